@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+
+namespace platform {
+
+// The process's monotonic clock, in seconds. One source serves uptime and timers alike, so a
+// test that advances a manual clock moves both together.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double now() const = 0;
+};
+
+// Time moves only when the owner sets it: the clock of every deterministic test.
+class ManualClock final : public Clock {
+ public:
+  explicit ManualClock(double start = 0.0) : seconds_(start) {}
+  double now() const override { return seconds_.load(std::memory_order_acquire); }
+  void set(double seconds) { seconds_.store(seconds, std::memory_order_release); }
+
+ private:
+  std::atomic<double> seconds_;
+};
+
+// Real time since the clock was made, from the steady clock.
+class SteadyClock final : public Clock {
+ public:
+  SteadyClock() : origin_(std::chrono::steady_clock::now()) {}
+  double now() const override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point origin_;
+};
+
+}  // namespace platform

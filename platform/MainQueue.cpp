@@ -1,0 +1,81 @@
+#include "platform/MainQueue.h"
+
+#include <algorithm>
+
+namespace platform {
+
+MainQueue::MainQueue(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), mainThread_(std::this_thread::get_id()) {}
+
+void MainQueue::dispatchAfter(double delaySeconds, Task task) {
+  if (!task) return;
+  std::lock_guard lock(mutex_);
+  const double due = clock_->now() + std::max(delaySeconds, 0.0);
+  tasks_.emplace(Key{due, nextSequence_++}, std::move(task));
+}
+
+std::shared_ptr<Clock> MainQueue::clock() const {
+  std::lock_guard lock(mutex_);
+  return clock_;
+}
+
+std::optional<MainQueue::Task> MainQueue::takeTaskDueBy(double time, double* due) {
+  std::lock_guard lock(mutex_);
+  if (tasks_.empty() || tasks_.begin()->first.first > time) return std::nullopt;
+  auto node = tasks_.extract(tasks_.begin());
+  if (due) *due = node.key().first;
+  return std::move(node.mapped());
+}
+
+std::size_t MainQueue::runDue() {
+  std::size_t ran = 0;
+  while (auto task = takeTaskDueBy(now(), nullptr)) {
+    (*task)();
+    ++ran;
+  }
+  return ran;
+}
+
+void MainQueue::advance(double seconds) {
+  auto manual = std::dynamic_pointer_cast<ManualClock>(clock());
+  if (!manual) {
+    runDue();
+    return;
+  }
+  const double target = manual->now() + std::max(seconds, 0.0);
+  double due = 0;
+  while (auto task = takeTaskDueBy(target, &due)) {
+    if (due > manual->now()) manual->set(due);
+    (*task)();
+  }
+  manual->set(target);
+}
+
+std::optional<double> MainQueue::nextDueTime() const {
+  std::lock_guard lock(mutex_);
+  if (tasks_.empty()) return std::nullopt;
+  return tasks_.begin()->first.first;
+}
+
+std::size_t MainQueue::pendingCount() const {
+  std::lock_guard lock(mutex_);
+  return tasks_.size();
+}
+
+void MainQueue::reset(std::shared_ptr<Clock> clock) {
+  std::map<Key, Task> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(tasks_);
+    clock_ = std::move(clock);
+    mainThread_ = std::this_thread::get_id();
+  }
+  // `dropped` is destroyed outside the lock: a task's captures may schedule or log.
+}
+
+bool MainQueue::isMainThread() const {
+  std::lock_guard lock(mutex_);
+  return std::this_thread::get_id() == mainThread_;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/SystemLog.h"
+
+#include <cstdio>
+
+namespace platform {
+
+void SystemLog::write(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  if (capturing_) {
+    lines_.emplace_back(line);
+    return;
+  }
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void SystemLog::setCapturing(bool capturing) {
+  std::lock_guard lock(mutex_);
+  capturing_ = capturing;
+}
+
+std::vector<std::string> SystemLog::takeLines() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> lines;
+  lines.swap(lines_);
+  return lines;
+}
+
+}  // namespace platform
