@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "nkb/nkb.h"
+
+// The engine's ten callbacks and one relay per callback. Relays run on the main thread; a
+// callback the engine left null is simply not called. Text goes out as a fresh malloc'ed UTF-8
+// buffer per call, owned by the engine.
+class NKBUnityCallback {
+ public:
+  NKBUnityCallback(nkb_TextEditUpdateCallback onTextEditUpdate,
+                   nkb_AutofillUpdateCallback onAutofillUpdate,
+                   nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
+                   nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
+                   nkb_KeyboardCancelCallback onKeyboardCancel,
+                   nkb_SpecialKeyPressedCallback onKeyboardDelete,
+                   nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
+                   nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged);
+
+  // An absent text reaches the engine as a null pointer.
+  void onTextEditUpdate(const std::optional<std::u16string_view>& text, std::int32_t start,
+                        std::int32_t end) const;
+  void onAutofillUpdate(const std::optional<std::u16string_view>& text,
+                        std::int32_t autofillType) const;
+  void onKeyboardShow() const;
+  void onKeyboardHide() const;
+  void onKeyboardDone() const;
+  void onKeyboardNext() const;
+  void onKeyboardCancel() const;
+  void onSpecialKeyPressed(std::int32_t code) const;
+  void onKeyboardHeightChanged(std::uint64_t heightInPixels) const;
+  void onHardwareKeyboardChanged(bool connected) const;
+
+  nkb_TextEditUpdateCallback textEditUpdate() const { return textEditUpdate_; }
+  nkb_AutofillUpdateCallback autofillUpdate() const { return autofillUpdate_; }
+  nkb_KeyboardShowCallback keyboardShow() const { return keyboardShow_; }
+  nkb_KeyboardHideCallback keyboardHide() const { return keyboardHide_; }
+  nkb_KeyboardDoneCallback keyboardDone() const { return keyboardDone_; }
+  nkb_KeyboardNextCallback keyboardNext() const { return keyboardNext_; }
+  nkb_KeyboardCancelCallback keyboardCancel() const { return keyboardCancel_; }
+  nkb_SpecialKeyPressedCallback specialKeyPressed() const { return specialKeyPressed_; }
+  nkb_KeyboardHeightChangedCallback keyboardHeightChanged() const { return keyboardHeightChanged_; }
+  nkb_HardwareKeyboardChangedCallback hardwareKeyboardChanged() const {
+    return hardwareKeyboardChanged_;
+  }
+
+ private:
+  // Read-only after construction, so relays need no lock.
+  const nkb_TextEditUpdateCallback textEditUpdate_;
+  const nkb_AutofillUpdateCallback autofillUpdate_;
+  const nkb_KeyboardShowCallback keyboardShow_;
+  const nkb_KeyboardHideCallback keyboardHide_;
+  const nkb_KeyboardDoneCallback keyboardDone_;
+  const nkb_KeyboardNextCallback keyboardNext_;
+  const nkb_KeyboardCancelCallback keyboardCancel_;
+  const nkb_SpecialKeyPressedCallback specialKeyPressed_;
+  const nkb_KeyboardHeightChangedCallback keyboardHeightChanged_;
+  const nkb_HardwareKeyboardChangedCallback hardwareKeyboardChanged_;
+};
