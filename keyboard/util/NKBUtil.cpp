@@ -94,6 +94,7 @@ std::int32_t NKBUtil::indexOf(char16_t c, const char16_t* text, std::int32_t tex
 }
 
 std::int32_t NKBUtil::lastIndexOf(char16_t c, const char16_t* text, std::int32_t textLength) {
+  if (textLength <= 0) return -1;
   for (std::int32_t i = textLength - 1; i >= 0; --i) {
     if (text[i] == c) return i;
   }
