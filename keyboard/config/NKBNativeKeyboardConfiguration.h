@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "keyboard/validation/NKBCharacterValidator.h"
+
+// The keyboard configuration of one show request, read from its JSON object. Every field
+// defaults to 0, false or none; absent or mistyped keys keep the default.
+class NKBNativeKeyboardConfiguration {
+ public:
+  // A top-level value that is not an object reads as the empty object.
+  static std::shared_ptr<NKBNativeKeyboardConfiguration> initWithJSON(const nlohmann::json& json);
+  // The caller's step: parse a UTF-8 configuration text; none when it does not parse.
+  static std::shared_ptr<const NKBNativeKeyboardConfiguration> fromJSONText(std::string_view utf8);
+  void parseJSON(const nlohmann::json& json);
+
+  std::int32_t keyboardType() const { return keyboardType_; }
+  void setKeyboardType(std::int32_t value) { keyboardType_ = value; }
+  std::int32_t characterValidation() const { return characterValidation_; }
+  void setCharacterValidation(std::int32_t value) { characterValidation_ = value; }
+  std::int32_t lineType() const { return lineType_; }
+  void setLineType(std::int32_t value) { lineType_ = value; }
+  std::int32_t autocapitalizationType() const { return autocapitalizationType_; }
+  void setAutocapitalizationType(std::int32_t value) { autocapitalizationType_ = value; }
+  std::int64_t autofillType() const { return autofillType_; }
+  void setAutofillType(std::int64_t value) { autofillType_ = value; }
+  std::int32_t returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(std::int32_t value) { returnKeyType_ = value; }
+  bool autocorrection() const { return autocorrection_; }
+  void setAutocorrection(bool value) { autocorrection_ = value; }
+  bool secure() const { return secure_; }
+  void setSecure(bool value) { secure_ = value; }
+  bool richTextEditing() const { return richTextEditing_; }
+  void setRichTextEditing(bool value) { richTextEditing_ = value; }
+  bool emojisAllowed() const { return emojisAllowed_; }
+  void setEmojisAllowed(bool value) { emojisAllowed_ = value; }
+  bool hasNext() const { return hasNext_; }
+  void setHasNext(bool value) { hasNext_ = value; }
+  std::int32_t characterLimit() const { return characterLimit_; }
+  void setCharacterLimit(std::int32_t value) { characterLimit_ = value; }
+  const std::shared_ptr<NKBCharacterValidator>& characterValidator() const {
+    return characterValidator_;
+  }
+  void setCharacterValidator(std::shared_ptr<NKBCharacterValidator> value) {
+    characterValidator_ = std::move(value);
+  }
+
+ private:
+  std::int32_t keyboardType_ = 0;
+  std::int32_t characterValidation_ = 0;
+  std::int32_t lineType_ = 0;
+  std::int32_t autocapitalizationType_ = 0;
+  std::int64_t autofillType_ = 0;
+  std::int32_t returnKeyType_ = 0;
+  bool autocorrection_ = false;
+  bool secure_ = false;
+  bool richTextEditing_ = false;
+  bool emojisAllowed_ = false;
+  bool hasNext_ = false;
+  std::int32_t characterLimit_ = 0;
+  std::shared_ptr<NKBCharacterValidator> characterValidator_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "keyboard/validation/NKBCharacterCondition.h"
+
+// Codes of "action" and "otherCharacterAction". Any other code leaves the character unchanged.
+enum class CharacterAction : std::int32_t {
+  Allow = 0,
+  Block = 1,
+  ToUpperCase = 2,
+  ToLowerCase = 3,
+  Replace = 4,
+};
+
+// An ordered list of conditions and the action taken when all of them hold. A rule without
+// conditions never matches.
+class NKBCharacterRule {
+ public:
+  // Reads "conditions", "action" and "actionIntValue"; mistyped values read as absent.
+  static std::shared_ptr<NKBCharacterRule> initWithJSON(const nlohmann::json& json);
+  void parseJSON(const nlohmann::json& json);
+
+  // True when the rule has at least one condition and every condition holds (evaluated in
+  // order, stopping at the first that fails).
+  bool areConditionsMet(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
+                        std::int32_t selectionStartPosition) const;
+
+  std::int32_t action() const { return action_; }
+  void setAction(std::int32_t value) { action_ = value; }
+  std::int32_t actionIntValue() const { return actionIntValue_; }
+  void setActionIntValue(std::int32_t value) { actionIntValue_ = value; }
+  const std::vector<std::shared_ptr<const NKBCharacterCondition>>& conditions() const {
+    return conditions_;
+  }
+  void setConditions(std::vector<std::shared_ptr<const NKBCharacterCondition>> value) {
+    conditions_ = std::move(value);
+  }
+
+ private:
+  std::int32_t action_ = 0;
+  std::int32_t actionIntValue_ = 0;
+  std::vector<std::shared_ptr<const NKBCharacterCondition>> conditions_;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboard/validation/NKBCharacterValidator.h"
+
+// Codes of "characterValidation". Any other code drops every code unit.
+enum class CharacterValidation : std::int32_t {
+  None = 0,
+  Integer = 1,
+  Decimal = 2,
+  Alphanumeric = 3,
+  Name = 4,
+  EmailAddress = 5,
+  IPAddress = 6,
+  Sentence = 7,
+  Custom = 8,
+  DecimalPoint = 9,
+};
+
+// Codes of "lineType". Any other code acts as MultiLineSubmit.
+enum class LineType : std::int32_t {
+  SingleLine = 0,
+  MultiLineSubmit = 1,
+  MultiLineNewline = 2,
+};
+
+// Filters a text one UTF-16 code unit at a time by the built-in mode in `validation`, or by the
+// custom rule set in `validator` when the mode is Custom. Each code unit is judged against the
+// output accepted before it. Unless the line type is MultiLineNewline, CR and LF are dropped.
+class NKBTextValidator {
+ public:
+  NKBTextValidator();
+  ~NKBTextValidator();
+  NKBTextValidator(const NKBTextValidator&) = delete;
+  NKBTextValidator& operator=(const NKBTextValidator&) = delete;
+
+  // Validates textToAppend, then text from caretPosition to its end (nothing of text when
+  // caretPosition is at or past its end; from its start when caretPosition is negative), into
+  // resultText; resultCaretPosition becomes caretPosition. Linear in the input's length.
+  void validate(std::u16string_view text, std::u16string_view textToAppend,
+                std::int32_t caretPosition, std::int32_t selectionStartPosition);
+
+  // The result for code unit c standing at pos in text[0 .. textLength-1]; 0 drops it. Callers
+  // keep 0 <= pos <= textLength; the text is read only below textLength.
+  char16_t validateChar(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
+                        std::int32_t caretPosition, std::int32_t selectionStartPosition) const;
+
+  std::int32_t validation() const { return validation_; }
+  void setValidation(std::int32_t value) { validation_ = value; }
+  void setValidation(CharacterValidation value) { validation_ = static_cast<std::int32_t>(value); }
+  std::int32_t lineType() const { return lineType_; }
+  void setLineType(std::int32_t value) { lineType_ = value; }
+  void setLineType(LineType value) { lineType_ = static_cast<std::int32_t>(value); }
+  const std::shared_ptr<NKBCharacterValidator>& validator() const { return validator_; }
+  void setValidator(std::shared_ptr<NKBCharacterValidator> value) { validator_ = std::move(value); }
+
+  // Empty until the first validation.
+  const std::u16string& resultText() const { return resultText_; }
+  void setResultText(std::u16string value) { resultText_ = std::move(value); }
+  std::int32_t resultCaretPosition() const { return resultCaretPosition_; }
+  void setResultCaretPosition(std::int32_t value) { resultCaretPosition_ = value; }
+
+ private:
+  std::int32_t validation_ = 0;
+  std::int32_t lineType_ = 0;
+  std::shared_ptr<NKBCharacterValidator> validator_;
+  std::u16string resultText_;
+  std::int32_t resultCaretPosition_ = 0;
+
+  // Reused between validations: the buffer the next result is written into, and per-code-unit
+  // occurrence counts for custom rules (all zero between validations).
+  std::u16string scratch_;
+  std::vector<std::int32_t> occurrences_;
+};
