@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "platform/Application.h"
+#include "platform/CredentialStore.h"
+#include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/SystemLog.h"
 
@@ -19,11 +24,24 @@ class Environment {
   SystemLog& log() { return log_; }
   Screen& screen() { return screen_; }
   Device& device() { return device_; }
+  NotificationCenter& notificationCenter() { return notificationCenter_; }
+  Application& application() { return application_; }
+  // Classes looked up by name at run time.
+  Runtime& runtime() { return runtime_; }
+
+  // The shared web credential store; a bare platform has none and refuses every request.
+  std::shared_ptr<CredentialStore> credentialStore() const { return credentialStore_; }
+  void setCredentialStore(std::shared_ptr<CredentialStore> store);
+
+  // Whoever presents the keyboard; none on a bare platform.
+  std::shared_ptr<KeyboardHost> keyboardHost() const { return keyboardHost_; }
+  void setKeyboardHost(std::shared_ptr<KeyboardHost> host) { keyboardHost_ = std::move(host); }
 
   // Process uptime in seconds, on the main queue's clock.
   double uptime() const { return mainQueue_.now(); }
 
-  // A fresh process: empty main queue on `clock`, default screen and device. The calling thread
+  // A fresh process: empty main queue on `clock`, default screen and device, no observers, no
+  // key window, no runtime classes, no credential store and no keyboard host. The calling thread
   // becomes the main thread. Only for the simulated device and tests, while no other thread
   // uses the platform.
   void reset(std::shared_ptr<Clock> clock);
@@ -35,6 +53,12 @@ class Environment {
   SystemLog log_;
   Screen screen_;
   Device device_;
+  NotificationCenter notificationCenter_;
+  Application application_;
+  Runtime runtime_;
+  std::shared_ptr<CredentialStore> credentialStore_ =
+      std::make_shared<UnavailableCredentialStore>();
+  std::shared_ptr<KeyboardHost> keyboardHost_;
 };
 
 }  // namespace platform

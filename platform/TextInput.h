@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Coder.h"
+#include "platform/TextInputAssistantItem.h"
+#include "platform/TextInputTraits.h"
+#include "platform/TextTypes.h"
+#include "platform/UndoManager.h"
+#include "platform/View.h"
+
+namespace platform {
+
+// What the single-line text field and the multi-line text view share: UTF-16 text with a
+// selection, the text-input position operations, the keyboard traits, the keyboard focus and
+// the user-edit path that asks the delegate before an edit and notifies it after.
+//
+// Setting text or selection from code raises no edit notice; only user edits (userReplace,
+// insertText, deleteBackward) ask should-change and raise did-change. Main thread only.
+class TextInput : public View {
+ public:
+  ~TextInput() override;
+
+  // Text. setText keeps nothing of the old selection: the caret moves to the end.
+  const std::u16string& text() const { return text_; }
+  void setText(std::u16string text);
+  bool hasText() const { return !text_.empty(); }
+
+  // Positions and ranges, in UTF-16 code units.
+  TextPosition beginningOfDocument() const { return {0}; }
+  TextPosition endOfDocument() const;
+  // The position `offset` units from `position`; none when that falls outside 0..length.
+  std::optional<TextPosition> positionFromPosition(TextPosition position,
+                                                   std::int64_t offset) const;
+  std::int64_t offsetFromPosition(TextPosition from, TextPosition to) const;
+  // The range between two positions, ordered; none when either is none.
+  std::optional<TextRange> textRangeFromPosition(std::optional<TextPosition> from,
+                                                 std::optional<TextPosition> to) const;
+  // The stand-in always holds a selection; an empty one is the caret.
+  TextRange selectedTextRange() const { return selection_; }
+  // An absent range is ignored; ends beyond the text are clamped to it.
+  void setSelectedTextRange(const std::optional<TextRange>& range);
+
+  // Keyboard traits, as the platform's integer values (TextInputTraits.h). Changing one while
+  // the input holds the focus reaches the keyboard only after reloadInputViews.
+  std::int64_t keyboardType() const { return keyboardType_; }
+  void setKeyboardType(std::int64_t type) { keyboardType_ = type; }
+  std::int64_t autocorrectionType() const { return autocorrectionType_; }
+  void setAutocorrectionType(std::int64_t type) { autocorrectionType_ = type; }
+  // Defaults to Sentences, the documented default of the platform's text-input traits.
+  std::int64_t autocapitalizationType() const { return autocapitalizationType_; }
+  void setAutocapitalizationType(std::int64_t type) { autocapitalizationType_ = type; }
+  std::int64_t returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(std::int64_t type) { returnKeyType_ = type; }
+  bool isSecureTextEntry() const { return secureTextEntry_; }
+  void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+  const std::optional<std::string>& textContentType() const { return textContentType_; }
+  void setTextContentType(std::optional<std::string> type) { textContentType_ = std::move(type); }
+
+  // Keyboard focus. Only an input inside a window can take it; taking it makes the window's
+  // previous first responder resign first. Becoming raises did-begin-editing, resigning raises
+  // did-end-editing; the keyboard host hears of every change (between the two for a switch).
+  bool canBecomeFirstResponder() const { return window() != nullptr; }
+  bool becomeFirstResponder();
+  bool resignFirstResponder();
+  bool isFirstResponder() const;
+  // Hands the current traits to the keyboard while the input holds the focus.
+  void reloadInputViews();
+
+  // The key-input operations that the keyboard calls: insert text in place of the selection, and
+  // delete the selection or the user-perceived character before the caret (nothing when there is
+  // nothing before it). Both go through the user-edit path.
+  void insertText(const std::u16string& text);
+  virtual void deleteBackward();
+
+  // A user edit: asks the delegate whether `range` may become `replacement`; if so applies it
+  // (caret after the inserted text), registers its undo action and raises the did-change notice.
+  // Answers whether the edit happened. A range outside the text is refused without a question.
+  bool userReplace(Range range, const std::u16string& replacement);
+  // The user moves the selection (a drag or tap): clamped and ordered, no delegate notice.
+  void userSelect(std::int32_t start, std::int32_t end);
+
+  UndoManager& undoManager() { return undoManager_; }
+  std::shared_ptr<TextInputAssistantItem> inputAssistantItem() const { return assistantItem_; }
+  // The view shown above the keyboard; none by default.
+  std::shared_ptr<View> inputAccessoryView() const { return accessoryView_; }
+  void setInputAccessoryView(std::shared_ptr<View> view) { accessoryView_ = std::move(view); }
+
+  // How often the input drew its text; the base drawing counts, overrides that skip it do not.
+  int drawCount() const { return drawCount_; }
+  void drawRect(Rect rect) override;
+
+  // A touch takes the focus (began), selects by dragging (moved: the whole text) and, for a tap,
+  // places the caret at the end of the text (ended without a move).
+  void touchesBegan(const std::vector<Touch>& touches, const Event* event) override;
+  void touchesMoved(const std::vector<Touch>& touches, const Event* event) override;
+  void touchesEnded(const std::vector<Touch>& touches, const Event* event) override;
+
+ protected:
+  explicit TextInput(Rect frame);
+  explicit TextInput(const Coder& coder);
+
+  // The delegate conversation, answered by the text field and the text view.
+  virtual bool shouldChangeText(Range range, const std::u16string& replacement) = 0;
+  virtual void textDidChange() = 0;
+  virtual void didBeginEditing() = 0;
+  virtual void didEndEditing() = 0;
+
+ private:
+  void replaceText(Range range, const std::u16string& replacement);
+  void registerUndoFor(Range range, const std::u16string& replacement);
+  Range rangeToDeleteBackward() const;
+
+  std::u16string text_;
+  TextRange selection_;
+  std::int64_t keyboardType_ = KeyboardType::Default;
+  std::int64_t autocorrectionType_ = TextAutocorrectionType::Default;
+  std::int64_t autocapitalizationType_ = TextAutocapitalizationType::Sentences;
+  std::int64_t returnKeyType_ = ReturnKeyType::Default;
+  bool secureTextEntry_ = false;
+  std::optional<std::string> textContentType_;
+  UndoManager undoManager_;
+  std::shared_ptr<TextInputAssistantItem> assistantItem_;
+  std::shared_ptr<View> accessoryView_;
+  int drawCount_ = 0;
+  bool touchMoved_ = false;
+};
+
+}  // namespace platform
