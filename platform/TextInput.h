@@ -61,9 +61,11 @@ class TextInput : public View {
   const std::optional<std::string>& textContentType() const { return textContentType_; }
   void setTextContentType(std::optional<std::string> type) { textContentType_ = std::move(type); }
 
-  // Keyboard focus. Only an input inside a window can take it; taking it makes the window's
-  // previous first responder resign first. Becoming raises did-begin-editing, resigning raises
-  // did-end-editing; the keyboard host hears of every change (between the two for a switch).
+  // Keyboard focus, one first responder per window. Only an input inside a window can take it.
+  // Becoming: did-begin-editing, then the keyboard host hears of it. Resigning: the keyboard host
+  // hears of it, then did-end-editing. Taking the focus from another input of the window: its
+  // did-end-editing, this input's did-begin-editing, then one keyboard-host call naming both.
+  // Becoming again or resigning without the focus answer true and raise nothing.
   bool canBecomeFirstResponder() const { return window() != nullptr; }
   bool becomeFirstResponder();
   bool resignFirstResponder();

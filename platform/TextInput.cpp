@@ -1,0 +1,186 @@
+#include "platform/TextInput.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Environment.h"
+#include "platform/TextBoundaries.h"
+#include "platform/Window.h"
+
+namespace platform {
+namespace {
+
+std::int32_t clampOffset(std::int32_t offset, std::size_t length) {
+  return std::clamp<std::int32_t>(offset, 0, static_cast<std::int32_t>(length));
+}
+
+TextRange orderedRange(std::int32_t a, std::int32_t b) {
+  return {{std::min(a, b)}, {std::max(a, b)}};
+}
+
+bool liesWithin(Range range, std::size_t length) {
+  const auto size = static_cast<std::int64_t>(length);
+  return range.location >= 0 && range.length >= 0 && range.location <= size &&
+         range.length <= size - range.location;
+}
+
+void tellKeyboardHost(TextInput* resigned, TextInput* became) {
+  if (auto host = Environment::current().keyboardHost()) {
+    host->firstResponderChanged(resigned, became);
+  }
+}
+
+}  // namespace
+
+TextInput::TextInput(Rect frame)
+    : View(frame), assistantItem_(std::make_shared<TextInputAssistantItem>()) {}
+
+TextInput::TextInput(const Coder& coder) : TextInput(coder.frame) {
+  setText(coder.text);
+}
+
+TextInput::~TextInput() {
+  if (Window* w = window(); w && w->firstResponder() == this) w->setFirstResponder(nullptr);
+}
+
+void TextInput::setText(std::u16string text) {
+  text_ = std::move(text);
+  const auto end = static_cast<std::int32_t>(text_.size());
+  selection_ = {{end}, {end}};
+}
+
+TextPosition TextInput::endOfDocument() const {
+  return {static_cast<std::int32_t>(text_.size())};
+}
+
+std::optional<TextPosition> TextInput::positionFromPosition(TextPosition position,
+                                                            std::int64_t offset) const {
+  const std::int64_t target = static_cast<std::int64_t>(position.offset) + offset;
+  if (target < 0 || target > static_cast<std::int64_t>(text_.size())) return std::nullopt;
+  return TextPosition{static_cast<std::int32_t>(target)};
+}
+
+std::int64_t TextInput::offsetFromPosition(TextPosition from, TextPosition to) const {
+  return static_cast<std::int64_t>(to.offset) - from.offset;
+}
+
+std::optional<TextRange> TextInput::textRangeFromPosition(std::optional<TextPosition> from,
+                                                          std::optional<TextPosition> to) const {
+  if (!from || !to) return std::nullopt;
+  return orderedRange(from->offset, to->offset);
+}
+
+void TextInput::setSelectedTextRange(const std::optional<TextRange>& range) {
+  if (!range) return;
+  selection_ = orderedRange(clampOffset(range->start.offset, text_.size()),
+                            clampOffset(range->end.offset, text_.size()));
+}
+
+bool TextInput::isFirstResponder() const {
+  const Window* w = window();
+  return w && w->firstResponder() == this;
+}
+
+bool TextInput::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  Window* w = window();
+  if (!w) return false;
+  TextInput* previous = w->firstResponder();
+  w->setFirstResponder(this);
+  if (previous) previous->didEndEditing();
+  didBeginEditing();
+  tellKeyboardHost(previous, this);
+  return true;
+}
+
+bool TextInput::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  window()->setFirstResponder(nullptr);
+  tellKeyboardHost(this, nullptr);
+  didEndEditing();
+  return true;
+}
+
+void TextInput::reloadInputViews() {
+  if (!isFirstResponder()) return;
+  if (auto host = Environment::current().keyboardHost()) host->inputViewsReloaded(*this);
+}
+
+void TextInput::insertText(const std::u16string& text) {
+  const TextRange selected = selection_;
+  userReplace({selected.start.offset, selected.end.offset - selected.start.offset}, text);
+}
+
+void TextInput::deleteBackward() {
+  const Range range = rangeToDeleteBackward();
+  if (range.length > 0) userReplace(range, u"");
+}
+
+Range TextInput::rangeToDeleteBackward() const {
+  if (!selection_.isEmpty()) {
+    return {selection_.start.offset, selection_.end.offset - selection_.start.offset};
+  }
+  const std::int32_t caret = selection_.start.offset;
+  const std::int32_t from = previousCharacterBoundary(text_, caret);
+  return {from, caret - from};
+}
+
+bool TextInput::userReplace(Range range, const std::u16string& replacement) {
+  if (!liesWithin(range, text_.size())) return false;
+  if (!shouldChangeText(range, replacement)) return false;
+  // The delegate may have changed the text while it was asked.
+  if (!liesWithin(range, text_.size())) return false;
+  registerUndoFor(range, replacement);
+  replaceText(range, replacement);
+  textDidChange();
+  return true;
+}
+
+void TextInput::userSelect(std::int32_t start, std::int32_t end) {
+  setSelectedTextRange(TextRange{{start}, {end}});
+}
+
+void TextInput::replaceText(Range range, const std::u16string& replacement) {
+  text_.replace(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length),
+                replacement);
+  const auto caret = static_cast<std::int32_t>(range.location + replacement.size());
+  selection_ = {{caret}, {caret}};
+}
+
+void TextInput::registerUndoFor(Range range, const std::u16string& replacement) {
+  const Range inserted{range.location, static_cast<std::int64_t>(replacement.size())};
+  std::u16string removed = text_.substr(static_cast<std::size_t>(range.location),
+                                        static_cast<std::size_t>(range.length));
+  undoManager_.registerUndo([this, inserted, removed = std::move(removed)] {
+    // The text may have been replaced from code since the edit: its range is then stale.
+    if (!liesWithin(inserted, text_.size())) {
+      throw RangeException("undo range lies outside the text");
+    }
+    replaceText(inserted, removed);
+    textDidChange();
+  });
+}
+
+void TextInput::drawRect(Rect) {
+  ++drawCount_;
+}
+
+void TextInput::touchesBegan(const std::vector<Touch>&, const Event*) {
+  touchMoved_ = false;
+  becomeFirstResponder();
+}
+
+void TextInput::touchesMoved(const std::vector<Touch>&, const Event*) {
+  touchMoved_ = true;
+  userSelect(0, static_cast<std::int32_t>(text_.size()));
+}
+
+void TextInput::touchesEnded(const std::vector<Touch>&, const Event*) {
+  if (!touchMoved_) {
+    const auto end = static_cast<std::int32_t>(text_.size());
+    userSelect(end, end);
+  }
+  touchMoved_ = false;
+}
+
+}  // namespace platform

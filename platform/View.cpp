@@ -1,0 +1,69 @@
+#include "platform/View.h"
+
+#include <algorithm>
+
+#include "platform/TextInput.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+View::View(Rect frame) : frame_(frame) {}
+
+View::~View() {
+  // Subviews that live on elsewhere must not point back at a view that is gone.
+  for (auto& subview : subviews_) subview->superview_ = nullptr;
+}
+
+void View::addSubview(std::shared_ptr<View> view) {
+  if (!view || view.get() == this || isDescendantOf(view.get())) return;
+  view->removeFromSuperview();
+  view->superview_ = this;
+  subviews_.push_back(std::move(view));
+}
+
+void View::removeFromSuperview() {
+  View* parent = superview_;
+  if (!parent) return;
+  if (Window* window = parent->window()) {
+    TextInput* responder = window->firstResponder();
+    if (responder && responder->isDescendantOf(this)) responder->resignFirstResponder();
+  }
+  auto& siblings = parent->subviews_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const std::shared_ptr<View>& v) { return v.get() == this; });
+  if (it == siblings.end()) {
+    superview_ = nullptr;
+    return;
+  }
+  // Keep ourselves alive until the back reference is cleared.
+  std::shared_ptr<View> self = *it;
+  siblings.erase(it);
+  superview_ = nullptr;
+}
+
+Window* View::window() const {
+  return superview_ ? superview_->window() : nullptr;
+}
+
+Point View::originInScreen() const {
+  Point origin{frame_.x, frame_.y};
+  for (const View* v = superview_; v; v = v->superview_) {
+    origin.x += v->frame_.x;
+    origin.y += v->frame_.y;
+  }
+  return origin;
+}
+
+bool View::isDescendantOf(const View* ancestor) const {
+  for (const View* v = this; v; v = v->superview_) {
+    if (v == ancestor) return true;
+  }
+  return false;
+}
+
+void View::drawRect(Rect) {}
+void View::touchesBegan(const std::vector<Touch>&, const Event*) {}
+void View::touchesMoved(const std::vector<Touch>&, const Event*) {}
+void View::touchesEnded(const std::vector<Touch>&, const Event*) {}
+
+}  // namespace platform
