@@ -36,12 +36,12 @@ std::string frameworkBinary(const std::string& name) {
   return bundleFolder(name) + "/Frameworks/UnityFramework.framework/UnityFramework";
 }
 
-// RTLD_NOLOAD dlopen calls only ask whether the framework is in the process.
 std::string inheritedSetting(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : value;
 }
 
+// RTLD_NOLOAD dlopen calls only ask whether the framework is in the process.
 bool isLoadedQuery(const json& call) {
   return call["call"] == "dlopen" && call["noload"] == true;
 }
