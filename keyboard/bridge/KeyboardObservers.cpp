@@ -130,14 +130,14 @@ void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
 bool NKBNativeKeyboard::isHardwareKeyboardConnected() {
   try {
     auto& runtime = platform::Environment::current().runtime();
-    const std::string className = joined({"HIDK", "eyb", "oard", "Conn", "ecti", "vity"});
+    const std::string className = joined({"Sim", "Exte", "rnal", "Keyb", "oard", "Monitor"});
     const auto cls = runtime.classFromString(className);
     const std::string sharedInstance = "sharedInstance";
     if (!cls || !cls->respondsToSelector(sharedInstance)) return false;
     const auto instance = cls->performObjectSelector(sharedInstance);
     const auto expected = runtime.classFromString(className);
     if (!instance || !expected || !instance->isKindOfClass(*expected)) return false;
-    const std::string method = joined({"isHa", "rdwa", "reKe", "yboa", "rdAt", "tach", "ed"});
+    const std::string method = joined({"isEx", "tern", "alKe", "yboa", "rdAt", "tach", "ed"});
     if (!instance->respondsToSelector(method)) return false;
     return instance->performBoolSelector(method);
   } catch (...) {
