@@ -37,7 +37,9 @@ class NKBCharacterRule {
   const std::vector<std::shared_ptr<const NKBCharacterCondition>>& conditions() const {
     return conditions_;
   }
+  // Null entries are not conditions and are left out.
   void setConditions(std::vector<std::shared_ptr<const NKBCharacterCondition>> value) {
+    std::erase(value, nullptr);
     conditions_ = std::move(value);
   }
 

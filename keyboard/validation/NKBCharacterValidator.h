@@ -44,10 +44,12 @@ class NKBCharacterValidator {
   std::int32_t otherCharacterActionIntValue() const { return otherCharacterActionIntValue_; }
   void setOtherCharacterActionIntValue(std::int32_t value);
   const std::vector<std::shared_ptr<const NKBCharacterRule>>& rules() const { return rules_; }
+  // Null entries are not rules and are left out.
   void setRules(std::vector<std::shared_ptr<const NKBCharacterRule>> value);
 
-  // The per-code-unit lookup that whole-text validation runs on; see CompiledRuleSet.h.
-  const nkb::CompiledRuleSet& compiled() const { return *compiled_; }
+  // The rule set rearranged for whole-text validation (see CompiledRuleSet.h); null when it is
+  // too large for that, and the rules are then evaluated one by one.
+  const nkb::CompiledRuleSet* compiled() const { return compiled_.get(); }
 
  private:
   void recompile();

@@ -1,0 +1,41 @@
+#include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+
+#include "keyboard/validation/JsonText.h"
+#include "keyboard/validation/JsonValues.h"
+
+std::shared_ptr<NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::initWithJSON(
+    const nlohmann::json& json) {
+  auto configuration = std::make_shared<NKBNativeKeyboardConfiguration>();
+  configuration->parseJSON(json);
+  return configuration;
+}
+
+std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::fromJSONText(
+    std::string_view utf8) {
+  const auto parsed = nkb::parseJsonText(utf8);
+  if (!parsed) return nullptr;
+  return initWithJSON(*parsed);
+}
+
+void NKBNativeKeyboardConfiguration::parseJSON(const nlohmann::json& json) {
+  // Every lookup below reads a value that is not an object as the empty object.
+  keyboardType_ = nkb::intValueForKey(json, "keyboardType");
+  characterValidation_ = nkb::intValueForKey(json, "characterValidation");
+  lineType_ = nkb::intValueForKey(json, "lineType");
+  autocapitalizationType_ = nkb::intValueForKey(json, "autocapitalizationType");
+  autofillType_ = nkb::intValueForKey(json, "autofillType");
+  returnKeyType_ = nkb::intValueForKey(json, "returnKeyType");
+  autocorrection_ = nkb::boolValueForKey(json, "autocorrection");
+  secure_ = nkb::boolValueForKey(json, "secure");
+  richTextEditing_ = nkb::boolValueForKey(json, "richTextEditing");
+  emojisAllowed_ = nkb::boolValueForKey(json, "emojisAllowed");
+  hasNext_ = nkb::boolValueForKey(json, "hasNext");
+  characterLimit_ = nkb::intValueForKey(json, "characterLimit");
+
+  // Never a rule set that this configuration's own text did not describe.
+  characterValidator_ = nullptr;
+  const nlohmann::json* rules = nkb::member(json, "characterValidatorJSON");
+  if (rules && rules->is_string()) {
+    characterValidator_ = NKBCharacterValidator::fromJSONText(rules->get_ref<const std::string&>());
+  }
+}

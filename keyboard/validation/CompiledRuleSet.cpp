@@ -1,0 +1,267 @@
+#include "keyboard/validation/CompiledRuleSet.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "keyboard/validation/NKBCharacterValidator.h"
+
+namespace nkb {
+
+namespace {
+
+constexpr std::int64_t kCodeUnitMax = 0xFFFF;
+constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint32_t kCodeUnitCount = 0x10000;
+
+// Bounds on the rearranged form: past them the rules are evaluated one by one instead.
+constexpr std::size_t kMaxPendingEntries = std::size_t{1} << 20;
+constexpr std::size_t kMaxBuildSteps = std::size_t{1} << 24;
+constexpr std::size_t kMaxClasses = 0xFFFF;
+
+struct Range {
+  std::int64_t min;
+  std::int64_t max;
+
+  void atLeast(std::int64_t value) { min = std::max(min, value); }
+  void atMost(std::int64_t value) { max = std::min(max, value); }
+  void exactly(std::int64_t value) {
+    atLeast(value);
+    atMost(value);
+  }
+  bool empty() const { return min > max; }
+  bool whole(std::int64_t upper) const { return min <= 0 && max >= upper; }
+};
+
+// A rule that can match: what it still asks, and the code units whose character conditions it
+// meets, as disjoint inclusive ranges.
+struct ReducedRule {
+  CompiledRuleSet::PendingRule pending;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> units;
+};
+
+std::vector<char16_t> sortedUnits(const std::u16string& string) {
+  std::vector<char16_t> units(string.begin(), string.end());
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+  return units;
+}
+
+std::vector<char16_t> intersection(const std::vector<char16_t>& a, const std::vector<char16_t>& b) {
+  std::vector<char16_t> both;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+  return both;
+}
+
+// Narrows `character`, `position` and `occurrences` by one condition; false when the condition
+// can never hold. Comparisons are on 64 bits so that V - 1 and V + 1 cannot overflow.
+bool narrow(const NKBCharacterCondition& condition, Range& character, Range& position,
+            Range& occurrences, bool& sameAsPrevious,
+            std::optional<std::vector<char16_t>>& members) {
+  const std::int64_t v1 = condition.conditionIntValue1();
+  const std::int64_t v2 = condition.conditionIntValue2();
+  switch (static_cast<ConditionOperator>(condition.conditionOperator())) {
+    case ConditionOperator::CharacterEqual:
+      character.exactly(v1);
+      return true;
+    case ConditionOperator::CharacterLess:
+      character.atMost(v1 - 1);
+      return true;
+    case ConditionOperator::CharacterLessOrEqual:
+      character.atMost(v1);
+      return true;
+    case ConditionOperator::CharacterGreater:
+      character.atLeast(v1 + 1);
+      return true;
+    case ConditionOperator::CharacterGreaterOrEqual:
+      character.atLeast(v1);
+      return true;
+    case ConditionOperator::CharacterInRangeInclusive:
+      character.atLeast(v1);
+      character.atMost(v2);
+      return true;
+    case ConditionOperator::CharacterInRangeExclusive:
+      character.atLeast(v1 + 1);
+      character.atMost(v2 - 1);
+      return true;
+    case ConditionOperator::CharacterInString: {
+      const auto& string = condition.conditionStringValue();
+      if (!string) return false;
+      auto units = sortedUnits(*string);
+      members = members ? intersection(*members, units) : std::move(units);
+      return true;
+    }
+    case ConditionOperator::PositionEqual:
+      position.exactly(v1);
+      return true;
+    case ConditionOperator::PositionLess:
+      position.atMost(v1 - 1);
+      return true;
+    case ConditionOperator::PositionLessOrEqual:
+      position.atMost(v1);
+      return true;
+    case ConditionOperator::PositionGreater:
+      position.atLeast(v1 + 1);
+      return true;
+    case ConditionOperator::PositionGreaterOrEqual:
+      position.atLeast(v1);
+      return true;
+    case ConditionOperator::PositionInRangeInclusive:
+      position.atLeast(v1);
+      position.atMost(v2);
+      return true;
+    case ConditionOperator::PositionInRangeExclusive:
+      position.atLeast(v1 + 1);
+      position.atMost(v2 - 1);
+      return true;
+    case ConditionOperator::OccurrencesLess:
+      occurrences.atMost(v2 - 1);
+      return true;
+    case ConditionOperator::OccurrencesLessOrEqual:
+      occurrences.atMost(v2);
+      return true;
+    case ConditionOperator::OccurrencesGreater:
+      occurrences.atLeast(v2 + 1);
+      return true;
+    case ConditionOperator::OccurrencesGreaterOrEqual:
+      occurrences.atLeast(v2);
+      return true;
+    case ConditionOperator::SameAsPrevious:
+      sameAsPrevious = true;
+      return true;
+  }
+  return false;  // unknown operators are never met
+}
+
+std::optional<ReducedRule> reduce(const NKBCharacterRule& rule) {
+  if (rule.conditions().empty()) return std::nullopt;
+  // Positions and counts are never negative, so their ranges start at 0.
+  Range character{0, kCodeUnitMax};
+  Range position{0, kIntMax};
+  Range occurrences{0, kIntMax};
+  bool sameAsPrevious = false;
+  std::optional<std::vector<char16_t>> members;
+  for (const auto& condition : rule.conditions()) {
+    if (!narrow(*condition, character, position, occurrences, sameAsPrevious, members)) {
+      return std::nullopt;
+    }
+  }
+  if (character.empty() || position.empty() || occurrences.empty()) return std::nullopt;
+
+  ReducedRule reduced;
+  auto& pending = reduced.pending;
+  pending.positionMin = static_cast<std::int32_t>(position.min);
+  pending.positionMax = static_cast<std::int32_t>(position.max);
+  pending.occurrencesMin = static_cast<std::int32_t>(occurrences.min);
+  pending.occurrencesMax = static_cast<std::int32_t>(occurrences.max);
+  pending.countsOccurrences = !occurrences.whole(kIntMax);
+  pending.sameAsPrevious = sameAsPrevious;
+  pending.action = rule.action();
+  pending.actionValue = rule.actionIntValue();
+  if (members) {
+    for (char16_t unit : *members) {
+      if (unit >= character.min && unit <= character.max) reduced.units.emplace_back(unit, unit);
+    }
+    if (reduced.units.empty()) return std::nullopt;
+  } else {
+    reduced.units.emplace_back(static_cast<std::uint32_t>(character.min),
+                               static_cast<std::uint32_t>(character.max));
+  }
+  return reduced;
+}
+
+bool alwaysMatches(const CompiledRuleSet::PendingRule& rule) {
+  return rule.positionMin == 0 && rule.positionMax == kIntMax && !rule.countsOccurrences &&
+         !rule.sameAsPrevious;
+}
+
+}  // namespace
+
+// Sweeps the code units from 0 to 0xFFFF; between two ends of the rules' unit ranges the set of
+// candidate rules is constant, and equal sets share one list.
+class CompiledRuleSetBuilder {
+ public:
+  static std::unique_ptr<CompiledRuleSet> build(const NKBCharacterValidator& ruleSet) {
+    auto compiled = std::make_unique<CompiledRuleSet>();
+    compiled->otherAction_ = ruleSet.otherCharacterAction();
+    compiled->otherActionValue_ = ruleSet.otherCharacterActionIntValue();
+
+    std::vector<ReducedRule> rules;
+    for (const auto& rule : ruleSet.rules()) {
+      if (auto reduced = reduce(*rule)) rules.push_back(std::move(*reduced));
+    }
+    if (rules.empty()) return compiled;
+
+    struct Event {
+      std::uint32_t at;
+      bool starts;  // ends sort first, so a rule may end and start again at one code unit
+      std::uint32_t rule;
+      bool operator<(const Event& other) const {
+        return at != other.at ? at < other.at : starts < other.starts;
+      }
+    };
+    std::vector<Event> events;
+    for (std::uint32_t index = 0; index < rules.size(); ++index) {
+      for (const auto& [first, last] : rules[index].units) {
+        events.push_back({first, true, index});
+        events.push_back({last + 1, false, index});
+      }
+    }
+    std::sort(events.begin(), events.end());
+
+    std::set<std::uint32_t> active;
+    std::map<std::vector<std::uint32_t>, std::uint16_t> ids;
+    std::vector<const std::vector<std::uint32_t>*> classes;
+    std::size_t steps = 0;
+    std::size_t entries = 0;
+    compiled->classOf_.assign(kCodeUnitCount, 0);
+    std::size_t next = 0;
+    for (std::uint32_t at = 0; at < kCodeUnitCount;) {
+      for (; next < events.size() && events[next].at == at; ++next) {
+        if (events[next].starts) {
+          active.insert(events[next].rule);
+        } else {
+          active.erase(events[next].rule);
+        }
+      }
+      const std::uint32_t end =
+          next < events.size() ? std::min(events[next].at, kCodeUnitCount) : kCodeUnitCount;
+
+      std::vector<std::uint32_t> candidates;
+      for (std::uint32_t rule : active) {
+        candidates.push_back(rule);
+        if (alwaysMatches(rules[rule].pending)) break;  // later rules are never consulted
+      }
+      steps += candidates.size() + 1;
+      if (steps > kMaxBuildSteps) return nullptr;
+      const auto [found, inserted] =
+          ids.try_emplace(std::move(candidates), static_cast<std::uint16_t>(classes.size()));
+      if (inserted) {
+        entries += found->first.size();
+        if (classes.size() >= kMaxClasses || entries > kMaxPendingEntries) return nullptr;
+        classes.push_back(&found->first);
+      }
+      std::fill(compiled->classOf_.begin() + at, compiled->classOf_.begin() + end, found->second);
+      at = end;
+    }
+
+    compiled->classStart_.reserve(classes.size() + 1);
+    compiled->pending_.reserve(entries);
+    for (const auto* candidates : classes) {
+      compiled->classStart_.push_back(static_cast<std::uint32_t>(compiled->pending_.size()));
+      for (std::uint32_t rule : *candidates) {
+        compiled->pending_.push_back(rules[rule].pending);
+        compiled->countsOccurrences_ |= rules[rule].pending.countsOccurrences;
+      }
+    }
+    compiled->classStart_.push_back(static_cast<std::uint32_t>(compiled->pending_.size()));
+    return compiled;
+  }
+};
+
+std::unique_ptr<CompiledRuleSet> CompiledRuleSet::build(const NKBCharacterValidator& ruleSet) {
+  return CompiledRuleSetBuilder::build(ruleSet);
+}
+
+}  // namespace nkb

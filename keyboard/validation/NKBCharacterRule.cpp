@@ -1,0 +1,30 @@
+#include "keyboard/validation/NKBCharacterRule.h"
+
+#include "keyboard/validation/JsonValues.h"
+#include "keyboard/validation/RuleEvaluation.h"
+
+std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nlohmann::json& json) {
+  auto rule = std::make_shared<NKBCharacterRule>();
+  rule->parseJSON(json);
+  return rule;
+}
+
+void NKBCharacterRule::parseJSON(const nlohmann::json& json) {
+  conditions_.clear();
+  const nlohmann::json* conditions = nkb::member(json, "conditions");
+  if (conditions && conditions->is_array()) {
+    conditions_.reserve(conditions->size());
+    // An element that is not an object is not a condition; it is skipped.
+    for (const auto& element : *conditions) {
+      if (element.is_object()) conditions_.push_back(NKBCharacterCondition::initWithJSON(element));
+    }
+  }
+  action_ = nkb::intValueForKey(json, "action");
+  actionIntValue_ = nkb::intValueForKey(json, "actionIntValue");
+}
+
+bool NKBCharacterRule::areConditionsMet(char16_t c, const char16_t* text, std::int32_t textLength,
+                                        std::int32_t pos,
+                                        std::int32_t /*selectionStartPosition*/) const {
+  return nkb::ruleMatches(*this, c, nkb::AcceptedText{text, textLength, pos, nullptr});
+}

@@ -1,0 +1,72 @@
+#include "keyboard/validation/NKBCharacterValidator.h"
+
+#include "keyboard/validation/ActionResult.h"
+#include "keyboard/validation/CompiledRuleSet.h"
+#include "keyboard/validation/JsonText.h"
+#include "keyboard/validation/JsonValues.h"
+#include "keyboard/validation/RuleEvaluation.h"
+
+NKBCharacterValidator::NKBCharacterValidator() {
+  recompile();
+}
+
+NKBCharacterValidator::~NKBCharacterValidator() = default;
+
+std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::initWithJSON(
+    const nlohmann::json& json) {
+  auto ruleSet = std::make_shared<NKBCharacterValidator>();
+  ruleSet->parseJSON(json);
+  return ruleSet;
+}
+
+std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::fromJSONText(std::string_view utf8) {
+  const auto parsed = nkb::parseJsonText(utf8);
+  if (!parsed) return nullptr;
+  return initWithJSON(*parsed);
+}
+
+void NKBCharacterValidator::parseJSON(const nlohmann::json& json) {
+  rules_.clear();
+  const nlohmann::json* rules = nkb::member(json, "rules");
+  if (rules && rules->is_array()) {
+    rules_.reserve(rules->size());
+    // An element that is not an object is not a rule; it is skipped.
+    for (const auto& element : *rules) {
+      if (element.is_object()) rules_.push_back(NKBCharacterRule::initWithJSON(element));
+    }
+  }
+  otherCharacterAction_ = nkb::intValueForKey(json, "otherCharacterAction");
+  otherCharacterActionIntValue_ = nkb::intValueForKey(json, "otherCharacterActionIntValue");
+  recompile();
+}
+
+char16_t NKBCharacterValidator::validate(char16_t c, const char16_t* text, std::int32_t textLength,
+                                         std::int32_t pos,
+                                         std::int32_t /*selectionStartPosition*/) const {
+  return nkb::applyRules(*this, c, nkb::AcceptedText{text, textLength, pos, nullptr});
+}
+
+char16_t NKBCharacterValidator::executeAction(char16_t c, std::int32_t action,
+                                              std::int32_t actionValue) {
+  return nkb::actionResult(c, action, actionValue);
+}
+
+void NKBCharacterValidator::setOtherCharacterAction(std::int32_t value) {
+  otherCharacterAction_ = value;
+  recompile();
+}
+
+void NKBCharacterValidator::setOtherCharacterActionIntValue(std::int32_t value) {
+  otherCharacterActionIntValue_ = value;
+  recompile();
+}
+
+void NKBCharacterValidator::setRules(std::vector<std::shared_ptr<const NKBCharacterRule>> value) {
+  std::erase(value, nullptr);
+  rules_ = std::move(value);
+  recompile();
+}
+
+void NKBCharacterValidator::recompile() {
+  compiled_ = nkb::CompiledRuleSet::build(*this);
+}

@@ -1,0 +1,235 @@
+// The one-pass validation against the straightforward per-code-unit reference, on random texts,
+// modes, line types, carets, selection starts and rule sets. Any difference is a bug.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "keyboard/validation/CompiledRuleSet.h"
+#include "keyboard/validation/NKBTextValidator.h"
+#include "tests/validation/ReferenceValidator.h"
+#include "tests/validation/ValidationTestSupport.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Code units that the modes and rules treat specially, plus letters of every kind, marks,
+// surrogate halves and NUL.
+const std::u16string kAlphabet =
+    u"0123456789-.,@' \r\nabcxyzABCXYZ!#$%&*+/=?^_`{|}~;:()\"\\"
+    u"\u00e9\u00c9\u00df\u01c5\u0301\u03b1\u03a9\u4e2d\u0660\u2000\uffff\ufeff"
+    u"\xd83d\xde00\xdbff\xdc00";
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : engine_(seed) {}
+
+  int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  bool chance(int percent) { return between(0, 99) < percent; }
+
+  char16_t codeUnit() {
+    if (chance(3)) return 0;
+    if (chance(5)) return static_cast<char16_t>(between(0, 0xFFFF));
+    return kAlphabet[static_cast<std::size_t>(between(0, int(kAlphabet.size()) - 1))];
+  }
+
+  std::u16string text(int maxLength) {
+    std::u16string text;
+    const int length = between(0, maxLength);
+    // Runs of one code unit stress the rules that look back (repeats, separators, groups).
+    while (int(text.size()) < length)
+      text.append(std::size_t(chance(20) ? between(2, 4) : 1), codeUnit());
+    return text;
+  }
+
+  // Values near the interesting ones: small positions and counts, code units of the alphabet,
+  // and the extremes.
+  std::int64_t operand() {
+    switch (between(0, 6)) {
+      case 0:
+        return between(-2, 6);
+      case 1:
+        return codeUnit();
+      case 2:
+        return codeUnit() + between(-1, 1);
+      case 3:
+        return between(0, 20);
+      case 4:
+        return chance(50) ? INT32_MIN : INT32_MAX;
+      case 5:
+        return 65536 + between(0, 200);
+      default:
+        return between(-70000, 70000);
+    }
+  }
+
+  json condition() {
+    json condition = json::object();
+    condition["conditionOperator"] = chance(95) ? between(0, 19) : between(-2, 22);
+    if (chance(90)) condition["conditionIntValue1"] = operand();
+    if (chance(90)) condition["conditionIntValue2"] = operand();
+    if (chance(60)) {
+      std::string utf8;
+      for (char16_t c : text(4)) {
+        // Strings must be valid UTF-8 in JSON: keep ASCII and a few BMP letters.
+        if (c < 0x80 && c != 0)
+          utf8 += char(c);
+        else if (c == u'\u00e9')
+          utf8 += "\xc3\xa9";
+      }
+      condition["conditionStringValue"] = utf8;
+    }
+    return condition;
+  }
+
+  json ruleSet(int maxRules) {
+    json rules = json::array();
+    const int count = between(0, maxRules);
+    for (int i = 0; i < count; ++i) {
+      json rule = json::object();
+      json conditions = json::array();
+      const int conditionCount = between(0, 3);
+      for (int k = 0; k < conditionCount; ++k) conditions.push_back(condition());
+      if (chance(95)) rule["conditions"] = conditions;
+      rule["action"] = chance(90) ? between(0, 4) : between(-2, 6);
+      rule["actionIntValue"] = operand();
+      rules.push_back(rule);
+    }
+    json set = json::object();
+    set["rules"] = rules;
+    set["otherCharacterAction"] = chance(85) ? between(0, 4) : between(-1, 6);
+    set["otherCharacterActionIntValue"] = operand();
+    return set;
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+struct Trial {
+  std::int32_t validation;
+  std::int32_t lineType;
+  std::shared_ptr<NKBCharacterValidator> ruleSet;
+  std::u16string text;
+  std::u16string textToAppend;
+  std::int32_t caret;
+  std::int32_t selectionStart;
+};
+
+std::string describe(const Trial& t) {
+  return "mode " + std::to_string(t.validation) + " lineType " + std::to_string(t.lineType) +
+         " caret " + std::to_string(t.caret) + " selectionStart " +
+         std::to_string(t.selectionStart) + "\n text " + printable(t.text) + "\n append " +
+         printable(t.textToAppend);
+}
+
+void expectSameAsReference(NKBTextValidator& validator, const Trial& t, const std::string& rules) {
+  validator.setValidation(t.validation);
+  validator.setLineType(t.lineType);
+  validator.setValidator(t.ruleSet);
+  validator.validate(t.text, t.textToAppend, t.caret, t.selectionStart);
+  const reference::Settings settings{t.validation, t.lineType, t.ruleSet.get()};
+  const auto expected =
+      reference::validate(settings, t.text, t.textToAppend, t.caret, t.selectionStart);
+  ASSERT_EQ(printable(validator.resultText()), printable(expected))
+      << describe(t) << "\n rules " << rules;
+}
+
+Trial randomTrial(Random& random, std::int32_t validation) {
+  Trial t;
+  t.validation = validation;
+  t.lineType = random.chance(90) ? random.between(0, 2) : random.between(-1, 5);
+  t.text = random.chance(70) ? u"" : random.text(30);
+  t.textToAppend = random.text(60);
+  const int length = int(t.text.size());
+  t.caret = random.chance(80) ? random.between(0, length) : random.between(-2, length + 2);
+  t.selectionStart = random.chance(50) ? -1 : random.between(-1, length + 1);
+  return t;
+}
+
+TEST(DifferentialBuiltInModes, OnePassMatchesTheReferenceInEveryMode) {
+  Random random(20240601);
+  NKBTextValidator validator;  // reused, as the bridge reuses its one instance
+  for (int trial = 0; trial < 40000; ++trial) {
+    const std::int32_t validation =
+        random.chance(95) ? random.between(0, 9) : random.between(-1, 11);
+    const Trial t = randomTrial(random, validation);
+    expectSameAsReference(validator, t, "none");
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(DifferentialCustomRules, OnePassMatchesTheReferenceForRandomRuleSets) {
+  Random random(7);
+  NKBTextValidator validator;
+  for (int set = 0; set < 2000; ++set) {
+    const json rules = random.ruleSet(set % 10 == 0 ? 40 : 6);
+    // Through the text, as the configuration delivers it.
+    const auto ruleSet = NKBCharacterValidator::fromJSONText(rules.dump());
+    ASSERT_NE(ruleSet, nullptr);
+    for (int trial = 0; trial < 12; ++trial) {
+      Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+      t.ruleSet = ruleSet;
+      expectSameAsReference(validator, t, rules.dump());
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// A rule set too large to rearrange is evaluated rule by rule, with the same answers.
+TEST(DifferentialCustomRules, RuleByRuleEvaluationMatchesTheReference) {
+  Random random(99);
+  json rules = json::array();
+  for (int i = 0; i < 1100; ++i) {
+    rules.push_back(
+        {{"conditions",
+          {{{"conditionOperator", 5}, {"conditionIntValue1", i}, {"conditionIntValue2", 65535 - i}},
+           {{"conditionOperator", 12}, {"conditionIntValue1", 1 + i % 7}},
+           {{"conditionOperator", 18}, {"conditionIntValue2", i % 3}}}},
+         {"action", random.between(0, 4)},
+         {"actionIntValue", random.operand()}});
+  }
+  const auto ruleSet =
+      NKBCharacterValidator::initWithJSON({{"rules", rules}, {"otherCharacterAction", 1}});
+  ASSERT_EQ(ruleSet->compiled(), nullptr);
+  NKBTextValidator validator;
+  for (int trial = 0; trial < 80; ++trial) {
+    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    t.ruleSet = ruleSet;
+    expectSameAsReference(validator, t, "1100 nested ranges");
+    if (HasFatalFailure()) return;
+  }
+}
+
+// validateChar keeps its contract for any buffer and any position inside it.
+TEST(DifferentialValidateChar, MatchesTheReferenceOnArbitraryBuffers) {
+  Random random(31337);
+  NKBTextValidator validator;
+  std::shared_ptr<NKBCharacterValidator> ruleSet;
+  for (int trial = 0; trial < 60000; ++trial) {
+    const std::int32_t validation = random.between(-1, 10);
+    if (validation == 8 && trial % 20 == 0)
+      ruleSet = NKBCharacterValidator::initWithJSON(random.ruleSet(6));
+    const std::int32_t lineType = random.between(-1, 3);
+    const std::u16string text = random.text(12);
+    const auto length = static_cast<std::int32_t>(text.size());
+    const std::int32_t pos = random.between(0, length);
+    const std::int32_t caret = random.between(0, length + 1);
+    const std::int32_t selectionStart = random.between(-1, length + 1);
+    const char16_t c = random.codeUnit();
+    validator.setValidation(validation);
+    validator.setLineType(lineType);
+    validator.setValidator(ruleSet);
+    const reference::Settings settings{validation, lineType, ruleSet.get()};
+    ASSERT_EQ(
+        int(validator.validateChar(c, text.data(), length, pos, caret, selectionStart)),
+        int(reference::validateChar(settings, c, text.data(), length, pos, caret, selectionStart)))
+        << "mode " << validation << " c " << printable(std::u16string(1, c)) << " text "
+        << printable(text) << " pos " << pos << " caret " << caret << " selection "
+        << selectionStart;
+  }
+}
+
+}  // namespace

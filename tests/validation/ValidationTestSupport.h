@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "keyboard/validation/NKBTextValidator.h"
+
+// Validates `text` the way the text relay does: the whole text as textToAppend, nothing before
+// it, the caret at its end and an empty selection.
+inline std::u16string relayValidate(std::int32_t validation, std::int32_t lineType,
+                                    std::u16string_view text,
+                                    std::shared_ptr<NKBCharacterValidator> ruleSet = nullptr) {
+  NKBTextValidator validator;
+  validator.setValidation(validation);
+  validator.setLineType(lineType);
+  validator.setValidator(std::move(ruleSet));
+  validator.validate(u"", text, static_cast<std::int32_t>(text.size()), -1);
+  return validator.resultText();
+}
+
+// Readable failure messages for UTF-16 text: ASCII as is, everything else as \uXXXX.
+inline std::string printable(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+      out += buffer;
+    }
+  }
+  return out;
+}
