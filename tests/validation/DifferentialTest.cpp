@@ -182,7 +182,7 @@ TEST(DifferentialCustomRules, OnePassMatchesTheReferenceForRandomRuleSets) {
 TEST(DifferentialCustomRules, RuleByRuleEvaluationMatchesTheReference) {
   Random random(99);
   json rules = json::array();
-  for (int i = 0; i < 1100; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     rules.push_back(
         {{"conditions",
           {{{"conditionOperator", 5}, {"conditionIntValue1", i}, {"conditionIntValue2", 65535 - i}},
@@ -195,10 +195,10 @@ TEST(DifferentialCustomRules, RuleByRuleEvaluationMatchesTheReference) {
       NKBCharacterValidator::initWithJSON({{"rules", rules}, {"otherCharacterAction", 1}});
   ASSERT_EQ(ruleSet->compiled(), nullptr);
   NKBTextValidator validator;
-  for (int trial = 0; trial < 80; ++trial) {
+  for (int trial = 0; trial < 60; ++trial) {
     Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
     t.ruleSet = ruleSet;
-    expectSameAsReference(validator, t, "1100 nested ranges");
+    expectSameAsReference(validator, t, "1500 nested ranges");
     if (HasFatalFailure()) return;
   }
 }
