@@ -1,0 +1,107 @@
+// The engine-facing C functions: each converts its arguments and hands them to the bridge.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "keyboard/bridge/NKBNativeKeyboard.h"
+#include "keyboard/engine/UnityStringExchange.h"
+#include "keyboard/engine/api/AbiGuard.h"
+#include "keyboard/engine/api/CurrentBridge.h"
+#include "nkb/nkb.h"
+
+using nkb::abi::currentBridge;
+using nkb::abi::guarded;
+
+namespace {
+
+// Runs `command` on the engine's bridge; without one (before nkb_initialize) nothing happens.
+template <class Command>
+void withBridge(const char* function, Command&& command) {
+  guarded(function, [&] {
+    if (auto bridge = currentBridge()) command(*bridge);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+void nkb_initialize(
+    nkb_TextEditUpdateCallback onTextEditUpdate, nkb_AutofillUpdateCallback onAutofillUpdate,
+    nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
+    nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
+    nkb_KeyboardCancelCallback onKeyboardCancel, nkb_SpecialKeyPressedCallback onKeyboardDelete,
+    nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
+    nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
+  guarded("nkb_initialize", [&] {
+    NKBNativeKeyboard::initialize(onTextEditUpdate, onAutofillUpdate, onKeyboardShow,
+                                  onKeyboardHide, onKeyboardDone, onKeyboardNext, onKeyboardCancel,
+                                  onKeyboardDelete, onKeyboardHeightChanged,
+                                  onHardwareKeyboardChanged);
+  });
+}
+
+bool nkb_hasInstance(void) {
+  return guarded("nkb_hasInstance", false, [] { return currentBridge() != nullptr; });
+}
+
+void nkb_showKeyboard(const char* text, int32_t selectionStartPosition,
+                      int32_t selectionEndPosition, const char* configurationJSON) {
+  withBridge("nkb_showKeyboard", [&](NKBNativeKeyboard& bridge) {
+    // A null configuration stays absent: the show goes ahead with every setting at its default.
+    std::optional<std::u16string> configuration;
+    if (configurationJSON) configuration = nkb::fromUnityString(configurationJSON);
+    bridge.showKeyboard(nkb::fromUnityString(text), selectionStartPosition, selectionEndPosition,
+                        configuration);
+  });
+}
+
+void nkb_hideKeyboard(void) {
+  withBridge("nkb_hideKeyboard", [](NKBNativeKeyboard& bridge) { bridge.hideKeyboard(); });
+}
+
+void nkb_updateTextEdit(const char* text, int32_t selectionStartPosition,
+                        int32_t selectionEndPosition) {
+  withBridge("nkb_updateTextEdit", [&](NKBNativeKeyboard& bridge) {
+    bridge.updateTextEdit(nkb::fromUnityString(text), selectionStartPosition, selectionEndPosition);
+  });
+}
+
+void nkb_requestTextEditUpdate(void) {
+  withBridge("nkb_requestTextEditUpdate",
+             [](NKBNativeKeyboard& bridge) { bridge.requestTextEditUpdate(); });
+}
+
+void nkb_restoreKeyboard(void) {
+  withBridge("nkb_restoreKeyboard", [](NKBNativeKeyboard& bridge) { bridge.restoreKeyboard(); });
+}
+
+void nkb_enableUpdates(void) {
+  withBridge("nkb_enableUpdates", [](NKBNativeKeyboard& bridge) { bridge.enableUpdates(); });
+}
+
+void nkb_disableUpdates(void) {
+  withBridge("nkb_disableUpdates", [](NKBNativeKeyboard& bridge) { bridge.disableUpdates(); });
+}
+
+void nkb_enableHardwareKeyboardUpdates(void) {
+  withBridge("nkb_enableHardwareKeyboardUpdates",
+             [](NKBNativeKeyboard& bridge) { bridge.enableHardwareKeyboardUpdates(); });
+}
+
+void nkb_disableHardwareKeyboardUpdates(void) {
+  withBridge("nkb_disableHardwareKeyboardUpdates",
+             [](NKBNativeKeyboard& bridge) { bridge.disableHardwareKeyboardUpdates(); });
+}
+
+void nkb_saveCredentials(const char* domain) {
+  withBridge("nkb_saveCredentials", [&](NKBNativeKeyboard& bridge) {
+    bridge.saveCredentials(nkb::fromUnityString(domain));
+  });
+}
+
+void nkb_freeString(char* buffer) {
+  std::free(buffer);
+}
+
+}  // extern "C"

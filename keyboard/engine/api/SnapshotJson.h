@@ -1,0 +1,11 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace nkb::abi {
+
+// The simulated device and the engine's bridge as one JSON object (see nkb_sim_snapshot).
+// Main thread.
+nlohmann::json deviceSnapshot();
+
+}  // namespace nkb::abi
