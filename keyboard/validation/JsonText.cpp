@@ -3,12 +3,15 @@
 namespace nkb {
 
 std::optional<nlohmann::json> parseJsonText(std::string_view utf8) {
+  // JSON never holds a raw NUL; the parser would take one for the end of the text and ignore
+  // whatever follows it.
+  if (utf8.find('\0') != std::string_view::npos) return std::nullopt;
   // The callback refuses anything below the depth limit, so nothing that deep is ever built;
   // the parse still runs to the end and reports syntax errors as usual.
   bool tooDeep = false;
   const nlohmann::json::parser_callback_t refuseDeep =
       [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth <= kMaxJsonDepth) return true;
+        if (depth < kMaxJsonDepth) return true;
         tooDeep = true;
         return false;
       };
