@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/Environment.h"
+#include "platform/TextField.h"
+#include "platform/sim/KeyboardNotificationRecorder.h"
 #include "platform/sim/SimulatedDevice.h"
 
 namespace {
@@ -87,6 +89,23 @@ TEST(SimulatedDeviceTest, NoCurrentDeviceWithoutAReset) {
   SimulatedDevice::reset();
   Environment::current().reset(std::make_shared<platform::ManualClock>());
   EXPECT_EQ(SimulatedDevice::current(), nullptr);
+}
+
+// The session that platform/README.md shows, kept here so that the example stays true.
+TEST(SimulatedDeviceTest, ReadmeSession) {
+  auto device = platform::sim::SimulatedDevice::reset();
+  platform::sim::KeyboardNotificationRecorder keyboard;
+  auto field = std::make_shared<platform::TextField>(platform::Rect{0, 0, 200, 40});
+  device->window()->addSubview(field);
+  field->becomeFirstResponder();
+  device->advance(0.25);
+  EXPECT_EQ(device->keyboardHeight(), 336);
+  device->type(u"hi \U0001F44B");
+  EXPECT_EQ(field->text(), u"hi \U0001F44B");
+  device->dismissKeyboard();
+  device->advance(0.25);
+  EXPECT_EQ(keyboard.names().back(), "KeyboardDidHide");
+  EXPECT_EQ(keyboard.names().size(), 6u);
 }
 
 }  // namespace
