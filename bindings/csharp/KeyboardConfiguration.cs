@@ -126,7 +126,8 @@ namespace Nkb
         public bool RichTextEditing { get; set; }
         public bool EmojisAllowed { get; set; }
         public bool HasNext { get; set; }
-        // The most UTF-16 code units the field may hold; 0 is no limit.
+        // The most UTF-16 code units the field may hold; 0 is no limit. The bridge checks it
+        // only while EmojisAllowed is false.
         public int CharacterLimit { get; set; }
         // Used when CharacterValidation is Custom; null for none.
         public CustomRuleSet CustomRules { get; set; }
@@ -154,6 +155,8 @@ namespace Nkb
 
     // Rules tried first to last on every UTF-16 code unit of the text; the first whose
     // conditions all hold decides. A code unit that no rule matches gets OtherCharacterAction.
+    // The bridge validates the whole text again after every edit, so a rule set must let its
+    // own output through (a set that upper-cases letters must also allow capitals).
     public sealed class CustomRuleSet
     {
         readonly List<CharacterRule> rules = new List<CharacterRule>();

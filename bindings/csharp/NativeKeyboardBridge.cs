@@ -171,15 +171,16 @@ namespace Nkb
         [MonoPInvokeCallback(typeof(TextEditUpdateCallback))]
         static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
         {
-            // The buffer is taken (decoded and released) before anything can throw.
-            string decoded = NativeText.Take(text);
+            string decoded = TakeText(text);
+            if (decoded == null) return;
             Raise(TextEditUpdated, handler => handler(decoded, selectionStart, selectionEnd));
         }
 
         [MonoPInvokeCallback(typeof(AutofillUpdateCallback))]
         static void OnAutofillUpdate(IntPtr text, int autofillType)
         {
-            string decoded = NativeText.Take(text);
+            string decoded = TakeText(text);
+            if (decoded == null) return;
             Raise(AutofillUpdated, handler => handler(decoded, autofillType));
         }
 
@@ -229,6 +230,21 @@ namespace Nkb
         static void OnHardwareKeyboardChanged(bool connected)
         {
             Raise(HardwareKeyboardChanged, handler => handler(connected));
+        }
+
+        // Decodes and releases a callback's text before any handler runs; null (reported) if
+        // that fails, since nothing may be thrown back into native code.
+        static string TakeText(IntPtr text)
+        {
+            try
+            {
+                return NativeText.Take(text);
+            }
+            catch (Exception exception)
+            {
+                ReportFailure(exception);
+                return null;
+            }
         }
 
         // Calls each handler by itself, so that one that throws neither reaches native code

@@ -23,6 +23,7 @@ namespace Nkb.Tests
         sealed class CredentialCase
         {
             public string Name;
+            public string Domain = "example.com";
             public string Username;
             public string Password;
             public string NewPassword;
@@ -54,6 +55,11 @@ namespace Nkb.Tests
                 },
                 new CredentialCase
                 {
+                    Name = "no domain", Domain = null, Username = "ana", Password = "s3cr€t",
+                    Log = new[] { "Domain not given, credentials not saved" },
+                },
+                new CredentialCase
+                {
                     Name = "store refuses", Username = "ana", Password = "s3cr€t", StoreFailure = "store locked",
                     Log = new[] { "Save credentials failed with error: store locked" },
                 },
@@ -69,7 +75,7 @@ namespace Nkb.Tests
                     if (c.StoreFailure != null) SimulatedDevice.SetCredentialStoreFailure(c.StoreFailure);
                     SimulatedDevice.TakeLog();
 
-                    NativeKeyboardBridge.SaveCredentials("example.com");
+                    NativeKeyboardBridge.SaveCredentials(c.Domain);
                     SimulatedDevice.Advance(0.5);
 
                     string[] log = SimulatedDevice.TakeLog();

@@ -47,13 +47,15 @@ namespace Nkb.Tests
                 foreach (Thread thread in threads) thread.Join();
                 Check.Equal("", string.Join("; ", workerFailures.Select(f => f.Message)), "worker failures");
 
-                // After the storm, the last request decides, wherever it came from.
+                // The temporary focus that the storm asked for ends 3.6 s after its request;
+                // once it has, the last request decides, wherever it came from.
+                SimulatedDevice.Advance(5);
                 const string final = "final ✓ 終わり 😀";
                 var last = new Thread(() => NativeKeyboardBridge.ShowKeyboard(final, 2, 2,
                     new KeyboardConfiguration { EmojisAllowed = true, LineType = LineType.MultiLineNewline }));
                 last.Start();
                 last.Join();
-                SimulatedDevice.Advance(5);
+                SimulatedDevice.Advance(Session.SettleSeconds);
                 DeviceSnapshot snapshot = SimulatedDevice.Snapshot();
                 Check.Equal("Visible", snapshot.State, "state after the last show");
                 Check.Equal("multiline", snapshot.CurrentView.Kind, "the last request's input");
@@ -63,7 +65,7 @@ namespace Nkb.Tests
                 var hide = new Thread(NativeKeyboardBridge.HideKeyboard);
                 hide.Start();
                 hide.Join();
-                SimulatedDevice.Advance(5);
+                SimulatedDevice.Advance(Session.SettleSeconds);
                 Check.Equal("Hidden", SimulatedDevice.Snapshot().State, "state after the last hide");
                 Check.Equal("height 0", recorder.EventsStartingWith("height").Last(), "height after the hide");
 

@@ -26,10 +26,13 @@ namespace Nkb.Tests
         static void ARuleSetForAProductCode()
         {
             // Letters upper-cased, digits kept, one full stop, underscores turned into
-            // hyphens, everything else dropped.
+            // hyphens, everything else dropped. The whole text is validated again after every
+            // edit, so the rules let their own output through: capitals and hyphens.
             var rules = new CustomRuleSet { OtherCharacterAction = CharacterAction.Block }
                 .Add(CharacterAction.ToUpperCase, CharacterCondition.CharacterInRangeInclusive('a', 'z'))
+                .Add(CharacterAction.Allow, CharacterCondition.CharacterInRangeInclusive('A', 'Z'))
                 .Add(CharacterAction.Allow, CharacterCondition.CharacterInRangeInclusive('0', '9'))
+                .Add(CharacterAction.Allow, CharacterCondition.CharacterEqual('-'))
                 .Add(CharacterAction.Block, CharacterCondition.CharacterEqual('.'),
                     CharacterCondition.OccurrencesGreaterOrEqual(1))
                 .Add(CharacterAction.Allow, CharacterCondition.CharacterEqual('.'))
