@@ -47,7 +47,7 @@ class InputViewOperations : public Base, public NKBInputView {
   std::shared_ptr<platform::View> getAccesoryView() const override {
     return this->inputAccessoryView();
   }
-  std::u16string getText() const override { return this->text(); }
+  const std::u16string& getText() const override { return this->text(); }
   std::uint64_t getHashCode() const override { return this->hash(); }
 };
 
