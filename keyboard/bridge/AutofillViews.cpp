@@ -91,15 +91,15 @@ void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& dom
       [request] {
         auto& [savedDomain, account, password] = *request;
         platform::Environment::current().credentialStore()->addSharedWebCredential(
-            savedDomain, account, password, [request](std::optional<std::string> error) {
+            savedDomain, account, password, [](std::optional<std::string> error) {
               if (error) {
                 log("Save credentials failed with error: " + *error);
               } else {
                 log("Saved credentials successfully");
               }
-              wipe(std::get<2>(*request));
             });
-        // The store has taken its own copy; ours is not needed beyond the completion.
+        // The store has taken what it keeps; no copy of the password outlives the request.
+        wipe(password);
       },
       kSaveDelaySeconds);
 }
