@@ -1,0 +1,139 @@
+// Whole sessions through the C interface, read back through the snapshot and log JSON.
+#include <stdexcept>
+
+#include "tests/api/ApiSession.h"
+
+namespace api_test {
+namespace {
+
+TEST_F(ApiSession, AnIntegerFieldSessionAsTheSnapshotShowsIt) {
+  nkb_showKeyboard("12", 2, 2, "{\"characterValidation\":1,\"characterLimit\":3}");
+  nkb_sim_advance(1);
+  EXPECT_EQ(engine_.take(), (Lines{"show", "height:873"}));
+
+  ASSERT_TRUE(nkb_sim_type("a"));
+  ASSERT_TRUE(nkb_sim_type("3"));
+  ASSERT_TRUE(nkb_sim_type("4"));  // over the limit: refused
+  ASSERT_TRUE(nkb_sim_pressDelete());
+  EXPECT_EQ(engine_.take(), (Lines{"text:12:2:2", "text:123:3:3", "text:12:2:2", "special:1"}));
+
+  const auto state = snapshot();
+  EXPECT_DOUBLE_EQ(state["uptime"], 1.0);
+  EXPECT_EQ(state["device"]["name"], "phone");
+  EXPECT_EQ(state["device"]["nativeScale"], 3.0);
+  EXPECT_EQ(state["state"], "Visible");
+  EXPECT_EQ(state["keyboardVisible"], true);
+  EXPECT_EQ(state["currentKeyboardHeight"], 291);
+  EXPECT_EQ(state["lastKeyboardHeight"], 291);
+  EXPECT_EQ(state["softKeyboardShown"], true);
+  EXPECT_EQ(state["softKeyboardHeight"], 291.0);
+  EXPECT_EQ(state["hardwareKeyboard"], false);
+  EXPECT_EQ(state["currentView"], (nlohmann::json{{"kind", "singleLine"},
+                                                  {"autofillType", 0},
+                                                  {"text", "12"},
+                                                  {"selectionStart", 2},
+                                                  {"selectionEnd", 2},
+                                                  {"keyboardType", 0},
+                                                  {"autocorrectionType", 1},
+                                                  {"autocapitalizationType", 0},
+                                                  {"returnKeyType", 9},
+                                                  {"secureTextEntry", false},
+                                                  {"firstResponder", true}}));
+}
+
+TEST_F(ApiSession, ReturnDismissAndHideReachTheEngine) {
+  showAndSettle("hi", "{\"lineType\":2,\"autocorrection\":true}");
+  const auto view = snapshot()["currentView"];
+  EXPECT_EQ(view["kind"], "multiline");
+  EXPECT_EQ(view["returnKeyType"], 0);
+
+  ASSERT_TRUE(nkb_sim_pressReturn());
+  EXPECT_EQ(engine_.take(), Lines{"text:hi\n:3:3"});
+
+  showAndSettle("one line", "{}");
+  ASSERT_TRUE(nkb_sim_pressReturn());
+  EXPECT_EQ(engine_.take(), Lines{"done"});
+
+  ASSERT_TRUE(nkb_sim_dismissKeyboard());
+  nkb_sim_advance(1);
+  EXPECT_EQ(engine_.take(), (Lines{"cancel", "height:0"}));
+  EXPECT_EQ(snapshot()["state"], "Hidden");
+
+  showAndSettle("again", "{}");
+  nkb_hideKeyboard();
+  nkb_sim_advance(1);
+  EXPECT_EQ(engine_.take(), (Lines{"hide", "height:0"}));
+  EXPECT_FALSE(snapshot()["currentView"]["firstResponder"]);
+}
+
+TEST_F(ApiSession, ASecureViewShowsBulletsWhileTheEngineGetsItsText) {
+  showAndSettle("", "{\"autofillType\":2,\"secure\":true}");
+  ASSERT_TRUE(nkb_sim_type("pä$"));
+  EXPECT_EQ(engine_.take(), (Lines{"text:p:1:1", "autofill:p:2", "text:pä:2:2", "autofill:pä:2",
+                                   "text:pä$:3:3", "autofill:pä$:2"}));
+  const auto view = snapshot()["currentView"];
+  EXPECT_EQ(view["text"], "•••");
+  EXPECT_EQ(view["secureTextEntry"], true);
+  EXPECT_EQ(view["autofillType"], 2);
+}
+
+TEST_F(ApiSession, TheLogArrivesOnceAsAJsonArray) {
+  nkb_showKeyboard("", 0, 0, "{\"autofillType\":19}");
+  nkb_sim_advance(0.2);
+  EXPECT_EQ(takeLog(), Lines{"Unknown type: 19"});
+  EXPECT_EQ(takeLog(), Lines{});
+}
+
+TEST_F(ApiSession, CredentialsAreSavedOrRefusedAsTheStoreAnswers) {
+  ASSERT_TRUE(nkb_sim_autofill(1, "ann"));
+  ASSERT_TRUE(nkb_sim_autofill(2, "pw1"));
+  EXPECT_EQ(engine_.take(), (Lines{"autofill:ann:1", "autofill:pw1:2"}));
+
+  nkb_saveCredentials("example.com");
+  nkb_sim_advance(0.5);
+  EXPECT_EQ(takeLog(), Lines{"Saved credentials successfully"});
+  EXPECT_TRUE(nkb_sim_credentialSaved("example.com", "ann", "pw1"));
+  EXPECT_FALSE(nkb_sim_credentialSaved("example.com", "ann", "pw2"));
+  EXPECT_FALSE(nkb_sim_credentialSaved("example.org", "ann", "pw1"));
+
+  nkb_sim_setCredentialStoreFailure("the keychain is locked");
+  ASSERT_TRUE(nkb_sim_autofill(2, "pw2"));
+  nkb_saveCredentials("example.com");
+  nkb_sim_advance(0.5);
+  EXPECT_EQ(takeLog(), Lines{"Save credentials failed with error: the keychain is locked"});
+  EXPECT_FALSE(nkb_sim_credentialSaved("example.com", "ann", "pw2"));
+
+  nkb_sim_setCredentialStoreFailure(nullptr);
+  nkb_saveCredentials("example.com");
+  nkb_sim_advance(0.5);
+  EXPECT_EQ(takeLog(), Lines{"Saved credentials successfully"});
+  EXPECT_TRUE(nkb_sim_credentialSaved("example.com", "ann", "pw2"));
+}
+
+TEST_F(ApiSession, AHardwareKeyboardIsReportedByThePoll) {
+  nkb_enableHardwareKeyboardUpdates();
+  nkb_sim_setHardwareKeyboard(true);
+  nkb_sim_advance(3.1);
+  EXPECT_EQ(engine_.take(), Lines{"hardware:1"});
+  EXPECT_EQ(snapshot()["hardwareKeyboard"], true);
+
+  nkb_sim_setHardwareKeyboard(false);
+  nkb_disableHardwareKeyboardUpdates();
+  nkb_sim_advance(10);
+  EXPECT_EQ(engine_.take(), Lines{"hardware:0"});
+}
+
+// A C++ engine whose callback throws: the exception stops at the interface and is logged.
+TEST(ApiExceptions, AnExceptionRaisedInACallbackDoesNotCrossTheInterface) {
+  ASSERT_TRUE(nkb_sim_reset(nullptr));
+  nkb_initialize(
+      nullptr, nullptr, [] { throw std::runtime_error("engine fault"); }, nullptr, nullptr, nullptr,
+      nullptr, nullptr, nullptr, nullptr);
+  nkb_enableUpdates();
+  nkb_showKeyboard("", 0, 0, "{}");
+  EXPECT_NO_THROW(nkb_sim_advance(1));
+  EXPECT_EQ(takeLog(), Lines{"nkb_sim_advance failed: engine fault"});
+}
+
+}  // namespace
+}  // namespace api_test

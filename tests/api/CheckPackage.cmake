@@ -1,0 +1,37 @@
+# cmake -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch> -DCONSUMER_DIR=<consumer project>
+#       -DGENERATOR=<generator> -P CheckPackage.cmake
+# Installs the library into a scratch prefix, then builds and runs a C program against it:
+# through find_package(nkb) (shared and static) and through pkg-config.
+cmake_minimum_required(VERSION 3.25)
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
+  endif()
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+foreach(target nkb nkb_static)
+  set(build ${WORK_DIR}/consumer-${target})
+  run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${build} -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DNKB_TARGET=nkb::${target})
+  run(${CMAKE_COMMAND} --build ${build})
+  run(${build}/consumer)
+endforeach()
+
+find_program(PKG_CONFIG pkg-config REQUIRED)
+find_program(CC NAMES cc gcc clang REQUIRED)
+set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs nkb OUTPUT_VARIABLE flags
+  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not know nkb")
+endif()
+separate_arguments(flags UNIX_COMMAND "${flags}")
+run(${CC} ${CONSUMER_DIR}/consumer.c -o ${WORK_DIR}/consumer-pkg-config ${flags}
+  -Wl,-rpath,${prefix}/lib)
+run(${WORK_DIR}/consumer-pkg-config)
+message(STATUS "find_package(nkb) and pkg-config both give a working program")
