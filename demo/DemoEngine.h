@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "demo/DemoFields.h"
+
+namespace nkb::demo {
+
+// What the engine knows of one field: only what the bridge's callbacks told it (and what the
+// engine itself wrote).
+struct FieldState {
+  std::string text;
+  std::int32_t selectionStart = 0;
+  std::int32_t selectionEnd = 0;
+};
+
+// The demo game's engine side: the form's fields and their focus, driven through the bridge's C
+// interface on the simulated device. It reacts to the callbacks as a game would: text updates go
+// into the field being edited, autofill into the field of that type, Done moves to the next
+// field (or leaves the form), a cancel leaves the form.
+//
+// The field being edited is the one focused when the keyboard last came up for it: until then
+// the hidden input still holds the previous field's text, and what the user types there belongs
+// to that field.
+//
+// The bridge's callbacks are plain C functions without a context, so they reach the one engine
+// that is running; there is at most one at a time. Main thread only.
+class DemoEngine {
+ public:
+  // Receives every callback as a JSON object ({"uptime", "callback", then its arguments}); texts
+  // of secure fields are masked with one bullet per character.
+  using CallbackListener = std::function<void(const nlohmann::ordered_json&)>;
+
+  explicit DemoEngine(CallbackListener listener);
+  ~DemoEngine();
+  DemoEngine(const DemoEngine&) = delete;
+  DemoEngine& operator=(const DemoEngine&) = delete;
+
+  // A fresh simulated device (profileJSON as nkb_sim_reset takes it) with the bridge created,
+  // the update pump and the hardware-keyboard poll running, and an empty form. False when the
+  // profile was refused (the default phone is used).
+  bool start(const char* profileJSON);
+
+  // Focus moves, as the game's own UI makes them: a show request for the field, or a hide
+  // request when the form loses the focus.
+  void focus(std::size_t index);
+  void focusNext();
+  void focusPrevious();
+  void blur();
+  // The game writes a field's text itself (caret at the end); a focused field is updated in the
+  // hidden input too.
+  void setText(std::size_t index, const std::string& text);
+
+  const std::vector<DemoField>& fields() const { return fields_; }
+  const FieldState& field(std::size_t index) const { return states_.at(index); }
+  std::optional<std::size_t> focused() const { return focused_; }
+  std::optional<std::size_t> editing() const { return editing_; }
+  // The text as the game draws it: bullets for a secure field.
+  std::string displayText(std::size_t index) const;
+
+  // The latest values that the callbacks reported.
+  std::uint64_t keyboardHeightPixels() const { return keyboardHeightPixels_; }
+  bool keyboardShown() const { return keyboardShown_; }
+  bool hardwareKeyboardConnected() const { return hardwareKeyboardConnected_; }
+
+  // The callbacks, entered by the C functions handed to nkb_initialize.
+  void onTextEditUpdate(const char* text, std::int32_t start, std::int32_t end);
+  void onAutofillUpdate(const char* text, std::int32_t autofillType);
+  void onKeyboardShow();
+  void onKeyboardHide();
+  void onKeyboardDone();
+  void onKeyboardNext();
+  void onKeyboardCancel();
+  void onKeyboardDelete(std::int32_t specialKeyCode);
+  void onKeyboardHeightChanged(std::uint64_t pixels);
+  void onHardwareKeyboardChanged(bool connected);
+
+ private:
+  void report(nlohmann::ordered_json arguments, const char* callback);
+  std::optional<std::size_t> fieldForAutofill(std::int64_t autofillType) const;
+  std::string maskedIfSecure(std::optional<std::size_t> index, const std::string& text) const;
+
+  CallbackListener listener_;
+  const std::vector<DemoField>& fields_;
+  std::vector<FieldState> states_;
+  std::optional<std::size_t> focused_;
+  std::optional<std::size_t> editing_;
+  std::uint64_t keyboardHeightPixels_ = 0;
+  bool keyboardShown_ = false;
+  bool hardwareKeyboardConnected_ = false;
+};
+
+// One bullet per character (code point) of `text`.
+std::string bulletsFor(const std::string& text);
+
+}  // namespace nkb::demo
