@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch> -DCONSUMER_DIR=<consumer project>
-#       -DGENERATOR=<generator> -P CheckPackage.cmake
+#       -DGENERATOR=<generator> -DLIBDIR=<library folder under the prefix> -P CheckPackage.cmake
 # Installs the library into a scratch prefix, then builds and runs a C program against it:
 # through find_package(nkb) (shared and static) and through pkg-config.
 cmake_minimum_required(VERSION 3.25)
@@ -24,7 +24,7 @@ endforeach()
 
 find_program(PKG_CONFIG pkg-config REQUIRED)
 find_program(CC NAMES cc gcc clang REQUIRED)
-set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 execute_process(COMMAND ${PKG_CONFIG} --cflags --libs nkb OUTPUT_VARIABLE flags
   OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -32,6 +32,6 @@ if(NOT result EQUAL 0)
 endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(${CC} ${CONSUMER_DIR}/consumer.c -o ${WORK_DIR}/consumer-pkg-config ${flags}
-  -Wl,-rpath,${prefix}/lib)
+  -Wl,-rpath,${prefix}/${LIBDIR})
 run(${WORK_DIR}/consumer-pkg-config)
 message(STATUS "find_package(nkb) and pkg-config both give a working program")
