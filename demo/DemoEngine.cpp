@@ -176,11 +176,11 @@ void DemoEngine::onKeyboardNext() {
 }
 
 void DemoEngine::onKeyboardCancel() {
-  // The user sent the keyboard away; the form no longer has the focus.
-  keyboardShown_ = false;
-  focused_.reset();
-  editing_.reset();
   report({}, "onKeyboardCancel");
+  // The user sent the keyboard away, so the form gives up the focus. The hide request also
+  // settles the bridge when the cancel came from an autofill field, which leaves it Visible.
+  editing_.reset();
+  blur();
 }
 
 void DemoEngine::onKeyboardDelete(std::int32_t specialKeyCode) {

@@ -23,7 +23,7 @@ struct FieldState {
 // The demo game's engine side: the form's fields and their focus, driven through the bridge's C
 // interface on the simulated device. It reacts to the callbacks as a game would: text updates go
 // into the field being edited, autofill into the field of that type, Done moves to the next
-// field (or leaves the form), a cancel leaves the form.
+// field (or leaves the form), a cancel leaves the form (with a hide request).
 //
 // The field being edited is the one focused when the keyboard last came up for it: until then
 // the hidden input still holds the previous field's text, and what the user types there belongs

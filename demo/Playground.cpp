@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kFrameMillis = 30;
 constexpr std::size_t kRecentLines = 64;
-constexpr int kLabelWidth = 15;
+constexpr int kLabelWidth = 17;
 constexpr const char* kCredentialDomain = "example.com";
 // What the simulated autofill suggests for the user name and password fields.
 constexpr const char* kSuggestedUser = "player1";
@@ -53,15 +53,21 @@ T valueOr(const nlohmann::json& json, const char* key, T fallback) {
   }
 }
 
-// A callback as one line: "1.200 onTextEditUpdate {"text":"12",...}".
+// A callback as one short line: "1.200 onTextEditUpdate "12" 2..2".
 std::string describe(const nlohmann::ordered_json& record) {
-  nlohmann::ordered_json arguments = record;
-  arguments.erase("uptime");
-  arguments.erase("callback");
   char time[32];
   std::snprintf(time, sizeof time, "%8.3f ", record.value("uptime", 0.0));
   std::string line = time + record.value("callback", std::string());
-  if (!arguments.empty()) line += " " + arguments.dump();
+  for (const auto& [key, value] : record.items()) {
+    if (key == "uptime" || key == "callback" || key == "selectionEnd") continue;
+    if (key == "selectionStart") {
+      line += " " + value.dump() + ".." + record.value("selectionEnd", nlohmann::json()).dump();
+    } else if (key == "text") {
+      line += " " + value.dump();
+    } else {
+      line += " " + key + "=" + value.dump();
+    }
+  }
   return line;
 }
 
