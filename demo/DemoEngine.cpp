@@ -88,6 +88,7 @@ bool DemoEngine::start(const char* profileJSON) {
   states_.assign(fields_.size(), FieldState{});
   focused_.reset();
   editing_.reset();
+  lastShown_.reset();
   keyboardHeightPixels_ = 0;
   keyboardShown_ = false;
   hardwareKeyboardConnected_ = false;
@@ -133,9 +134,10 @@ std::string DemoEngine::displayText(std::size_t index) const {
 
 void DemoEngine::onTextEditUpdate(const char* text, std::int32_t start, std::int32_t end) {
   if (editing_) states_[*editing_] = {text, start, end};
-  report(
-      {{"text", maskedIfSecure(editing_, text)}, {"selectionStart", start}, {"selectionEnd", end}},
-      "onTextEditUpdate");
+  report({{"text", maskedIfSecure(editing_ ? editing_ : lastShown_, text)},
+          {"selectionStart", start},
+          {"selectionEnd", end}},
+         "onTextEditUpdate");
 }
 
 void DemoEngine::onAutofillUpdate(const char* text, std::int32_t autofillType) {
@@ -151,6 +153,7 @@ void DemoEngine::onAutofillUpdate(const char* text, std::int32_t autofillType) {
 void DemoEngine::onKeyboardShow() {
   keyboardShown_ = true;
   editing_ = focused_;
+  if (focused_) lastShown_ = focused_;
   report({}, "onKeyboardShow");
 }
 

@@ -91,6 +91,9 @@ class DemoEngine {
   std::vector<FieldState> states_;
   std::optional<std::size_t> focused_;
   std::optional<std::size_t> editing_;
+  // The field whose hidden input the bridge last brought the keyboard up for; it keeps that
+  // input after the form loses the focus, so a late edit there is masked as that field's.
+  std::optional<std::size_t> lastShown_;
   std::uint64_t keyboardHeightPixels_ = 0;
   bool keyboardShown_ = false;
   bool hardwareKeyboardConnected_ = false;
