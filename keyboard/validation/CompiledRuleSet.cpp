@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "keyboard/validation/ActionResult.h"
 #include "keyboard/validation/NKBCharacterValidator.h"
 
 namespace nkb {
@@ -253,6 +254,7 @@ class CompiledRuleSetBuilder {
       for (std::uint32_t rule : *candidates) {
         compiled->pending_.push_back(rules[rule].pending);
         compiled->countsOccurrences_ |= rules[rule].pending.countsOccurrences;
+        compiled->readsPrevious_ |= rules[rule].pending.sameAsPrevious;
       }
     }
     compiled->classStart_.push_back(static_cast<std::uint32_t>(compiled->pending_.size()));
@@ -262,6 +264,54 @@ class CompiledRuleSetBuilder {
 
 std::unique_ptr<CompiledRuleSet> CompiledRuleSet::build(const NKBCharacterValidator& ruleSet) {
   return CompiledRuleSetBuilder::build(ruleSet);
+}
+
+namespace {
+
+constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
+
+// The smallest value above `value` at which membership of [min, max] changes, for a value that
+// only grows.
+std::int32_t nextChange(std::int32_t value, std::int32_t min, std::int32_t max) {
+  if (value < min) return min;
+  if (value <= max && max < kNever) return max + 1;
+  return kNever;
+}
+
+}  // namespace
+
+CompiledRuleSet::Decision CompiledRuleSet::decide(char16_t c, std::int32_t n,
+                                                  std::int32_t occurrences) const {
+  Decision decision;
+  decision.positionLimit = kNever;
+  decision.countLimit = kNever;
+  const PendingRule* begin = nullptr;
+  const PendingRule* end = nullptr;
+  if (!classOf_.empty()) {
+    const std::uint16_t cls = classOf_[c];
+    begin = pending_.data() + classStart_[cls];
+    end = pending_.data() + classStart_[cls + 1];
+  }
+  // The first rule that holds decides; the rules before it, and it, bound how long that stays so.
+  const auto resultFor = [&](bool sameAsPrevious) {
+    for (const PendingRule* rule = begin; rule != end; ++rule) {
+      decision.positionLimit =
+          std::min(decision.positionLimit, nextChange(n, rule->positionMin, rule->positionMax));
+      bool holds = n >= rule->positionMin && n <= rule->positionMax;
+      if (rule->countsOccurrences) {
+        decision.countLimit =
+            std::min(decision.countLimit,
+                     nextChange(occurrences, rule->occurrencesMin, rule->occurrencesMax));
+        holds = holds && occurrences >= rule->occurrencesMin && occurrences <= rule->occurrencesMax;
+      }
+      holds = holds && (!rule->sameAsPrevious || sameAsPrevious);
+      if (holds) return actionResult(c, rule->action, rule->actionValue);
+    }
+    return actionResult(c, otherAction_, otherActionValue_);
+  };
+  decision.afterSame = resultFor(true);
+  decision.afterOther = resultFor(false);
+  return decision;
 }
 
 }  // namespace nkb

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "keyboard/validation/ActionResult.h"
-
 class NKBCharacterValidator;
 
 namespace nkb {
@@ -36,32 +34,26 @@ class CompiledRuleSet {
 
   // Whether any rule compares occurrence counts, so that the caller must keep them.
   bool countsOccurrences() const { return countsOccurrences_; }
+  // Whether any rule asks whether a unit repeats the last one kept.
+  bool readsPrevious() const { return readsPrevious_; }
 
-  // The result for c at position n of out[0 .. n-1]; counts[u] is the number of code units u in
-  // it (read only when countsOccurrences()).
-  char16_t decide(char16_t c, const char16_t* out, std::int32_t n,
-                  const std::int32_t* counts) const {
-    if (!classOf_.empty()) {
-      const std::uint16_t cls = classOf_[c];
-      const PendingRule* rule = pending_.data() + classStart_[cls];
-      const PendingRule* end = pending_.data() + classStart_[cls + 1];
-      for (; rule != end; ++rule) {
-        if (n < rule->positionMin || n > rule->positionMax) continue;
-        if (rule->countsOccurrences &&
-            (counts[c] < rule->occurrencesMin || counts[c] > rule->occurrencesMax)) {
-          continue;
-        }
-        if (rule->sameAsPrevious && (n == 0 || out[n - 1] != c)) continue;
-        return actionResult(c, rule->action, rule->actionValue);
-      }
-    }
-    return actionResult(c, otherAction_, otherActionValue_);
-  }
+  // The result for c at position n with `occurrences` of c kept so far, both when the last code
+  // unit kept equals c (afterSame) and when it does not (afterOther), and how long these results
+  // stand: while n stays below positionLimit and the count below countLimit. Both only grow in a
+  // pass, so a caller may reuse a decision until one of them reaches its limit.
+  struct Decision {
+    char16_t afterSame = 0;
+    char16_t afterOther = 0;
+    std::int32_t positionLimit = 0;
+    std::int32_t countLimit = 0;
+  };
+  Decision decide(char16_t c, std::int32_t n, std::int32_t occurrences) const;
 
  private:
   std::int32_t otherAction_ = 0;
   std::int32_t otherActionValue_ = 0;
   bool countsOccurrences_ = false;
+  bool readsPrevious_ = false;
   std::vector<std::uint16_t> classOf_;     // per code unit; empty when no rule can match
   std::vector<std::uint32_t> classStart_;  // pending_[classStart_[k] .. classStart_[k+1]-1]
   std::vector<PendingRule> pending_;

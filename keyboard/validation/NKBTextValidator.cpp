@@ -13,7 +13,7 @@ constexpr std::size_t kMaxLength = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-NKBTextValidator::NKBTextValidator() = default;
+NKBTextValidator::NKBTextValidator() : filterScratch_(std::make_unique<nkb::FilterScratch>()) {}
 
 NKBTextValidator::~NKBTextValidator() = default;
 
@@ -31,7 +31,7 @@ void NKBTextValidator::validate(std::u16string_view text, std::u16string_view te
   scratch_.resize(textToAppend.size() + tail.size());
   const nkb::FilterSettings settings{validation_, lineType_, validator_.get(), caretPosition,
                                      selectionStartPosition};
-  const std::int32_t kept = nkb::filterText(settings, pieces, scratch_.data(), occurrences_);
+  const std::int32_t kept = nkb::filterText(settings, pieces, scratch_.data(), *filterScratch_);
   scratch_.resize(static_cast<std::size_t>(kept));
   std::swap(resultText_, scratch_);
   resultCaretPosition_ = caretPosition;

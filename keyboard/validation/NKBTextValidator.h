@@ -8,6 +8,10 @@
 
 #include "keyboard/validation/NKBCharacterValidator.h"
 
+namespace nkb {
+struct FilterScratch;
+}
+
 // Codes of "characterValidation". Any other code drops every code unit.
 enum class CharacterValidation : std::int32_t {
   None = 0,
@@ -72,8 +76,8 @@ class NKBTextValidator {
   std::u16string resultText_;
   std::int32_t resultCaretPosition_ = 0;
 
-  // Reused between validations: the buffer the next result is written into, and per-code-unit
-  // occurrence counts for custom rules (all zero between validations).
+  // Reused between validations: the buffer the next result is written into, and what custom
+  // rules keep per code unit.
   std::u16string scratch_;
-  std::vector<std::int32_t> occurrences_;
+  std::unique_ptr<nkb::FilterScratch> filterScratch_;
 };

@@ -1,152 +1,83 @@
 #include "keyboard/validation/WholeTextFilter.h"
 
+#include <algorithm>
+
 #include "keyboard/validation/CharacterClasses.h"
 #include "keyboard/validation/CompiledRuleSet.h"
 #include "keyboard/validation/NKBCharacterValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "keyboard/validation/OnePassModes.h"
 #include "keyboard/validation/RuleEvaluation.h"
 
 namespace nkb {
 
 namespace {
 
-// Each mode below is a function object called with the code unit, the output so far and its
-// length n (which is also the code unit's position); it returns the result and updates what it
-// keeps about the output when the result is kept.
+using onepass::Judged;
 
-struct KeepAll {
-  char16_t operator()(char16_t c, const char16_t*, std::int32_t) const { return c; }
-};
-
-enum class Separator { None, Either, FullStop };
-
-template <Separator kSeparator>
-struct NumericMode {
-  // A minus sign is kept anywhere while the caret, or the selection start, is at 0.
-  bool minusAnywhere = false;
-  bool separatorKept = false;
-
-  char16_t operator()(char16_t c, const char16_t*, std::int32_t n) {
-    if (isDigit(c)) return c;
-    if (c == u'-') return n == 0 || minusAnywhere ? c : 0;
-    if constexpr (kSeparator != Separator::None) {
-      if (c == u'.' || c == u',') {
-        if (separatorKept) return 0;
-        separatorKept = true;
-        return kSeparator == Separator::FullStop ? u'.' : c;
-      }
+// Runs a built-in mode over the pieces: its first judgement until something is kept, then
+// sixteen units at a time, or one by one where the mode leaves a block to its steady judgement.
+// Every result is written, and kept by moving past it; the write stays inside `out` because
+// fewer code units are kept than read.
+template <class Mode>
+std::int32_t run(Mode mode, std::span<const std::u16string_view> pieces, char16_t* out) {
+  char16_t* kept = out;
+  const auto judgeEach = [&mode, &kept](const char16_t* p, const char16_t* end) {
+    for (; p != end; ++p) {
+      const Judged judged = mode(*p);
+      *kept = static_cast<char16_t>(judged.result);
+      kept += judged.keep;
     }
-    return 0;
-  }
-};
-
-struct AlphanumericMode {
-  char16_t operator()(char16_t c, const char16_t*, std::int32_t) const {
-    return (characterClasses(c) & (kAsciiLetter | kDigit)) ? c : 0;
-  }
-};
-
-struct NameMode {
-  bool apostropheKept = false;
-
-  char16_t operator()(char16_t c, const char16_t* out, std::int32_t n) {
-    const char16_t before = n > 0 ? out[n - 1] : u'\0';
-    const bool afterGap = before == u' ' || before == u'\'';
-    if (isAsciiLetter(c)) {  // the cased letters
-      if (c >= u'a' && (n == 0 || before == u' ')) return toUpperAscii(c);
-      if (c <= u'Z' && n > 0 && !afterGap) return toLowerAscii(c);
-      return c;
+  };
+  for (std::u16string_view piece : pieces) {
+    const char16_t* p = piece.data();
+    const char16_t* const end = p + piece.size();
+    for (; p != end && kept == out; ++p) {
+      const Judged judged = mode.first(*p);
+      *kept = static_cast<char16_t>(judged.result);
+      kept += judged.keep;
     }
-    if (c == u'\'') {
-      if (apostropheKept || afterGap) return 0;
-      apostropheKept = true;
-      return c;
+    for (; end - p >= onepass::UnitBlock::kSize; p += onepass::UnitBlock::kSize) {
+      if (!mode.block(onepass::UnitBlock(p), p, kept)) judgeEach(p, p + onepass::UnitBlock::kSize);
     }
-    if (c == u' ') return afterGap ? 0 : c;
-    return 0;
+    judgeEach(p, end);
   }
-};
+  return static_cast<std::int32_t>(kept - out);
+}
 
-struct EmailMode {
-  bool atKept = false;
-
-  char16_t operator()(char16_t c, const char16_t* out, std::int32_t n) {
-    if (characterClasses(c) & (kLetter | kDigit | kEmailSpecial)) return c;
-    if (c == u'@') {
-      if (atKept) return 0;
-      atKept = true;
-      return c;
-    }
-    if (c == u'.') return n > 0 && out[n - 1] == u'.' ? 0 : c;
-    return 0;
-  }
-};
-
-struct IpAddressMode {
+// IPAddress keeps at most four groups of three digits and three full stops, so once the output
+// holds three full stops and a full last group, nothing more can be kept and the pass ends.
+std::int32_t runIpAddress(std::span<const std::u16string_view> pieces, char16_t* out) {
+  std::int32_t n = 0;
   std::int32_t lastFullStop = -1;
   std::int32_t fullStops = 0;
-
-  char16_t operator()(char16_t c, const char16_t*, std::int32_t n) {
-    if (isDigit(c)) {
-      const std::int32_t groupLength = lastFullStop < 0 ? n : n - 1 - lastFullStop;
-      return groupLength < 3 ? c : 0;
+  for (std::u16string_view piece : pieces) {
+    for (char16_t c : piece) {
+      // With no full stop yet, n - 1 - lastFullStop is n: the first group is the whole text.
+      const std::int32_t groupLength = n - 1 - lastFullStop;
+      if (onepass::isDigitUnit(c)) {
+        if (groupLength < 3) out[n++] = c;
+      } else if (c == u'.') {
+        const bool kept = lastFullStop < 0 ? n > 0 : groupLength > 0 && fullStops < 3;
+        if (kept) {
+          lastFullStop = n;
+          ++fullStops;
+          out[n++] = c;
+        }
+      }
+      if (fullStops == 3 && n - 1 - lastFullStop >= 3) return n;
     }
-    if (c == u'.') {
-      const bool kept = lastFullStop < 0 ? n > 0 : lastFullStop != n - 1 && fullStops < 3;
-      if (!kept) return 0;
-      lastFullStop = n;
-      ++fullStops;
-      return c;
-    }
-    return 0;
   }
-};
+  return n;
+}
 
-struct SentenceMode {
-  char16_t operator()(char16_t c, const char16_t* out, std::int32_t n) const {
-    if (c < u'a' || c > u'z') return c;
-    const bool startsSentence = n == 0 || (n > 1 && out[n - 1] == u' ' && out[n - 2] == u'.');
-    return startsSentence ? toUpperAscii(c) : c;
-  }
-};
-
-// Custom rules through their rearranged form; counts are kept only when a rule reads them.
-struct CompiledRulesMode {
-  const CompiledRuleSet& rules;
-  std::int32_t* counts;  // null when no rule counts occurrences
-
-  char16_t operator()(char16_t c, const char16_t* out, std::int32_t n) {
-    const char16_t result = rules.decide(c, out, n, counts);
-    if (counts && result != 0) ++counts[result];
-    return result;
-  }
-};
-
-// Custom rules evaluated one by one, for rule sets too large to rearrange.
-struct RuleByRuleMode {
-  const NKBCharacterValidator& ruleSet;
-  std::int32_t* counts;
-
-  char16_t operator()(char16_t c, const char16_t* out, std::int32_t n) {
-    const char16_t result = applyRules(ruleSet, c, AcceptedText{out, n, n, counts});
-    if (result != 0) ++counts[result];
-    return result;
-  }
-};
-
-template <bool kDropLineBreaks, class Mode>
-std::int32_t run(Mode mode, std::span<const std::u16string_view> pieces, char16_t* out) {
+// Runs custom rules, which are judged with the position n.
+template <class Mode>
+std::int32_t runCustomMode(Mode mode, std::span<const std::u16string_view> pieces, char16_t* out) {
   std::int32_t n = 0;
   for (std::u16string_view piece : pieces) {
     for (char16_t c : piece) {
-      char16_t result;
-      if (kDropLineBreaks && (c == u'\r' || c == u'\n')) {
-        result = 0;
-      } else {
-        result = mode(c, out, n);
-      }
-      // Written unconditionally and kept by counting: out[n] is inside the buffer because n never
-      // exceeds the number of code units read before this one.
+      const char16_t result = mode(c, n);
       out[n] = result;
       n += result != 0;
     }
@@ -154,58 +85,145 @@ std::int32_t run(Mode mode, std::span<const std::u16string_view> pieces, char16_
   return n;
 }
 
-template <class Mode>
-std::int32_t run(bool dropLineBreaks, Mode mode, std::span<const std::u16string_view> pieces,
-                 char16_t* out) {
-  return dropLineBreaks ? run<true>(mode, pieces, out) : run<false>(mode, pieces, out);
+// Custom rules through their rearranged form. A code unit's decision stands until the position
+// or its count reaches a limit, so it is looked up per code unit rather than made again; only the
+// same-as-previous test is made each time, by choosing between the decision's two results.
+template <bool kDropLineBreaks, bool kCountsOccurrences, bool kReadsPrevious>
+struct CompiledRulesMode {
+  const CompiledRuleSet& rules;
+  std::int32_t* counts;
+  FilterScratch::Decision* decisions;
+  std::vector<char16_t>& decided;
+  std::int32_t last = -1;  // the last code unit kept; -1 before the first
+
+  char16_t operator()(char16_t c, std::int32_t n) {
+    if (kDropLineBreaks && ((c == u'\r') | (c == u'\n'))) return 0;
+    const std::int32_t count = kCountsOccurrences ? counts[c] : 0;
+    FilterScratch::Decision& decision = decisions[c];
+    if ((n >= decision.positionLimit) | (count >= decision.countLimit)) [[unlikely]] {
+      if (decision.positionLimit == 0) decided.push_back(c);
+      const auto made = rules.decide(c, n, count);
+      // A limit of 0 would read as no decision; positions and counts are never below 0.
+      decision = {std::max(made.positionLimit, 1), made.countLimit, made.afterSame,
+                  made.afterOther};
+    }
+    char16_t result = decision.afterOther;
+    if constexpr (kReadsPrevious) {
+      // Whether c repeats the last unit kept is not predictable, so the selections are written
+      // for conditional moves, and so that the next unit waits only for them.
+      const std::int32_t afterSame = decision.afterSame;
+      const std::int32_t afterOther = decision.afterOther;
+      const std::int32_t lastIfSame = afterSame != 0 ? afterSame : c;
+      const std::int32_t lastIfOther = afterOther != 0 ? afterOther : last;
+      const bool same = __builtin_expect_with_probability(last == c, 1, 0.5);
+      result = static_cast<char16_t>(same ? afterSame : afterOther);
+      last = same ? lastIfSame : lastIfOther;
+    }
+    if constexpr (kCountsOccurrences) counts[result] += result != 0;
+    return result;
+  }
+};
+
+// Custom rules evaluated one by one, for rule sets too large to rearrange.
+template <bool kDropLineBreaks>
+struct RuleByRuleMode {
+  const NKBCharacterValidator& ruleSet;
+  std::int32_t* counts;
+  const char16_t* out;
+
+  char16_t operator()(char16_t c, std::int32_t n) {
+    if (kDropLineBreaks && ((c == u'\r') | (c == u'\n'))) return 0;
+    const char16_t result = applyRules(ruleSet, c, AcceptedText{out, n, n, counts});
+    counts[result] += result != 0;
+    return result;
+  }
+};
+
+template <bool kDropLineBreaks, bool kCountsOccurrences, bool kReadsPrevious>
+std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16string_view> pieces,
+                         char16_t* out, FilterScratch& scratch) {
+  using Mode = CompiledRulesMode<kDropLineBreaks, kCountsOccurrences, kReadsPrevious>;
+  return runCustomMode(
+      Mode{rules, scratch.occurrences.data(), scratch.decisions.data(), scratch.decided}, pieces,
+      out);
+}
+
+template <bool kDropLineBreaks>
+std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16string_view> pieces,
+                         char16_t* out, FilterScratch& scratch) {
+  scratch.decisions.resize(0x10000);
+  // Room for every code unit, so that recording one never allocates (nor throws) mid-pass and
+  // every decision made is reset below.
+  scratch.decided.reserve(0x10000);
+  std::int32_t n = 0;
+  if (rules.countsOccurrences()) {
+    n = rules.readsPrevious()
+            ? runCompiled<kDropLineBreaks, true, true>(rules, pieces, out, scratch)
+            : runCompiled<kDropLineBreaks, true, false>(rules, pieces, out, scratch);
+  } else {
+    n = rules.readsPrevious()
+            ? runCompiled<kDropLineBreaks, false, true>(rules, pieces, out, scratch)
+            : runCompiled<kDropLineBreaks, false, false>(rules, pieces, out, scratch);
+  }
+  for (char16_t c : scratch.decided) scratch.decisions[c] = {};
+  scratch.decided.clear();
+  return n;
 }
 
 std::int32_t runCustom(bool dropLineBreaks, const NKBCharacterValidator& ruleSet,
                        std::span<const std::u16string_view> pieces, char16_t* out,
-                       std::vector<std::int32_t>& occurrences) {
-  const CompiledRuleSet* compiled = ruleSet.compiled();
-  const bool needsCounts = !compiled || compiled->countsOccurrences();
-  if (needsCounts) occurrences.resize(0x10000, 0);
-  std::int32_t* counts = needsCounts ? occurrences.data() : nullptr;
-  const std::int32_t n =
-      compiled ? run(dropLineBreaks, CompiledRulesMode{*compiled, counts}, pieces, out)
-               : run(dropLineBreaks, RuleByRuleMode{ruleSet, counts}, pieces, out);
-  // Back to all zeros, touching only what this pass counted.
-  if (counts) {
-    for (std::int32_t i = 0; i < n; ++i) counts[out[i]] = 0;
+                       FilterScratch& scratch) {
+  scratch.occurrences.resize(0x10000, 0);
+  std::int32_t n = 0;
+  if (const CompiledRuleSet* compiled = ruleSet.compiled()) {
+    n = dropLineBreaks ? runCompiled<true>(*compiled, pieces, out, scratch)
+                       : runCompiled<false>(*compiled, pieces, out, scratch);
+  } else {
+    std::int32_t* counts = scratch.occurrences.data();
+    n = dropLineBreaks ? runCustomMode(RuleByRuleMode<true>{ruleSet, counts, out}, pieces, out)
+                       : runCustomMode(RuleByRuleMode<false>{ruleSet, counts, out}, pieces, out);
   }
+  // Back to all zeros, touching only what this pass counted.
+  for (std::int32_t i = 0; i < n; ++i) scratch.occurrences[out[i]] = 0;
   return n;
 }
 
 }  // namespace
 
 std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16string_view> pieces,
-                        char16_t* out, std::vector<std::int32_t>& occurrences) {
+                        char16_t* out, FilterScratch& scratch) {
   const bool dropLineBreaks =
       settings.lineType != static_cast<std::int32_t>(LineType::MultiLineNewline);
   const bool minusAnywhere = settings.caretPosition == 0 || settings.selectionStartPosition == 0;
+  using namespace onepass;
   switch (static_cast<CharacterValidation>(settings.validation)) {
     case CharacterValidation::None:
-      return run(dropLineBreaks, KeepAll{}, pieces, out);
+      return dropLineBreaks ? run(NoneMode<true>{}, pieces, out)
+                            : run(NoneMode<false>{}, pieces, out);
     case CharacterValidation::Custom:
-      if (!settings.ruleSet) return run(dropLineBreaks, KeepAll{}, pieces, out);
-      return runCustom(dropLineBreaks, *settings.ruleSet, pieces, out, occurrences);
+      if (!settings.ruleSet) {
+        return dropLineBreaks ? run(NoneMode<true>{}, pieces, out)
+                              : run(NoneMode<false>{}, pieces, out);
+      }
+      return runCustom(dropLineBreaks, *settings.ruleSet, pieces, out, scratch);
+    // The remaining modes never keep CR, LF or NUL, whatever the line type.
     case CharacterValidation::Integer:
-      return run(dropLineBreaks, NumericMode<Separator::None>{minusAnywhere}, pieces, out);
+      return run(NumericMode<Separator::None>{minusAnywhere}, pieces, out);
     case CharacterValidation::Decimal:
-      return run(dropLineBreaks, NumericMode<Separator::Either>{minusAnywhere}, pieces, out);
+      return run(NumericMode<Separator::Either>{minusAnywhere}, pieces, out);
     case CharacterValidation::DecimalPoint:
-      return run(dropLineBreaks, NumericMode<Separator::FullStop>{minusAnywhere}, pieces, out);
+      return run(NumericMode<Separator::FullStop>{minusAnywhere}, pieces, out);
     case CharacterValidation::Alphanumeric:
-      return run(dropLineBreaks, AlphanumericMode{}, pieces, out);
+      return run(AlphanumericMode{}, pieces, out);
     case CharacterValidation::Name:
-      return run(dropLineBreaks, NameMode{}, pieces, out);
+      return run(NameMode{}, pieces, out);
     case CharacterValidation::EmailAddress:
-      return run(dropLineBreaks, EmailMode{}, pieces, out);
+      return run(EmailMode{}, pieces, out);
     case CharacterValidation::IPAddress:
-      return run(dropLineBreaks, IpAddressMode{}, pieces, out);
+      return runIpAddress(pieces, out);
     case CharacterValidation::Sentence:
-      return run(dropLineBreaks, SentenceMode{}, pieces, out);
+      return dropLineBreaks ? run(SentenceMode<true>{}, pieces, out)
+                            : run(SentenceMode<false>{}, pieces, out);
   }
   return 0;  // unknown modes drop every code unit
 }

@@ -21,10 +21,23 @@ struct FilterSettings {
   std::int32_t selectionStartPosition = 0;
 };
 
+// Memory that custom rules reuse from one pass to the next: per-code-unit occurrence counts and
+// per-code-unit decisions, each entry reset after the pass that set it.
+struct FilterScratch {
+  struct Decision {
+    std::int32_t positionLimit = 0;  // 0: no decision
+    std::int32_t countLimit = 0;
+    char16_t afterSame = 0;
+    char16_t afterOther = 0;
+  };
+  std::vector<std::int32_t> occurrences;  // all zero between passes
+  std::vector<Decision> decisions;        // all without a decision between passes
+  std::vector<char16_t> decided;          // the code units given a decision in this pass
+};
+
 // Validates the pieces one after another into `out`, which has room for their total length
-// (at most INT32_MAX code units); returns the number of code units kept. `occurrences` is
-// scratch for custom rules: empty or 65536 zeros on entry, 65536 zeros on return.
+// (at most INT32_MAX code units); returns the number of code units kept.
 std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16string_view> pieces,
-                        char16_t* out, std::vector<std::int32_t>& occurrences);
+                        char16_t* out, FilterScratch& scratch);
 
 }  // namespace nkb

@@ -1,0 +1,160 @@
+// Whole-text validation in every mode at 1k to 1M code units. Each figure comes with a memcpy of
+// the same UTF-16 buffer measured in the same run ("memcpy_us"), and the ratio between the two
+// ("x_memcpy"), so that the cost per code unit can be read against the memory bandwidth. Both are
+// thread CPU times; the per-code-unit cost is "ns_per_unit".
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keyboard/validation/NKBTextValidator.h"
+
+namespace {
+
+// Thread CPU time, so that both figures of a ratio are measured alike on a busy machine.
+double cpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// A text of `length` code units made by repeating `pattern`.
+std::u16string repeated(std::u16string_view pattern, std::size_t length) {
+  std::u16string text;
+  text.reserve(length);
+  while (text.size() < length) {
+    text.append(pattern.substr(0, std::min(pattern.size(), length - text.size())));
+  }
+  return text;
+}
+
+// Texts that make each mode work: separators, minus signs, apostrophes, full stops, at signs,
+// digits, mixed case and letters outside ASCII.
+std::u16string_view patternFor(CharacterValidation mode) {
+  switch (mode) {
+    case CharacterValidation::Integer:
+    case CharacterValidation::Decimal:
+    case CharacterValidation::DecimalPoint:
+      return u"12,5.30-4x 7.1,0--98.6";
+    case CharacterValidation::Alphanumeric:
+      return u"abc-123 DEF_456 \u00e9t\u00e9 g7h8!";
+    case CharacterValidation::Name:
+      return u"john o'neil  MARY-ANN d'arcy ''z \u00e9mile ";
+    case CharacterValidation::EmailAddress:
+      return u"a.b..c@d@ex.com!#$ j\u00f6rg .. x y+z@w";
+    case CharacterValidation::IPAddress:
+      return u"192.168..1.2345.6";
+    case CharacterValidation::Sentence:
+      return u"hello. world. this is.  a test.x y. \u00e9t\u00e9. ";
+    case CharacterValidation::Custom:
+      return u"aab.c..d 1223334444 xyz. \u00e9..!";
+    default:
+      return u"Mixed text\r\nwith 123, lines. and @ signs \u00e9\U0001F600\n";
+  }
+}
+
+// Occurrence and position conditions: at most two of each digit, one full stop, no repeated
+// letters, the first code unit upper-cased, letters and digits and spaces kept, the rest dropped.
+constexpr const char* kCustomRules = R"({
+  "otherCharacterAction": 1,
+  "rules": [
+    {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 48, "conditionIntValue2": 57},
+                    {"conditionOperator": 18, "conditionIntValue2": 2}], "action": 1},
+    {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 46},
+                    {"conditionOperator": 17, "conditionIntValue2": 0}], "action": 1},
+    {"conditions": [{"conditionOperator": 8, "conditionIntValue1": 0},
+                    {"conditionOperator": 5, "conditionIntValue1": 97, "conditionIntValue2": 122}],
+     "action": 2},
+    {"conditions": [{"conditionOperator": 19},
+                    {"conditionOperator": 3, "conditionIntValue1": 64}], "action": 1},
+    {"conditions": [{"conditionOperator": 7, "conditionStringValue": " .0123456789"}]},
+    {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 97,
+                     "conditionIntValue2": 122}]},
+    {"conditions": [{"conditionOperator": 14, "conditionIntValue1": -1,
+                     "conditionIntValue2": 2147483647},
+                    {"conditionOperator": 4, "conditionIntValue1": 192}], "action": 3}
+  ]
+})";
+
+// CPU time of one memcpy of the text's buffer: the mean over a batch, the best of a few batches.
+double memcpyMicroseconds(const std::u16string& source) {
+  std::vector<char16_t> target(source.size());
+  const std::size_t bytes = source.size() * sizeof(char16_t);
+  const int batch =
+      static_cast<int>(std::max<std::size_t>(1, (64u << 20) / std::max<std::size_t>(bytes, 1)));
+  double best = 1e300;
+  for (int round = 0; round < 7; ++round) {
+    const double start = cpuMicroseconds();
+    for (int i = 0; i < batch; ++i) {
+      std::memcpy(target.data(), source.data(), bytes);
+      benchmark::DoNotOptimize(target.data());
+      benchmark::ClobberMemory();
+    }
+    best = std::min(best, (cpuMicroseconds() - start) / batch);
+  }
+  return best;
+}
+
+void BM_Validate(benchmark::State& state, CharacterValidation mode) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const std::u16string text = repeated(patternFor(mode), length);
+  NKBTextValidator validator;
+  validator.setValidation(mode);
+  validator.setLineType(LineType::MultiLineSubmit);
+  validator.setValidator(NKBCharacterValidator::fromJSONText(kCustomRules));
+  const auto caret = static_cast<std::int32_t>(text.size());
+
+  std::size_t kept = 0;
+  const double start = cpuMicroseconds();
+  for (auto _ : state) {
+    validator.validate(u"", text, caret, -1);
+    kept = validator.resultText().size();
+    benchmark::DoNotOptimize(validator.resultText().data());
+  }
+  const double validateMicroseconds =
+      (cpuMicroseconds() - start) / static_cast<double>(state.iterations());
+  const double copyMicroseconds = memcpyMicroseconds(text);
+
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));
+  state.counters["ns_per_unit"] = validateMicroseconds * 1000.0 / static_cast<double>(length);
+  state.counters["memcpy_us"] = copyMicroseconds;
+  state.counters["x_memcpy"] = validateMicroseconds / copyMicroseconds;
+  state.counters["kept"] = static_cast<double>(kept);
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+  for (std::int64_t length : {1'000, 10'000, 100'000, 1'000'000}) benchmark->Arg(length);
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+
+// The copy itself, at the same sizes, as a second reading of the baseline.
+void BM_Memcpy(benchmark::State& state) {
+  const std::u16string source(static_cast<std::size_t>(state.range(0)), u'x');
+  std::vector<char16_t> target(source.size());
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), source.size() * sizeof(char16_t));
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size() * 2));
+}
+
+BENCHMARK(BM_Memcpy)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, None, CharacterValidation::None)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, Integer, CharacterValidation::Integer)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, Decimal, CharacterValidation::Decimal)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, Alphanumeric, CharacterValidation::Alphanumeric)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, Name, CharacterValidation::Name)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, EmailAddress, CharacterValidation::EmailAddress)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, IPAddress, CharacterValidation::IPAddress)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, Sentence, CharacterValidation::Sentence)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, Custom, CharacterValidation::Custom)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, DecimalPoint, CharacterValidation::DecimalPoint)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Validate, UnknownCode, static_cast<CharacterValidation>(10))->Apply(sizes);
+
+}  // namespace

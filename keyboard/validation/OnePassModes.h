@@ -1,0 +1,284 @@
+#pragma once
+
+// The built-in modes as judgements over the output kept so far, for the one-pass filter. Each
+// mode is a function object with
+//   first(c):      the judgement while nothing has been kept yet (the position is 0);
+//   operator()(c): the judgement once something has been kept;
+//   block(units, p, out): the steady judgement of the sixteen units at p at once, writing what
+//                  is kept and moving `out` past it; false (having written nothing) when the
+//                  mode leaves these units to operator() one by one.
+// What a mode remembers of the output is reduced to the few facts that its rules ask (whether it
+// ends in a gap or a full stop, whether a separator or an at sign is in it), so that judgements
+// carry little from one code unit to the next.
+//
+// The judgements are arithmetic on booleans and masks rather than branches: a text full of
+// separators would otherwise mispredict every few code units.
+
+#include <bit>
+#include <cstdint>
+
+#include "keyboard/validation/CharacterClasses.h"
+#include "keyboard/validation/UnitBlock.h"
+
+namespace nkb::onepass {
+
+// Held in full registers: packed into one, the pair costs more to take apart than to judge.
+struct Judged {
+  std::uint32_t result;
+  std::uint32_t keep;  // 1 or 0
+};
+
+// All ones when `condition` holds, else 0.
+inline char16_t mask(bool condition) {
+  return static_cast<char16_t>(-static_cast<int>(condition));
+}
+// Flipping the 0x20 bit re-cases an ASCII letter.
+inline char16_t recased(char16_t c, bool recase) {
+  return c ^ (mask(recase) & 0x20);
+}
+
+inline bool isDigitUnit(char16_t c) {
+  return static_cast<char16_t>(c - u'0') < 10;
+}
+inline bool isLowerUnit(char16_t c) {
+  return static_cast<char16_t>(c - u'a') < 26;
+}
+inline bool isUpperUnit(char16_t c) {
+  return static_cast<char16_t>(c - u'A') < 26;
+}
+inline bool isLineBreak(char16_t c) {
+  return (c == u'\r') | (c == u'\n');
+}
+
+// The lowest set bit of a mask.
+inline std::uint32_t lowest(std::uint32_t bits) {
+  return bits & (0u - bits);
+}
+
+// None keeps everything but NUL, and CR and LF under the line rule.
+template <bool kDropLineBreaks>
+struct NoneMode {
+  Judged first(char16_t c) { return (*this)(c); }
+  Judged operator()(char16_t c) const {
+    const bool keep = (c != 0) & !(kDropLineBreaks & isLineBreak(c));
+    return {c, keep};
+  }
+  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) const {
+    std::uint32_t drop = 0;
+    if (units.inRange(0, u'\r').bits() != 0) {
+      drop = kDropLineBreaks ? (units.equal(0) | units.equal(u'\r') | units.equal(u'\n')).bits()
+                             : units.equal(0).bits();
+    }
+    out = units.emit(out, ~drop & UnitBlock::kAll, 0);
+    return true;
+  }
+};
+
+struct AlphanumericMode {
+  Judged first(char16_t c) { return (*this)(c); }
+  Judged operator()(char16_t c) const {
+    const bool keep = isLowerUnit(c) | isUpperUnit(c) | isDigitUnit(c);
+    return {c, keep};
+  }
+  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) const {
+    const std::uint32_t keep =
+        (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z') | units.inRange(u'0', u'9')).bits();
+    out = units.emit(out, keep, 0);
+    return true;
+  }
+};
+
+enum class Separator { None, Either, FullStop };
+
+// Integer, Decimal and DecimalPoint. A minus sign is kept at position 0, and anywhere while the
+// caret or the selection start is at 0.
+template <Separator kSeparator>
+struct NumericMode {
+  bool minusAnywhere = false;
+  bool separatorKept = false;
+
+  Judged first(char16_t c) { return judge(c, true); }
+  Judged operator()(char16_t c) { return judge(c, minusAnywhere); }
+
+  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) {
+    std::uint32_t keep = minusAnywhere ? (units.inRange(u'0', u'9') | units.equal(u'-')).bits()
+                                       : units.inRange(u'0', u'9').bits();
+    if constexpr (kSeparator == Separator::None) {
+      out = units.emit(out, keep, 0);
+    } else {
+      const std::uint32_t separators = (units.equal(u'.') | units.equal(u',')).bits();
+      if (!separatorKept && separators != 0) {
+        keep |= lowest(separators);  // only the first separator is kept
+        separatorKept = true;
+      }
+      if constexpr (kSeparator == Separator::FullStop) {
+        out = units.replaced(u',', u'.').emit(out, keep, 0);
+      } else {
+        out = units.emit(out, keep, 0);
+      }
+    }
+    return true;
+  }
+
+ private:
+  Judged judge(char16_t c, bool minusAllowed) {
+    bool keep = isDigitUnit(c) | ((c == u'-') & minusAllowed);
+    char16_t result = c;
+    if constexpr (kSeparator != Separator::None) {
+      const bool separator = (c == u'.') | (c == u',');
+      keep |= separator & !separatorKept;
+      separatorKept |= separator;  // kept now, or one was kept before
+      if constexpr (kSeparator == Separator::FullStop) {
+        result = c ^ ((c ^ u'.') & mask(separator));
+      }
+    }
+    return {result, keep};
+  }
+};
+
+// Name: ASCII letters re-cased so that each word starts with a capital, one apostrophe, single
+// spaces. After the first kept code unit, what matters of the output is whether it ends in a gap
+// (a space or the apostrophe, kept last), whether that gap is a space, and whether the
+// apostrophe was used.
+struct NameMode {
+  bool gap = false;
+  bool afterSpace = false;
+  bool apostropheKept = false;
+
+  Judged first(char16_t c) {
+    // At position 0 a lower-case letter is capitalised, and a space or the apostrophe is kept.
+    const bool lower = isLowerUnit(c);
+    const bool space = c == u' ';
+    const bool apostrophe = c == u'\'';
+    gap = space | apostrophe;
+    afterSpace = space;
+    apostropheKept = apostrophe;
+    const bool keep = lower | isUpperUnit(c) | space | apostrophe;
+    return {recased(c, lower), keep};
+  }
+
+  Judged operator()(char16_t c) {
+    const bool lower = isLowerUnit(c);
+    const bool upper = isUpperUnit(c);
+    const bool letter = lower | upper;
+    const bool space = c == u' ';
+    const bool apostrophe = c == u'\'';
+    const bool opensGap = space | (apostrophe & !apostropheKept);
+    const bool keepGap = opensGap & !gap;
+    // Lower-case after a space becomes upper-case; upper-case right after a letter, lower-case.
+    const bool recase = (lower & afterSpace) | (upper & !gap);
+    apostropheKept |= apostrophe & keepGap;
+    afterSpace = (keepGap & space) | (!keepGap & !letter & afterSpace);
+    // A letter closes a gap; a gap unit leaves the output ending in a gap, kept or not.
+    gap = (gap | opensGap) & !letter;
+    const bool keep = letter | keepGap;
+    return {recased(c, recase), keep};
+  }
+
+  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) {
+    // Until the apostrophe is used, sixteen units holding one go one by one.
+    if (!apostropheKept && units.equal(u'\'').bits() != 0) return false;
+    const std::uint32_t lower = units.inRange(u'a', u'z').bits();
+    const std::uint32_t letters = (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z')).bits();
+    const std::uint32_t upper = letters & ~lower;
+    const std::uint32_t spaces = units.equal(u' ').bits();
+    // Here only spaces open a gap, and letters close it.
+    const std::uint32_t gaps = carryForward(spaces, letters | spaces, gap);
+    const std::uint32_t gapBefore = gaps & UnitBlock::kAll;
+    const std::uint32_t keptSpaces = spaces & ~gapBefore;
+    const std::uint32_t spaced = carryForward(keptSpaces, letters | keptSpaces, afterSpace);
+    const std::uint32_t flip = (lower & spaced) | (upper & ~gapBefore);
+    gap = (gaps >> UnitBlock::kSize) & 1;
+    afterSpace = (spaced >> UnitBlock::kSize) & 1;
+    out = units.emit(out, letters | keptSpaces, flip & UnitBlock::kAll);
+    return true;
+  }
+};
+
+// EmailAddress: letters, digits, the special characters, one at sign, and full stops that do
+// not follow a full stop.
+struct EmailMode {
+  bool atKept = false;
+  bool afterFullStop = false;
+
+  Judged first(char16_t c) { return (*this)(c); }
+  Judged operator()(char16_t c) {
+    const bool plain = (characterClasses(c) & (kLetter | kDigit | kEmailSpecial)) != 0;
+    const bool at = c == u'@';
+    const bool fullStop = c == u'.';
+    const bool keepOther = plain | (at & !atKept);
+    atKept |= at;
+    const bool keep = keepOther | (fullStop & !afterFullStop);
+    // A full stop leaves the output ending in one, kept or not; any other kept unit does not.
+    afterFullStop = fullStop | (afterFullStop & !keepOther);
+    return {c, keep};
+  }
+
+  bool block(const UnitBlock& units, const char16_t* p, char16_t*& out) {
+    // Letters, digits and the special characters among ASCII.
+    std::uint32_t plain =
+        (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z') | units.inRange(u'0', u'9') |
+         units.equal(u'!') | units.inRange(u'#', u'\'') | units.inRange(u'*', u'+') |
+         units.equal(u'-') | units.equal(u'/') | units.equal(u'=') | units.equal(u'?') |
+         units.inRange(u'^', u'`') | units.inRange(u'{', u'~'))
+            .bits();
+    // Outside ASCII only letters are plain, looked up one by one.
+    for (std::uint32_t other = units.inRange(0x80, 0xFFFF).bits(); other != 0; other &= other - 1) {
+      const int i = std::countr_zero(other);
+      if (characterClasses(p[i]) & kLetter) plain |= 1u << i;
+    }
+    std::uint32_t keptAt = 0;
+    if (!atKept) {
+      keptAt = lowest(units.equal(u'@').bits());
+      atKept = keptAt != 0;
+    }
+    const std::uint32_t keepOther = plain | keptAt;
+    const std::uint32_t fullStops = units.equal(u'.').bits();
+    const std::uint32_t ends = carryForward(fullStops, fullStops | keepOther, afterFullStop);
+    const std::uint32_t keptFullStops = fullStops & ~ends;
+    afterFullStop = (ends >> UnitBlock::kSize) & 1;
+    out = units.emit(out, keepOther | keptFullStops, 0);
+    return true;
+  }
+};
+
+// Sentence keeps everything but NUL (and line breaks under the line rule); a lower-case ASCII
+// letter at the start, or after a full stop and a space, is upper-cased.
+template <bool kDropLineBreaks>
+struct SentenceMode {
+  bool afterFullStop = false;
+  bool afterFullStopAndSpace = false;
+
+  Judged first(char16_t c) { return judge(c, true); }
+  Judged operator()(char16_t c) { return judge(c, afterFullStopAndSpace); }
+
+  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) {
+    // Sixteen units that keep everything: the output's last two units are the input's.
+    if (units.inRange(0, u'\r').bits() != 0) {
+      const std::uint32_t drop =
+          kDropLineBreaks ? (units.equal(0) | units.equal(u'\r') | units.equal(u'\n')).bits()
+                          : units.equal(0).bits();
+      if (drop != 0) return false;
+    }
+    const std::uint32_t fullStops = units.equal(u'.').bits();
+    const std::uint32_t fullStopBefore = (fullStops << 1) | std::uint32_t{afterFullStop};
+    const std::uint32_t spacedAfter = units.equal(u' ').bits() & fullStopBefore;
+    const std::uint32_t spacedBefore = (spacedAfter << 1) | std::uint32_t{afterFullStopAndSpace};
+    afterFullStop = (fullStops >> (UnitBlock::kSize - 1)) & 1;
+    afterFullStopAndSpace = (spacedAfter >> (UnitBlock::kSize - 1)) & 1;
+    const std::uint32_t flip = units.inRange(u'a', u'z').bits() & spacedBefore & UnitBlock::kAll;
+    out = units.emit(out, UnitBlock::kAll, flip);
+    return true;
+  }
+
+ private:
+  Judged judge(char16_t c, bool startsSentence) {
+    const bool keep = (c != 0) & !(kDropLineBreaks & isLineBreak(c));
+    const bool fullStopAndSpace = (c == u' ') & afterFullStop;
+    afterFullStopAndSpace = keep ? fullStopAndSpace : afterFullStopAndSpace;
+    afterFullStop = keep ? c == u'.' : afterFullStop;
+    return {recased(c, isLowerUnit(c) & startsSentence), keep};
+  }
+};
+
+}  // namespace nkb::onepass

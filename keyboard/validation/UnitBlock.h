@@ -1,0 +1,187 @@
+#pragma once
+
+// Sixteen code units tested side by side for the one-pass filter. A test gives the lanes that
+// pass it; tests combine with | and &, and bits() turns the result into a mask with bit i set
+// for unit i. A mode combines masks with bitwise operators and writes the units it keeps with
+// emit(). SSE2 (every x86-64 processor) does the lane-wise work; elsewhere a plain loop gives the
+// same answers.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace nkb::onepass {
+
+class UnitBlock {
+ public:
+  static constexpr int kSize = 16;
+  static constexpr std::uint32_t kAll = 0xFFFF;
+
+  // The lanes of the block that passed a test.
+  class Lanes {
+   public:
+#if defined(__SSE2__)
+    Lanes(__m128i low, __m128i high) : low_(low), high_(high) {}
+    Lanes operator|(const Lanes& other) const {
+      return {_mm_or_si128(low_, other.low_), _mm_or_si128(high_, other.high_)};
+    }
+    std::uint32_t bits() const {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low_, high_)));
+    }
+
+   private:
+    __m128i low_;
+    __m128i high_;
+#else
+    explicit Lanes(std::uint32_t bits) : bits_(bits) {}
+    Lanes operator|(const Lanes& other) const {
+      return Lanes(bits_ | other.bits_);
+    }
+    std::uint32_t bits() const {
+      return bits_;
+    }
+
+   private:
+    std::uint32_t bits_;
+#endif
+  };
+
+  explicit UnitBlock(const char16_t* units) {
+#if defined(__SSE2__)
+    low_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    high_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+#else
+    std::memcpy(units_, units, sizeof units_);
+#endif
+  }
+
+  Lanes equal(char16_t unit) const {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    return {_mm_cmpeq_epi16(low_, wanted), _mm_cmpeq_epi16(high_, wanted)};
+#else
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kSize; ++i) bits |= std::uint32_t{units_[i] == unit} << i;
+    return Lanes(bits);
+#endif
+  }
+
+  // first <= c <= last, for a range of fewer than 65535 code units.
+  Lanes inRange(char16_t first, char16_t last) const {
+#if defined(__SSE2__)
+    // Unsigned c - first < last - first + 1, as a signed comparison with the sign bits flipped.
+    const __m128i shift = _mm_set1_epi16(static_cast<short>(first ^ 0x8000));
+    const __m128i limit = _mm_set1_epi16(static_cast<short>((last - first + 1) ^ 0x8000));
+    return {_mm_cmplt_epi16(_mm_sub_epi16(low_, shift), limit),
+            _mm_cmplt_epi16(_mm_sub_epi16(high_, shift), limit)};
+#else
+    std::uint32_t bits = 0;
+    for (int i = 0; i < kSize; ++i) {
+      bits |= std::uint32_t{units_[i] >= first && units_[i] <= last} << i;
+    }
+    return Lanes(bits);
+#endif
+  }
+
+  // The same units with every `from` replaced by `to`.
+  UnitBlock replaced(char16_t from, char16_t to) const {
+    UnitBlock block = *this;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(from));
+    const __m128i change = _mm_set1_epi16(static_cast<short>(from ^ to));
+    block.low_ = _mm_xor_si128(low_, _mm_and_si128(_mm_cmpeq_epi16(low_, wanted), change));
+    block.high_ = _mm_xor_si128(high_, _mm_and_si128(_mm_cmpeq_epi16(high_, wanted), change));
+#else
+    for (char16_t& unit : block.units_) unit = unit == from ? to : unit;
+#endif
+    return block;
+  }
+
+  // Writes the units whose bit is set in `keep`, in order, each with its 0x20 bit flipped where
+  // `flip` has its bit (which re-cases an ASCII letter); returns the end of what was written.
+  // May also write up to sixteen units past that end, which later writes replace: the caller's
+  // buffer has room for every unit read, and fewer are kept.
+  char16_t* emit(char16_t* out, std::uint32_t keep, std::uint32_t flip) const {
+    alignas(16) char16_t units[kSize];
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    const __m128i low = _mm_xor_si128(low_, _mm_and_si128(spread(flip), caseBit));
+    const __m128i high = _mm_xor_si128(high_, _mm_and_si128(spread(flip >> 8), caseBit));
+    if (keep == kAll) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
+      return out + kSize;
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(units), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(units + 8), high);
+#else
+    for (int i = 0; i < kSize; ++i) {
+      units[i] = static_cast<char16_t>(units_[i] ^ (((flip >> i) & 1) << 5));
+    }
+#endif
+    out = compact(out, units, keep & 0xFF);
+    return compact(out, units + 8, (keep >> 8) & 0xFF);
+  }
+
+ private:
+  // For each set of kept lanes among eight: how many, and which, in order.
+  struct Selection {
+    std::uint8_t count;
+    std::uint8_t lanes[8];
+  };
+  static constexpr std::array<Selection, 256> kSelections = [] {
+    std::array<Selection, 256> selections{};
+    for (unsigned keep = 0; keep < 256; ++keep) {
+      for (std::uint8_t lane = 0; lane < 8; ++lane) {
+        if (keep & (1u << lane)) selections[keep].lanes[selections[keep].count++] = lane;
+      }
+    }
+    return selections;
+  }();
+
+  // Writes the kept lanes among eight. All eight slots are written, without a branch; the ones
+  // past the kept count hold leftovers.
+  static char16_t* compact(char16_t* out, const char16_t* units, std::uint32_t keep) {
+    const Selection& selection = kSelections[keep];
+    for (int j = 0; j < 8; ++j) out[j] = units[selection.lanes[j]];
+    return out + selection.count;
+  }
+
+#if defined(__SSE2__)
+  // All ones in lane i where bit i of `bits` is set (eight lanes).
+  static __m128i spread(std::uint32_t bits) {
+    const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i broadcast = _mm_set1_epi16(static_cast<short>(bits & 0xFF));
+    return _mm_cmpeq_epi16(_mm_and_si128(broadcast, laneBits), laneBits);
+  }
+
+  __m128i low_;
+  __m128i high_;
+#else
+  char16_t units_[kSize];
+#endif
+};
+
+// For each unit i, the value at the last position j <= i whose bit is set in `defined`, or
+// `carry` where there is none. Returns 17 bits: bit 0 is the carry and bit i + 1 the value after
+// unit i, so (x & 0xFFFF) is the value before each unit and (x >> 16) the value after the block.
+inline std::uint32_t carryForward(std::uint32_t values, std::uint32_t defined, bool carry) {
+  std::uint32_t x = ((values & defined) << 1) | std::uint32_t{carry};
+  std::uint32_t open = ~((defined << 1) | 1u);  // positions that take their left neighbour's value
+  x |= (x << 1) & open;
+  open &= open << 1;
+  x |= (x << 2) & open;
+  open &= open << 2;
+  x |= (x << 4) & open;
+  open &= open << 4;
+  x |= (x << 8) & open;
+  open &= open << 8;
+  x |= (x << 16) & open;
+  return x & 0x1FFFF;
+}
+
+}  // namespace nkb::onepass
