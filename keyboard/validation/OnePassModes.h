@@ -77,7 +77,9 @@ struct NoneMode {
 struct AlphanumericMode {
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) const {
-    const bool keep = isLowerUnit(c) | isUpperUnit(c) | isDigitUnit(c);
+    const bool lower = isLowerUnit(c);
+    const bool upper = isUpperUnit(c);
+    const bool keep = lower | upper | isDigitUnit(c);
     return {c, keep};
   }
   bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) const {
@@ -215,13 +217,15 @@ struct EmailMode {
   }
 
   bool block(const UnitBlock& units, const char16_t* p, char16_t*& out) {
-    // Letters, digits and the special characters among ASCII.
-    std::uint32_t plain =
-        (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z') | units.inRange(u'0', u'9') |
-         units.equal(u'!') | units.inRange(u'#', u'\'') | units.inRange(u'*', u'+') |
-         units.equal(u'-') | units.equal(u'/') | units.equal(u'=') | units.equal(u'?') |
-         units.inRange(u'^', u'`') | units.inRange(u'{', u'~'))
+    // Among ASCII, the letters, digits and special characters are the printable units but for
+    // thirteen: " ( ) , . : ; < > @ [ \ ]
+    const std::uint32_t printable = units.inRange(u'!', u'~').bits();
+    const std::uint32_t excluded =
+        (units.equal(u'"') | units.inRange(u'(', u')') | units.equal(u',') | units.equal(u'.') |
+         units.inRange(u':', u'<') | units.equal(u'>') | units.equal(u'@') |
+         units.inRange(u'[', u']'))
             .bits();
+    std::uint32_t plain = printable & ~excluded;
     // Outside ASCII only letters are plain, looked up one by one.
     for (std::uint32_t other = units.inRange(0x80, 0xFFFF).bits(); other != 0; other &= other - 1) {
       const int i = std::countr_zero(other);
