@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// NKB_UNIT_BLOCK_PORTABLE selects the plain loops on any processor (to test them).
+#if defined(__SSE2__) && !defined(NKB_UNIT_BLOCK_PORTABLE)
+#define NKB_UNIT_BLOCK_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -24,7 +26,7 @@ class UnitBlock {
   // The lanes of the block that passed a test.
   class Lanes {
    public:
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
     Lanes(__m128i low, __m128i high) : low_(low), high_(high) {}
     Lanes operator|(const Lanes& other) const {
       return {_mm_or_si128(low_, other.low_), _mm_or_si128(high_, other.high_)};
@@ -51,7 +53,7 @@ class UnitBlock {
   };
 
   explicit UnitBlock(const char16_t* units) {
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
     low_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
     high_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
 #else
@@ -60,7 +62,7 @@ class UnitBlock {
   }
 
   Lanes equal(char16_t unit) const {
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
     return {_mm_cmpeq_epi16(low_, wanted), _mm_cmpeq_epi16(high_, wanted)};
 #else
@@ -72,7 +74,7 @@ class UnitBlock {
 
   // first <= c <= last, for a range of fewer than 65535 code units.
   Lanes inRange(char16_t first, char16_t last) const {
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
     // Unsigned c - first < last - first + 1, as a signed comparison with the sign bits flipped.
     const __m128i shift = _mm_set1_epi16(static_cast<short>(first ^ 0x8000));
     const __m128i limit = _mm_set1_epi16(static_cast<short>((last - first + 1) ^ 0x8000));
@@ -90,7 +92,7 @@ class UnitBlock {
   // The same units with every `from` replaced by `to`.
   UnitBlock replaced(char16_t from, char16_t to) const {
     UnitBlock block = *this;
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(from));
     const __m128i change = _mm_set1_epi16(static_cast<short>(from ^ to));
     block.low_ = _mm_xor_si128(low_, _mm_and_si128(_mm_cmpeq_epi16(low_, wanted), change));
@@ -107,7 +109,7 @@ class UnitBlock {
   // buffer has room for every unit read, and fewer are kept.
   char16_t* emit(char16_t* out, std::uint32_t keep, std::uint32_t flip) const {
     alignas(16) char16_t units[kSize];
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
     const __m128i caseBit = _mm_set1_epi16(0x20);
     const __m128i low = _mm_xor_si128(low_, _mm_and_si128(spread(flip), caseBit));
     const __m128i high = _mm_xor_si128(high_, _mm_and_si128(spread(flip >> 8), caseBit));
@@ -151,7 +153,7 @@ class UnitBlock {
     return out + selection.count;
   }
 
-#if defined(__SSE2__)
+#if defined(NKB_UNIT_BLOCK_SSE2)
   // All ones in lane i where bit i of `bits` is set (eight lanes).
   static __m128i spread(std::uint32_t bits) {
     const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);

@@ -44,6 +44,25 @@ class Random {
     return text;
   }
 
+  // Runs of one kind of code unit (letters, digits, spaces, ...) with single units between them,
+  // so that long stretches of sixteen units go through the block-wise paths.
+  std::u16string runs(int maxLength) {
+    static const std::u16string_view kKinds[] = {
+        u"abcdefghijklmnopqrstuvwxyz", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", u"0123456789", u" ",
+        u"\u00e9\u00f6\u03b1\u4e2d",   u"!#$%&'*+-/=?^_`{|}~",        u"..,,--@@''"};
+    std::u16string text;
+    const int length = between(0, maxLength);
+    while (int(text.size()) < length) {
+      const auto& kind = kKinds[static_cast<std::size_t>(between(0, 6))];
+      const int run = chance(30) ? 1 : between(1, 40);
+      for (int i = 0; i < run; ++i) {
+        text += kind[static_cast<std::size_t>(between(0, int(kind.size()) - 1))];
+      }
+      if (chance(30)) text += codeUnit();
+    }
+    return text;
+  }
+
   // Values near the interesting ones: small positions and counts, code units of the alphabet,
   // and the extremes.
   std::int64_t operand() {
@@ -172,6 +191,36 @@ TEST(DifferentialCustomRules, OnePassMatchesTheReferenceForRandomRuleSets) {
     for (int trial = 0; trial < 12; ++trial) {
       Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
       t.ruleSet = ruleSet;
+      expectSameAsReference(validator, t, rules.dump());
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(DifferentialBuiltInModes, LongRunsMatchTheReference) {
+  Random random(4242);
+  NKBTextValidator validator;
+  for (int trial = 0; trial < 3000; ++trial) {
+    Trial t = randomTrial(random, random.between(0, 9));
+    t.textToAppend = random.runs(400);
+    if (random.chance(30)) t.text = random.runs(100);
+    const int length = int(t.text.size());
+    t.caret = random.chance(80) ? random.between(0, length) : random.between(-2, length + 2);
+    expectSameAsReference(validator, t, "none");
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(DifferentialCustomRules, LongRunsMatchTheReference) {
+  Random random(777);
+  NKBTextValidator validator;
+  for (int set = 0; set < 300; ++set) {
+    const json rules = random.ruleSet(8);
+    const auto ruleSet = NKBCharacterValidator::initWithJSON(rules);
+    for (int trial = 0; trial < 4; ++trial) {
+      Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+      t.ruleSet = ruleSet;
+      t.textToAppend = random.runs(300);
       expectSameAsReference(validator, t, rules.dump());
       if (HasFatalFailure()) return;
     }
