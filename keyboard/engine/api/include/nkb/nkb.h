@@ -42,7 +42,8 @@ typedef void (*nkb_KeyboardHeightChangedCallback)(uint64_t heightInPixels);
 typedef void (*nkb_HardwareKeyboardChangedCallback)(bool connected);
 
 /* Creates the bridge (replacing any earlier one) with the engine's callbacks; a null callback is
- * never called. Main thread. Reports a hardware keyboard that is already attached at once. */
+ * never called. Main thread, while no other thread issues commands. Reports a hardware keyboard
+ * that is already attached at once. */
 NKB_API void nkb_initialize(nkb_TextEditUpdateCallback onTextEditUpdate,
                             nkb_AutofillUpdateCallback onAutofillUpdate,
                             nkb_KeyboardShowCallback onKeyboardShow,
