@@ -7,6 +7,7 @@
 
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/util/NKBUtil.h"
+#include "keyboard/util/StringExtensions.h"
 #include "platform/Environment.h"
 
 namespace {
@@ -106,7 +107,7 @@ void NKBNativeKeyboard::relayEdit(platform::TextInput& input, bool isTextField) 
             : -1;
     textValidator_->validate(u"", old, selection.start, selectionStart);
     const std::u16string& validated = textValidator_->resultText();
-    if (validated != old) {
+    if (!nkb::sameCodeUnits(validated, old)) {
       const auto growth =
           static_cast<std::int64_t>(validated.size()) - static_cast<std::int64_t>(old.size());
       input.undoManager().removeAllActions();
@@ -168,7 +169,7 @@ void NKBNativeKeyboard::applyTextEditUpdate(const std::u16string& text,
                                             std::int32_t selectionStartPosition,
                                             std::int32_t selectionEndPosition, bool forced) {
   try {
-    if (forced || !lastText_ || text != *lastText_) {
+    if (forced || !lastText_ || !nkb::sameCodeUnits(text, *lastText_)) {
       currentView_->changeText(text);
       lastText_ = text;
       currentView_->changeSelection(selectionStartPosition, selectionEndPosition);

@@ -1,6 +1,7 @@
 #include "keyboard/util/StringExtensions.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "keyboard/util/NKBUtil.h"
 
@@ -27,6 +28,11 @@ std::int32_t lastIndexOf(std::u16string_view text, char16_t c) {
 
 std::int32_t countOccurences(std::u16string_view text, char16_t c) {
   return NKBUtil::countOccurences(c, text.data(), lengthOf(text));
+}
+
+bool sameCodeUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 }  // namespace nkb

@@ -13,4 +13,8 @@ std::int32_t indexOf(std::u16string_view text, char16_t c);
 std::int32_t lastIndexOf(std::u16string_view text, char16_t c);
 std::int32_t countOccurences(std::u16string_view text, char16_t c);
 
+// Whether two texts hold the same code units; a block comparison, since the standard library
+// compares UTF-16 one unit at a time.
+bool sameCodeUnits(std::u16string_view a, std::u16string_view b);
+
 }  // namespace nkb

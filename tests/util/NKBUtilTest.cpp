@@ -141,3 +141,13 @@ TEST_F(NKBUtilTest, RunOnMainThreadKeepsDueTimeOrder) {
 }
 
 }  // namespace
+
+namespace {
+TEST(StringExtensions, SameCodeUnits) {
+  EXPECT_TRUE(nkb::sameCodeUnits(u"", u""));
+  EXPECT_TRUE(nkb::sameCodeUnits(u"ab\u00e9", u"ab\u00e9"));
+  EXPECT_FALSE(nkb::sameCodeUnits(u"ab", u"abc"));
+  EXPECT_FALSE(nkb::sameCodeUnits(u"abd", u"abc"));
+  EXPECT_FALSE(nkb::sameCodeUnits(std::u16string(u"a\0b", 3), u"a"));
+}
+}  // namespace
