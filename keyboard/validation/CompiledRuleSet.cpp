@@ -216,7 +216,6 @@ class CompiledRuleSetBuilder {
     std::vector<const std::vector<std::uint32_t>*> classes;
     std::size_t steps = 0;
     std::size_t entries = 0;
-    compiled->classOf_.assign(kCodeUnitCount, 0);
     std::size_t next = 0;
     for (std::uint32_t at = 0; at < kCodeUnitCount;) {
       for (; next < events.size() && events[next].at == at; ++next) {
@@ -243,7 +242,8 @@ class CompiledRuleSetBuilder {
         if (classes.size() >= kMaxClasses || entries > kMaxPendingEntries) return nullptr;
         classes.push_back(&found->first);
       }
-      std::fill(compiled->classOf_.begin() + at, compiled->classOf_.begin() + end, found->second);
+      compiled->rangeStart_.push_back(at);
+      compiled->rangeClass_.push_back(found->second);
       at = end;
     }
 
@@ -287,8 +287,9 @@ CompiledRuleSet::Decision CompiledRuleSet::decide(char16_t c, std::int32_t n,
   decision.countLimit = kNever;
   const PendingRule* begin = nullptr;
   const PendingRule* end = nullptr;
-  if (!classOf_.empty()) {
-    const std::uint16_t cls = classOf_[c];
+  if (!rangeStart_.empty()) {
+    const auto range = std::upper_bound(rangeStart_.begin(), rangeStart_.end(), c) - 1;
+    const std::uint16_t cls = rangeClass_[static_cast<std::size_t>(range - rangeStart_.begin())];
     begin = pending_.data() + classStart_[cls];
     end = pending_.data() + classStart_[cls + 1];
   }

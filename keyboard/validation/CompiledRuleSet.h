@@ -12,8 +12,9 @@ namespace nkb {
 // A rule set rearranged for whole-text validation, where the text is the output accepted so far
 // and the position is its length. Character conditions depend on the code unit alone, so they are
 // settled ahead of time: each code unit maps to the ordered list of rules whose character
-// conditions it meets, each reduced to what still depends on the text (a position range, an
-// occurrence range, the same-as-previous test).
+// conditions it meets (code units with the same list share it, found by the range they are in),
+// each reduced to what still depends on the text (a position range, an occurrence range, the
+// same-as-previous test).
 class CompiledRuleSet {
  public:
   // What a rule still asks once its character conditions held.
@@ -54,7 +55,10 @@ class CompiledRuleSet {
   std::int32_t otherActionValue_ = 0;
   bool countsOccurrences_ = false;
   bool readsPrevious_ = false;
-  std::vector<std::uint16_t> classOf_;     // per code unit; empty when no rule can match
+  // The code units split into ranges with the same candidate rules: range k starts at
+  // rangeStart_[k] and has the candidates of class rangeClass_[k]. Empty when no rule can match.
+  std::vector<std::uint32_t> rangeStart_;
+  std::vector<std::uint16_t> rangeClass_;
   std::vector<std::uint32_t> classStart_;  // pending_[classStart_[k] .. classStart_[k+1]-1]
   std::vector<PendingRule> pending_;
 
