@@ -17,7 +17,7 @@ struct IntCase {
 
 class IntValue : public testing::TestWithParam<IntCase> {};
 
-TEST_P(IntValue, ReadsLikeTheFoundationConversion) {
+TEST_P(IntValue, ReadsLikeThePlatformConversion) {
   const json value = json::parse(GetParam().valueJson);
   EXPECT_EQ(nkb::intValue(value), GetParam().expected) << GetParam().valueJson;
 }
@@ -48,7 +48,7 @@ struct BoolCase {
 
 class BoolValue : public testing::TestWithParam<BoolCase> {};
 
-TEST_P(BoolValue, ReadsLikeTheFoundationConversion) {
+TEST_P(BoolValue, ReadsLikeThePlatformConversion) {
   const json value = json::parse(GetParam().valueJson);
   EXPECT_EQ(nkb::boolValue(value), GetParam().expected) << GetParam().valueJson;
 }
