@@ -100,7 +100,9 @@ struct CompiledRulesMode {
     if (kDropLineBreaks && ((c == u'\r') | (c == u'\n'))) return 0;
     const std::int32_t count = kCountsOccurrences ? counts[c] : 0;
     FilterScratch::Decision& decision = decisions[c];
-    if ((n >= decision.positionLimit) | (count >= decision.countLimit)) [[unlikely]] {
+    // A reset entry has a position limit of 0, so it always reads as no decision.
+    if ((n >= decision.positionLimit) | (kCountsOccurrences && count >= decision.countLimit))
+        [[unlikely]] {
       if (decision.positionLimit == 0) decided.push_back(c);
       const auto made = rules.decide(c, n, count);
       // A limit of 0 would read as no decision; positions and counts are never below 0.
