@@ -1,8 +1,18 @@
 #include "platform/MainQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
+namespace {
+
+// Delays and steps of time: NaN and negative values mean none; +infinity stays (a task so delayed
+// never comes due).
+double nonNegative(double seconds) {
+  return seconds > 0 ? seconds : 0.0;
+}
+
+}  // namespace
 
 MainQueue::MainQueue(std::shared_ptr<Clock> clock)
     : clock_(std::move(clock)), mainThread_(std::this_thread::get_id()) {}
@@ -10,7 +20,7 @@ MainQueue::MainQueue(std::shared_ptr<Clock> clock)
 void MainQueue::dispatchAfter(double delaySeconds, Task task) {
   if (!task) return;
   std::lock_guard lock(mutex_);
-  const double due = clock_->now() + std::max(delaySeconds, 0.0);
+  const double due = clock_->now() + nonNegative(delaySeconds);
   tasks_.emplace(Key{due, nextSequence_++}, std::move(task));
 }
 
@@ -42,7 +52,11 @@ void MainQueue::advance(double seconds) {
     runDue();
     return;
   }
-  const double target = manual->now() + std::max(seconds, 0.0);
+  const double target = manual->now() + nonNegative(seconds);
+  if (std::isinf(target)) {
+    runDue();  // an endless step would never finish: run what is due and keep the time
+    return;
+  }
   double due = 0;
   while (auto task = takeTaskDueBy(target, &due)) {
     if (due > manual->now()) manual->set(due);

@@ -41,17 +41,21 @@ void NKBNativeKeyboard::initialize(
     nkb_KeyboardCancelCallback onKeyboardCancel, nkb_SpecialKeyPressedCallback onKeyboardDelete,
     nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
     nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
+  // The bridge is built before it is published: engine threads may call getInstance at any
+  // time and must never see a bridge without its queue.
   std::shared_ptr<NKBNativeKeyboard> bridge(new NKBNativeKeyboard());
+  bridge->create(std::make_shared<NKBUnityCallback>(
+      onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
+      onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
+      onHardwareKeyboardChanged));
   std::shared_ptr<NKBNativeKeyboard> previous;
   {
     std::lock_guard lock(singletonMutex);
     previous = std::exchange(singleton, bridge);
   }
   if (previous) previous->detach();
-  bridge->create(std::make_shared<NKBUnityCallback>(
-      onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
-      onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
-      onHardwareKeyboardChanged));
+  // Reported once the bridge is the singleton, so the engine may already call back into it.
+  bridge->updateHardwareKeyboardConnectivity();
 }
 
 std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
@@ -89,8 +93,6 @@ void NKBNativeKeyboard::create(std::shared_ptr<NKBUnityCallback> callback) {
   const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
   updateHandler_ = [self] { pumpStep(self); };
   hardwareKeyboardUpdateHandler_ = [self] { hardwareKeyboardStep(self); };
-
-  updateHardwareKeyboardConnectivity();
 }
 
 template <class View>
@@ -125,9 +127,10 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
   };
   auto& center = platform::Environment::current().notificationCenter();
   const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
-  for (const auto& [name, handler] : observed) {
-    observerTokens_.push_back(
-        center.addObserver(name, [self, handler](const platform::Notification& notification) {
+  for (const auto& entry : observed) {
+    const Handler handler = entry.second;
+    observerTokens_.push_back(center.addObserver(
+        entry.first, [self, handler](const platform::Notification& notification) {
           if (auto bridge = self.lock()) ((*bridge).*handler)(notification);
         }));
   }

@@ -152,7 +152,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
  private:
   NKBNativeKeyboard() = default;
 
-  // The creation sequence, run once the bridge is the singleton.
+  // The creation sequence, up to the first hardware-keyboard check, which runs once the bridge
+  // is the singleton.
   void create(std::shared_ptr<NKBUnityCallback> callback);
   // Stops a replaced bridge from acting: leaves the notifications and takes its views out of
   // the window.

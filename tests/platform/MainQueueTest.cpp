@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <thread>
 #include <vector>
@@ -95,4 +97,24 @@ TEST(MainQueueConcurrency, TasksScheduledFromManyThreadsAllRunOnTheMainThread) {
   }
 }
 
+}  // namespace
+
+namespace {
+TEST(MainQueueBadTime, NanAndNegativeDelaysMeanNowAndNanStepsMoveNothing) {
+  auto clock = std::make_shared<platform::ManualClock>(1.0);
+  platform::MainQueue queue(clock);
+  std::vector<int> ran;
+  queue.dispatchAfter(std::nan(""), [&] { ran.push_back(1); });
+  queue.dispatchAfter(-5, [&] { ran.push_back(2); });
+  queue.dispatchAfter(INFINITY, [&] { ran.push_back(3); });
+  queue.advance(std::nan(""));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_DOUBLE_EQ(clock->now(), 1.0);
+  queue.advance(-1);
+  queue.advance(INFINITY);
+  EXPECT_DOUBLE_EQ(clock->now(), 1.0);
+  queue.advance(1e9);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_EQ(queue.pendingCount(), 1u);
+}
 }  // namespace
