@@ -165,14 +165,14 @@ class RandomSessionConcurrency : public BridgeSession {
 };
 
 TEST_F(RandomSessionConcurrency, InvariantsHoldOverManySeededSessions) {
-  for (unsigned seed = 1; seed <= 60; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  for (unsigned session = 1; session <= 60; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session));
     start(platform::sim::DeviceProfile::phone());
     engineText_.clear();
     unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = updateSent_ = raced_ = false;
     callbacksSeen_ = engine_.calls().size();
-    if (seed % 3 == 0) bridge().enableHardwareKeyboardUpdates();
-    std::mt19937 random(seed);
+    if (session % 3 == 0) bridge().enableHardwareKeyboardUpdates();
+    std::mt19937 random(session);
     for (int i = 0; i < 150 && !HasFatalFailure(); ++i) {
       step(random);
       checkTextsAgree();

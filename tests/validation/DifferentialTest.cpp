@@ -24,7 +24,7 @@ const std::u16string kAlphabet =
 
 class Random {
  public:
-  explicit Random(std::uint32_t seed) : engine_(seed) {}
+  explicit Random(std::uint32_t start) : engine_(start) {}
 
   int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
   bool chance(int percent) { return between(0, 99) < percent; }
