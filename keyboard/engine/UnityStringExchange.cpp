@@ -7,22 +7,29 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nkb {
 namespace {
 
 constexpr UChar32 kReplacementCharacter = 0xFFFD;
 
-// Copies the leading ASCII code units of `text` as bytes, four at a time while it can; answers
-// how many it copied.
+// Copies the leading ASCII code units of `text` as bytes, sixteen at a time where the processor
+// allows it; answers how many it copied.
 std::size_t copyAsciiPrefix(std::u16string_view text, char* out) {
-  constexpr std::uint64_t kNonAscii = 0xFF80FF80FF80FF80ull;
   std::size_t i = 0;
-  for (; i + 4 <= text.size(); i += 4) {
-    std::uint64_t units;
-    std::memcpy(&units, text.data() + i, sizeof units);
-    if (units & kNonAscii) break;
-    for (std::size_t k = 0; k < 4; ++k) out[i + k] = static_cast<char>(text[i + k]);
+#if defined(__SSE2__)
+  const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+    const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
   }
+#endif
   for (; i < text.size() && text[i] < 0x80; ++i) out[i] = static_cast<char>(text[i]);
   return i;
 }

@@ -50,6 +50,20 @@ TEST(UnityStringExchange, ToUnityStringCutsAtNulAndReplacesLoneSurrogates) {
   EXPECT_STREQ(lone.get(), "x\xEF\xBF\xBDy");
 }
 
+TEST(UnityStringExchange, NonAsciiAnywhereInALongAsciiRun) {
+  // The ASCII prefix is copied in blocks; a non-ASCII unit at any offset must end the block path.
+  for (std::size_t at = 0; at < 40; ++at) {
+    for (char16_t unit : {u'\u0080', u'\u00ff', u'\u0100', u'\uffff'}) {
+      std::u16string text(40, u'a');
+      text[at] = unit;
+      Buffer utf8(nkb::toUnityString(text));
+      EXPECT_EQ(nkb::fromUnityString(utf8.get()), text) << at;
+    }
+  }
+  Buffer cut(nkb::toUnityString(std::u16string(20, u'x') + u'\0' + std::u16string(20, u'y')));
+  EXPECT_EQ(std::strlen(cut.get()), 20u);
+}
+
 TEST(UnityStringExchange, RoundTripOfAllBasicPlaneCharacters) {
   std::u16string text;
   for (char32_t c = 1; c < 0x10000; ++c) {
