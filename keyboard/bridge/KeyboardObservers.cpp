@@ -14,10 +14,6 @@ namespace {
 constexpr double kUnrequestedHideGraceSeconds = 0.5;
 constexpr float kHardwareKeyboardPollSeconds = 3.0f;
 
-double now() {
-  return platform::Environment::current().uptime();
-}
-
 // Truncates toward zero into int32, saturating instead of overflowing; NaN reads as 0.
 std::int32_t truncateToInt32(double value) {
   if (std::isnan(value)) return 0;

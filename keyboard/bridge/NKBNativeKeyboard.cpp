@@ -22,10 +22,6 @@ constexpr double kHiddenViewHeight = 50;
 std::mutex singletonMutex;
 std::shared_ptr<NKBNativeKeyboard> singleton;
 
-double now() {
-  return platform::Environment::current().uptime();
-}
-
 std::string toUTF8(std::u16string_view text) {
   std::string utf8;
   icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(utf8);
@@ -64,6 +60,10 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
 }
 
 NKBNativeKeyboard::~NKBNativeKeyboard() = default;
+
+double NKBNativeKeyboard::now() {
+  return platform::Environment::current().uptime();
+}
 
 void NKBNativeKeyboard::create(std::shared_ptr<NKBUnityCallback> callback) {
   unityEventQueue_ = std::make_unique<NKBThreadsafeQueue>();

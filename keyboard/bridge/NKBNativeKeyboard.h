@@ -168,6 +168,9 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   static void pumpStep(const std::weak_ptr<NKBNativeKeyboard>& bridge);
   static void hardwareKeyboardStep(const std::weak_ptr<NKBNativeKeyboard>& bridge);
 
+  // Seconds of process uptime: every time stamp and time-out of the bridge reads this clock.
+  static double now();
+
   bool isCurrentView(const platform::View& view) const;
   void relayEdit(platform::TextInput& input, bool isTextField);
   void moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret);

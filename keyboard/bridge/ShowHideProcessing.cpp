@@ -14,10 +14,6 @@ const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent
   return event.configuration() ? *event.configuration() : kDefaults;
 }
 
-double now() {
-  return platform::Environment::current().uptime();
-}
-
 }  // namespace
 
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
