@@ -248,14 +248,25 @@ class CompiledRuleSetBuilder {
     }
 
     compiled->classStart_.reserve(classes.size() + 1);
+    compiled->classSettledCount_.reserve(classes.size());
     compiled->pending_.reserve(entries);
     for (const auto* candidates : classes) {
       compiled->classStart_.push_back(static_cast<std::uint32_t>(compiled->pending_.size()));
+      std::int64_t settled = 0;
       for (std::uint32_t rule : *candidates) {
-        compiled->pending_.push_back(rules[rule].pending);
-        compiled->countsOccurrences_ |= rules[rule].pending.countsOccurrences;
-        compiled->readsPrevious_ |= rules[rule].pending.sameAsPrevious;
+        const auto& pending = rules[rule].pending;
+        compiled->pending_.push_back(pending);
+        compiled->countsOccurrences_ |= pending.countsOccurrences;
+        compiled->readsPrevious_ |= pending.sameAsPrevious;
+        if (pending.countsOccurrences) {
+          // Membership of [min, max] is settled from min on, and from max + 1 on if max is finite.
+          settled = std::max<std::int64_t>(settled, pending.occurrencesMin);
+          if (pending.occurrencesMax < kIntMax) {
+            settled = std::max<std::int64_t>(settled, std::int64_t{pending.occurrencesMax} + 1);
+          }
+        }
       }
+      compiled->classSettledCount_.push_back(static_cast<std::int32_t>(std::min(settled, kIntMax)));
     }
     compiled->classStart_.push_back(static_cast<std::uint32_t>(compiled->pending_.size()));
     return compiled;
@@ -280,19 +291,28 @@ std::int32_t nextChange(std::int32_t value, std::int32_t min, std::int32_t max) 
 
 }  // namespace
 
+std::uint16_t CompiledRuleSet::classOf(char16_t c) const {
+  const auto range = std::upper_bound(rangeStart_.begin(), rangeStart_.end(), c) - 1;
+  return rangeClass_[static_cast<std::size_t>(range - rangeStart_.begin())];
+}
+
+std::pair<const CompiledRuleSet::PendingRule*, const CompiledRuleSet::PendingRule*>
+CompiledRuleSet::candidates(char16_t c) const {
+  if (rangeStart_.empty()) return {nullptr, nullptr};
+  const std::uint16_t cls = classOf(c);
+  return {pending_.data() + classStart_[cls], pending_.data() + classStart_[cls + 1]};
+}
+
+std::int32_t CompiledRuleSet::settledCount(char16_t c) const {
+  return rangeStart_.empty() ? 0 : classSettledCount_[classOf(c)];
+}
+
 CompiledRuleSet::Decision CompiledRuleSet::decide(char16_t c, std::int32_t n,
                                                   std::int32_t occurrences) const {
   Decision decision;
   decision.positionLimit = kNever;
   decision.countLimit = kNever;
-  const PendingRule* begin = nullptr;
-  const PendingRule* end = nullptr;
-  if (!rangeStart_.empty()) {
-    const auto range = std::upper_bound(rangeStart_.begin(), rangeStart_.end(), c) - 1;
-    const std::uint16_t cls = rangeClass_[static_cast<std::size_t>(range - rangeStart_.begin())];
-    begin = pending_.data() + classStart_[cls];
-    end = pending_.data() + classStart_[cls + 1];
-  }
+  const auto [begin, end] = candidates(c);
   // The first rule that holds decides; the rules before it, and it, bound how long that stays so.
   const auto resultFor = [&](bool sameAsPrevious) {
     for (const PendingRule* rule = begin; rule != end; ++rule) {

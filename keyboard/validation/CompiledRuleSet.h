@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class NKBCharacterValidator;
@@ -50,7 +51,16 @@ class CompiledRuleSet {
   };
   Decision decide(char16_t c, std::int32_t n, std::int32_t occurrences) const;
 
+  // The count of c from which no rule's occurrence conditions on c change any more: past it,
+  // counting c further cannot change a result. 0 when no rule for c counts.
+  std::int32_t settledCount(char16_t c) const;
+
  private:
+  // The class of c's candidate rules; only while some rule can match.
+  std::uint16_t classOf(char16_t c) const;
+  // The candidate rules of c.
+  std::pair<const PendingRule*, const PendingRule*> candidates(char16_t c) const;
+
   std::int32_t otherAction_ = 0;
   std::int32_t otherActionValue_ = 0;
   bool countsOccurrences_ = false;
@@ -60,6 +70,7 @@ class CompiledRuleSet {
   std::vector<std::uint32_t> rangeStart_;
   std::vector<std::uint16_t> rangeClass_;
   std::vector<std::uint32_t> classStart_;  // pending_[classStart_[k] .. classStart_[k+1]-1]
+  std::vector<std::int32_t> classSettledCount_;
   std::vector<PendingRule> pending_;
 
   friend class CompiledRuleSetBuilder;

@@ -24,6 +24,8 @@ struct FilterSettings {
 // Memory that custom rules reuse from one pass to the next: per-code-unit occurrence counts and
 // per-code-unit decisions, each entry reset after the pass that set it.
 struct FilterScratch {
+  // No packed results. Two results of U+FFFF read so too, and are then judged the slow way.
+  static constexpr std::uint32_t kUnpacked = 0xFFFFFFFF;
   struct Decision {
     std::int32_t positionLimit = 0;  // 0: no decision
     std::int32_t countLimit = 0;
@@ -31,8 +33,12 @@ struct FilterScratch {
     char16_t afterOther = 0;
   };
   std::vector<std::int32_t> occurrences;  // all zero between passes
+  std::vector<char16_t> counted;          // the code units counted in this pass
   std::vector<Decision> decisions;        // all without a decision between passes
-  std::vector<char16_t> decided;          // the code units given a decision in this pass
+  // Per code unit, both results of a settled decision (afterOther | afterSame << 16), else
+  // kUnpacked; all kUnpacked between passes.
+  std::vector<std::uint32_t> packed;
+  std::vector<char16_t> decided;  // the code units given a decision in this pass
 };
 
 // Validates the pieces one after another into `out`, which has room for their total length

@@ -123,6 +123,35 @@ class Random {
     return set;
   }
 
+  // Rule sets whose decisions settle along a long text: ranges of the alphabets that runs() draws
+  // from, positions and counts that the text passes, repeats, and every action.
+  json settlingRuleSet() {
+    static const std::pair<int, int> kRanges[] = {
+        {'a', 'z'}, {'A', 'Z'}, {'0', '9'}, {' ', ' '}, {'!', '/'}, {0xe9, 0x4e2d}, {0, 0xffff}};
+    json rules = json::array();
+    const int count = between(1, 6);
+    for (int i = 0; i < count; ++i) {
+      const auto [first, last] = kRanges[static_cast<std::size_t>(between(0, 6))];
+      json conditions = json::array({{{"conditionOperator", 5},
+                                      {"conditionIntValue1", first},
+                                      {"conditionIntValue2", last}}});
+      if (chance(60)) {
+        conditions.push_back({{"conditionOperator", between(8, 14)},
+                              {"conditionIntValue1", between(0, 300)},
+                              {"conditionIntValue2", between(0, 400)}});
+      }
+      if (chance(25)) {
+        conditions.push_back(
+            {{"conditionOperator", between(15, 18)}, {"conditionIntValue2", between(0, 5)}});
+      }
+      if (chance(35)) conditions.push_back({{"conditionOperator", 19}});
+      rules.push_back({{"conditions", conditions},
+                       {"action", between(0, 4)},
+                       {"actionIntValue", chance(50) ? int(codeUnit()) : 0}});
+    }
+    return {{"rules", rules}, {"otherCharacterAction", between(0, 1)}};
+  }
+
  private:
   std::mt19937 engine_;
 };
@@ -224,6 +253,21 @@ TEST(DifferentialCustomRules, LongRunsMatchTheReference) {
       expectSameAsReference(validator, t, rules.dump());
       if (HasFatalFailure()) return;
     }
+  }
+}
+
+// Decisions that settle, and that later stop standing as the position passes a limit.
+TEST(DifferentialCustomRules, SettlingRuleSetsOverLongTextsMatchTheReference) {
+  Random random(4711);
+  NKBTextValidator validator;
+  for (int set = 0; set < 400; ++set) {
+    const json rules = random.settlingRuleSet();
+    const auto ruleSet = NKBCharacterValidator::initWithJSON(rules);
+    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    t.ruleSet = ruleSet;
+    t.textToAppend = random.runs(1200);
+    expectSameAsReference(validator, t, rules.dump());
+    if (HasFatalFailure()) return;
   }
 }
 
