@@ -172,18 +172,19 @@ class UnitBlock {
 // `carry` where there is none. Returns 17 bits: bit 0 is the carry and bit i + 1 the value after
 // unit i, so (x & 0xFFFF) is the value before each unit and (x >> 16) the value after the block.
 inline std::uint32_t carryForward(std::uint32_t values, std::uint32_t defined, bool carry) {
-  std::uint32_t x = ((values & defined) << 1) | std::uint32_t{carry};
-  std::uint32_t open = ~((defined << 1) | 1u);  // positions that take their left neighbour's value
-  x |= (x << 1) & open;
-  open &= open << 1;
-  x |= (x << 2) & open;
-  open &= open << 2;
-  x |= (x << 4) & open;
-  open &= open << 4;
-  x |= (x << 8) & open;
-  open &= open << 8;
-  x |= (x << 16) & open;
-  return x & 0x1FFFF;
+  // A one carries upward through the positions not defined as zero, so in each run of such
+  // positions the value is one from the run's first one on. Below that first one, the run starts
+  // with positions that are not ones: adding the run's first bit to them ripples a carry through
+  // them, and the bits it flips are that stretch.
+  const std::uint32_t through = ~(defined & ~values);
+  const std::uint32_t notOnes = through & ~(values & defined);
+  const std::uint32_t starts = through & ~(through << 1);
+  const std::uint32_t beforeOne = (((starts & notOnes) + notOnes) ^ notOnes) & notOnes;
+  const std::uint32_t runs = through & ~beforeOne;
+  // The positions below the first defined one keep the carry.
+  const std::uint32_t first = (defined | 0x10000u) & (0u - (defined | 0x10000u));
+  const std::uint32_t after = (runs | ((first - 1) & (0u - std::uint32_t{carry}))) & 0xFFFF;
+  return (after << 1) | std::uint32_t{carry};
 }
 
 }  // namespace nkb::onepass
