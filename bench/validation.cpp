@@ -58,73 +58,89 @@ std::u16string_view patternFor(CharacterValidation mode) {
   }
 }
 
-// Occurrence and position conditions: at most two of each digit, one full stop, no repeated
-// letters, the first code unit upper-cased, letters and digits and spaces kept, the rest dropped.
-constexpr const char* kCustomRules = R"({
-  "otherCharacterAction": 1,
-  "rules": [
+// Occurrence and position conditions: at most two of each digit, one full stop, the first code
+// unit upper-cased, letters and digits and spaces kept, the rest dropped. With `dropRepeats`,
+// repeated letters are dropped too: whether a unit repeats the last one kept is then asked of
+// every letter, and follows the text.
+std::string customRules(bool dropRepeats) {
+  std::string rules = R"({"otherCharacterAction": 1, "rules": [
     {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 48, "conditionIntValue2": 57},
                     {"conditionOperator": 18, "conditionIntValue2": 2}], "action": 1},
     {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 46},
                     {"conditionOperator": 17, "conditionIntValue2": 0}], "action": 1},
     {"conditions": [{"conditionOperator": 8, "conditionIntValue1": 0},
                     {"conditionOperator": 5, "conditionIntValue1": 97, "conditionIntValue2": 122}],
-     "action": 2},
+     "action": 2},)";
+  if (dropRepeats) {
+    rules += R"(
     {"conditions": [{"conditionOperator": 19},
-                    {"conditionOperator": 3, "conditionIntValue1": 64}], "action": 1},
+                    {"conditionOperator": 3, "conditionIntValue1": 64}], "action": 1},)";
+  }
+  rules += R"(
     {"conditions": [{"conditionOperator": 7, "conditionStringValue": " .0123456789"}]},
     {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 97,
                      "conditionIntValue2": 122}]},
     {"conditions": [{"conditionOperator": 14, "conditionIntValue1": -1,
                      "conditionIntValue2": 2147483647},
                     {"conditionOperator": 4, "conditionIntValue1": 192}], "action": 3}
-  ]
-})";
-
-// CPU time of one memcpy of the text's buffer: the mean over a batch, the best of a few batches.
-double memcpyMicroseconds(const std::u16string& source) {
-  std::vector<char16_t> target(source.size());
-  const std::size_t bytes = source.size() * sizeof(char16_t);
-  const int batch =
-      static_cast<int>(std::max<std::size_t>(1, (64u << 20) / std::max<std::size_t>(bytes, 1)));
-  double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
-    const double start = cpuMicroseconds();
-    for (int i = 0; i < batch; ++i) {
-      std::memcpy(target.data(), source.data(), bytes);
-      benchmark::DoNotOptimize(target.data());
-      benchmark::ClobberMemory();
-    }
-    best = std::min(best, (cpuMicroseconds() - start) / batch);
-  }
-  return best;
+  ]})";
+  return rules;
 }
 
-void BM_Validate(benchmark::State& state, CharacterValidation mode) {
+// The CPU time of one call: the mean over a batch of `calls` calls.
+template <class Call>
+double batchMicroseconds(Call&& call, int calls) {
+  const double start = cpuMicroseconds();
+  for (int i = 0; i < calls; ++i) call();
+  return (cpuMicroseconds() - start) / calls;
+}
+
+// Calls to fill a batch of about two milliseconds, given the time of one.
+int callsPerBatch(double microseconds) {
+  return static_cast<int>(std::clamp(2000.0 / std::max(microseconds, 1e-3), 1.0, 1e6));
+}
+
+void BM_Validate(benchmark::State& state, CharacterValidation mode, const std::string& rules) {
   const auto length = static_cast<std::size_t>(state.range(0));
   const std::u16string text = repeated(patternFor(mode), length);
   NKBTextValidator validator;
   validator.setValidation(mode);
   validator.setLineType(LineType::MultiLineSubmit);
-  validator.setValidator(NKBCharacterValidator::fromJSONText(kCustomRules));
+  if (!rules.empty()) validator.setValidator(NKBCharacterValidator::fromJSONText(rules));
   const auto caret = static_cast<std::int32_t>(text.size());
-
-  std::size_t kept = 0;
-  const double start = cpuMicroseconds();
-  for (auto _ : state) {
+  const auto validate = [&] {
     validator.validate(u"", text, caret, -1);
-    kept = validator.resultText().size();
     benchmark::DoNotOptimize(validator.resultText().data());
-  }
-  const double validateMicroseconds =
+  };
+  std::vector<char16_t> target(text.size());
+  const auto copy = [&] {
+    std::memcpy(target.data(), text.data(), text.size() * sizeof(char16_t));
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  };
+
+  const double start = cpuMicroseconds();
+  for (auto _ : state) validate();
+  const double meanMicroseconds =
       (cpuMicroseconds() - start) / static_cast<double>(state.iterations());
-  const double copyMicroseconds = memcpyMicroseconds(text);
+
+  // The ratio compares like with like: batches of each alternate, so that both meet the same
+  // machine, and each figure is its best batch.
+  const int validateCalls = callsPerBatch(meanMicroseconds);
+  const int copyCalls = callsPerBatch(batchMicroseconds(copy, 1));
+  double validateMicroseconds = 1e300;
+  double copyMicroseconds = 1e300;
+  for (int round = 0; round < 7; ++round) {
+    validateMicroseconds =
+        std::min(validateMicroseconds, batchMicroseconds(validate, validateCalls));
+    copyMicroseconds = std::min(copyMicroseconds, batchMicroseconds(copy, copyCalls));
+  }
 
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));
   state.counters["ns_per_unit"] = validateMicroseconds * 1000.0 / static_cast<double>(length);
   state.counters["memcpy_us"] = copyMicroseconds;
   state.counters["x_memcpy"] = validateMicroseconds / copyMicroseconds;
-  state.counters["kept"] = static_cast<double>(kept);
+  state.counters["kept"] = static_cast<double>(validator.resultText().size());
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
@@ -145,16 +161,19 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, None, CharacterValidation::None)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, Integer, CharacterValidation::Integer)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, Decimal, CharacterValidation::Decimal)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, Alphanumeric, CharacterValidation::Alphanumeric)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, Name, CharacterValidation::Name)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, EmailAddress, CharacterValidation::EmailAddress)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, IPAddress, CharacterValidation::IPAddress)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, Sentence, CharacterValidation::Sentence)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, Custom, CharacterValidation::Custom)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, DecimalPoint, CharacterValidation::DecimalPoint)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_Validate, UnknownCode, static_cast<CharacterValidation>(10))->Apply(sizes);
+#define NKB_VALIDATE(name, mode, rules) \
+  BENCHMARK_CAPTURE(BM_Validate, name, mode, rules)->Apply(sizes)
+NKB_VALIDATE(None, CharacterValidation::None, "");
+NKB_VALIDATE(Integer, CharacterValidation::Integer, "");
+NKB_VALIDATE(Decimal, CharacterValidation::Decimal, "");
+NKB_VALIDATE(Alphanumeric, CharacterValidation::Alphanumeric, "");
+NKB_VALIDATE(Name, CharacterValidation::Name, "");
+NKB_VALIDATE(EmailAddress, CharacterValidation::EmailAddress, "");
+NKB_VALIDATE(IPAddress, CharacterValidation::IPAddress, "");
+NKB_VALIDATE(Sentence, CharacterValidation::Sentence, "");
+NKB_VALIDATE(Custom, CharacterValidation::Custom, customRules(false));
+NKB_VALIDATE(CustomWithRepeats, CharacterValidation::Custom, customRules(true));
+NKB_VALIDATE(DecimalPoint, CharacterValidation::DecimalPoint, "");
+NKB_VALIDATE(UnknownCode, static_cast<CharacterValidation>(10), "");
 
 }  // namespace
