@@ -312,7 +312,9 @@ CompiledRuleSet::Decision CompiledRuleSet::decide(char16_t c, std::int32_t n,
   Decision decision;
   decision.positionLimit = kNever;
   decision.countLimit = kNever;
-  const auto [begin, end] = candidates(c);
+  const auto candidateRules = candidates(c);
+  const PendingRule* const begin = candidateRules.first;
+  const PendingRule* const end = candidateRules.second;
   // The first rule that holds decides; the rules before it, and it, bound how long that stays so.
   const auto resultFor = [&](bool sameAsPrevious) {
     for (const PendingRule* rule = begin; rule != end; ++rule) {
