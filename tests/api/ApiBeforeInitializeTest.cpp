@@ -3,7 +3,7 @@
 
 #include "nkb/nkb.h"
 #include "nkb/nkb_sim.h"
-#include "tests/api/EngineRecorder.h"
+#include "tests/api/ApiSession.h"
 
 namespace api_test {
 namespace {
@@ -23,7 +23,7 @@ void issueEveryEngineCommand() {
 
 TEST(ApiBeforeInitialize, EveryEngineCallIsANoOp) {
   ASSERT_TRUE(nkb_sim_reset("{\"hardwareKeyboard\":true}"));
-  EngineRecorder engine;
+  ApiEngine engine;
   EXPECT_FALSE(nkb_hasInstance());
 
   issueEveryEngineCommand();
@@ -40,7 +40,7 @@ TEST(ApiBeforeInitialize, EveryEngineCallIsANoOp) {
 
 TEST(ApiBeforeInitialize, AResetDeviceHasNoBridgeUntilTheNextInitialize) {
   ASSERT_TRUE(nkb_sim_reset(nullptr));
-  EngineRecorder engine;
+  ApiEngine engine;
   engine.initialize();
   ASSERT_TRUE(nkb_hasInstance());
   nkb_enableUpdates();

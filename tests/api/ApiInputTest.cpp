@@ -122,7 +122,7 @@ TEST(ApiDeviceProfile, AnUnusableProfileGivesTheDefaultPhoneAndSaysWhy) {
 }
 
 TEST(ApiDeviceProfile, KeysOverrideTheStockProfile) {
-  EngineRecorder engine;
+  ApiEngine engine;
   ASSERT_TRUE(
       nkb_sim_reset("{\"device\":\"tablet\",\"nativeScale\":2.608,\"keyboardHeight\":271,"
                     "\"hardwareKeyboard\":false,\"idiom\":\"tablet\"}"));

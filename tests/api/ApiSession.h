@@ -3,14 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "nkb/nkb.h"
 #include "nkb/nkb_sim.h"
-#include "tests/api/EngineRecorder.h"
+#include "tests/support/FakeEngine.h"
 
 namespace api_test {
 
 using Lines = std::vector<std::string>;
+
+// The recording engine on the C interface: it hands its callbacks over with nkb_initialize and
+// releases the texts it receives with nkb_freeString.
+class ApiEngine : public FakeEngine {
+ public:
+  ApiEngine() : FakeEngine(nkb_freeString) {}
+  void initialize() { FakeEngine::initialize(nkb_initialize); }
+};
+
+// The parsed snapshot and log of the simulated device (nkb_sim_snapshot, nkb_sim_takeLog).
+nlohmann::json snapshot();
+std::vector<std::string> takeLog();
 
 // A fresh phone with the engine's bridge created and its update pump running.
 class ApiSession : public ::testing::Test {
@@ -30,7 +45,7 @@ class ApiSession : public ::testing::Test {
     engine_.take();
   }
 
-  EngineRecorder engine_;
+  ApiEngine engine_;
 };
 
 }  // namespace api_test

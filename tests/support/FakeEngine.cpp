@@ -1,62 +1,63 @@
 #include "tests/support/FakeEngine.h"
 
-#include <cstdlib>
-#include <functional>
-#include <thread>
+#include <gtest/gtest.h>
 
-#include "keyboard/bridge/NKBNativeKeyboard.h"
+#include <cstdlib>
 
 namespace {
 
 FakeEngine* recording = nullptr;
 
-std::size_t threadId() {
-  return std::hash<std::thread::id>{}(std::this_thread::get_id());
-}
-
-std::string takeText(char* text) {
-  if (text == nullptr) return "<null>";
-  std::string copy(text);
-  std::free(text);
-  return copy;
+// The engine a callback reports to; a callback with none recording is a test failure.
+FakeEngine* engine() {
+  if (recording == nullptr) ADD_FAILURE() << "a callback arrived with no engine recording";
+  return recording;
 }
 
 void onTextEditUpdate(char* text, int32_t start, int32_t end) {
-  auto copy = takeText(text);
-  recording->recordText(copy);
-  recording->record("text:" + copy + ":" + std::to_string(start) + ":" + std::to_string(end));
+  if (FakeEngine* engine = ::engine()) {
+    auto copy = engine->takeText(text);
+    engine->recordText(copy);
+    engine->record("text:" + copy + ":" + std::to_string(start) + ":" + std::to_string(end));
+  }
 }
 void onAutofillUpdate(char* text, int32_t type) {
-  recording->record("autofill:" + takeText(text) + ":" + std::to_string(type));
+  if (FakeEngine* engine = ::engine()) {
+    engine->record("autofill:" + engine->takeText(text) + ":" + std::to_string(type));
+  }
+}
+void recordLine(std::string line) {
+  if (FakeEngine* engine = ::engine()) engine->record(std::move(line));
 }
 void onKeyboardShow() {
-  recording->record("show");
+  recordLine("show");
 }
 void onKeyboardHide() {
-  recording->record("hide");
+  recordLine("hide");
 }
 void onKeyboardDone() {
-  recording->record("done");
+  recordLine("done");
 }
 void onKeyboardNext() {
-  recording->record("next");
+  recordLine("next");
 }
 void onKeyboardCancel() {
-  recording->record("cancel");
+  recordLine("cancel");
 }
 void onKeyboardDelete(int32_t code) {
-  recording->record("special:" + std::to_string(code));
+  recordLine("special:" + std::to_string(code));
 }
 void onKeyboardHeightChanged(uint64_t pixels) {
-  recording->record("height:" + std::to_string(pixels));
+  recordLine("height:" + std::to_string(pixels));
 }
 void onHardwareKeyboardChanged(bool connected) {
-  recording->record(std::string("hardware:") + (connected ? "1" : "0"));
+  recordLine(std::string("hardware:") + (connected ? "1" : "0"));
 }
 
 }  // namespace
 
-FakeEngine::FakeEngine() : ownerThread_(threadId()) {
+FakeEngine::FakeEngine(FreeText freeText)
+    : freeText_(freeText), ownerThread_(std::this_thread::get_id()) {
   recording = this;
 }
 
@@ -68,20 +69,44 @@ FakeEngine* FakeEngine::current() {
   return recording;
 }
 
-void FakeEngine::initializeBridge() {
-  NKBNativeKeyboard::initialize(onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide,
-                                onKeyboardDone, onKeyboardNext, onKeyboardCancel, onKeyboardDelete,
-                                onKeyboardHeightChanged, onHardwareKeyboardChanged);
+void FakeEngine::initialize(Initialize initializeWith) {
+  initializeWith(onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
+                 onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
+                 onHardwareKeyboardChanged);
 }
 
 void FakeEngine::record(std::string line) {
-  if (threadId() != ownerThread_) ++offThreadCalls_;
+  std::lock_guard lock(mutex_);
+  if (std::this_thread::get_id() != ownerThread_) ++offThreadCalls_;
   calls_.push_back(std::move(line));
 }
 
+void FakeEngine::recordText(std::string text) {
+  std::lock_guard lock(mutex_);
+  lastText_ = std::move(text);
+  receivedTextEdit_ = true;
+}
+
+std::string FakeEngine::takeText(char* text) const {
+  if (text == nullptr) return "<null>";
+  std::string copy(text);
+  freeText_(text);
+  return copy;
+}
+
 std::vector<std::string> FakeEngine::take() {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> lines(calls_.begin() + static_cast<std::ptrdiff_t>(taken_),
                                  calls_.end());
   taken_ = calls_.size();
   return lines;
+}
+
+int FakeEngine::offThreadCalls() const {
+  std::lock_guard lock(mutex_);
+  return offThreadCalls_;
+}
+
+void FakeEngine::freeWithLibc(char* text) {
+  std::free(text);
 }

@@ -1,44 +1,66 @@
 #pragma once
 
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "nkb/nkb.h"
 
 // A recording engine: the ten callbacks append one line each, in arrival order, e.g.
 // "text:12:2:2", "autofill:user:1", "show", "hide", "done", "next", "cancel", "special:1",
-// "height:873", "hardware:1". Text buffers are checked to be NUL-terminated and freed, as the
-// engine owns them. One engine records at a time (the callbacks are plain C functions).
+// "height:873", "hardware:1" (a null text reads "<null>"). Text buffers are released as the
+// engine owns them. Callbacks may arrive on any thread. One engine records at a time (the
+// callbacks are plain C functions).
 class FakeEngine {
  public:
-  FakeEngine();
+  // How the engine hands its callbacks over: nkb_initialize, or the bridge's own initialize.
+  using Initialize = void (*)(nkb_TextEditUpdateCallback, nkb_AutofillUpdateCallback,
+                              nkb_KeyboardShowCallback, nkb_KeyboardHideCallback,
+                              nkb_KeyboardDoneCallback, nkb_KeyboardNextCallback,
+                              nkb_KeyboardCancelCallback, nkb_SpecialKeyPressedCallback,
+                              nkb_KeyboardHeightChangedCallback,
+                              nkb_HardwareKeyboardChangedCallback);
+  using FreeText = void (*)(char*);
+
+  // `freeText` releases the text buffers received: the C library's free for the bridge linked
+  // in, nkb_freeString through the C interface.
+  explicit FakeEngine(FreeText freeText = freeWithLibc);
   ~FakeEngine();
   FakeEngine(const FakeEngine&) = delete;
   FakeEngine& operator=(const FakeEngine&) = delete;
 
-  // Creates the bridge with this engine's callbacks.
+  // Hands this engine's callbacks to `initializeWith`.
+  void initialize(Initialize initializeWith);
+  // Creates the linked-in bridge with this engine's callbacks.
   void initializeBridge();
 
   // Every line since the last take, oldest first.
   std::vector<std::string> take();
+  // Every line so far, and the text of the last text-edit callback (or empty): read on the
+  // thread that drives the session.
   const std::vector<std::string>& calls() const { return calls_; }
-  // The text of the last text-edit callback, or empty.
   const std::string& lastText() const { return lastText_; }
   bool receivedTextEdit() const { return receivedTextEdit_; }
 
   // Callbacks that arrived off the thread that made the engine.
-  int offThreadCalls() const { return offThreadCalls_; }
+  int offThreadCalls() const;
 
   static FakeEngine* current();
   void record(std::string line);
-  void recordText(std::string text) {
-    lastText_ = std::move(text);
-    receivedTextEdit_ = true;
-  }
+  void recordText(std::string text);
+  // Copies a received text and releases its buffer.
+  std::string takeText(char* text) const;
 
  private:
+  static void freeWithLibc(char* text);
+
+  mutable std::mutex mutex_;
+  FreeText freeText_;
   std::vector<std::string> calls_;
   std::size_t taken_ = 0;
   std::string lastText_;
   bool receivedTextEdit_ = false;
   int offThreadCalls_ = 0;
-  std::size_t ownerThread_;
+  std::thread::id ownerThread_;
 };
