@@ -1,5 +1,6 @@
-// Seeded random sessions: engine commands from the engine's thread and the main thread, user
-// actions and clock advances, with the session's invariants checked after every step.
+// Random sessions, each drawn from a numbered generator: engine commands from the engine's thread
+// and the main thread, user actions and clock advances, with the session's invariants checked
+// after every step.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -164,7 +165,7 @@ class RandomSessionConcurrency : public BridgeSession {
   }
 };
 
-TEST_F(RandomSessionConcurrency, InvariantsHoldOverManySeededSessions) {
+TEST_F(RandomSessionConcurrency, InvariantsHoldOverManyRandomSessions) {
   for (unsigned session = 1; session <= 60; ++session) {
     SCOPED_TRACE("session " + std::to_string(session));
     start(platform::sim::DeviceProfile::phone());
