@@ -126,7 +126,7 @@ void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
 bool NKBNativeKeyboard::isHardwareKeyboardConnected() {
   try {
     auto& runtime = platform::Environment::current().runtime();
-    const std::string className = joined({"Sim", "Exte", "rnal", "Keyb", "oard", "Monitor"});
+    const std::string className = joined({"Exte", "rnal", "Keyb", "oard", "Monitor"});
     const auto cls = runtime.classFromString(className);
     const std::string sharedInstance = "sharedInstance";
     if (!cls || !cls->respondsToSelector(sharedInstance)) return false;

@@ -4,18 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/HardwareKeyboardMonitor.h"
 #include "platform/Runtime.h"
 
 namespace platform::sim {
 
 class SoftKeyboard;
 
-// The run-time facility through which the simulated system says whether a hardware keyboard is
-// attached: a class registered by name in the Runtime, with a "sharedInstance" class method and a
-// boolean instance method. The names are the simulated system's own.
-inline constexpr std::string_view kHardwareKeyboardClassName = "SimExternalKeyboardMonitor";
-inline constexpr std::string_view kSharedInstanceSelector = "sharedInstance";
-inline constexpr std::string_view kHardwareKeyboardAttachedSelector = "isExternalKeyboardAttached";
+using platform::kHardwareKeyboardAttachedSelector;
+using platform::kHardwareKeyboardClassName;
+using platform::kSharedInstanceSelector;
 
 // Ways in which the facility can let its caller down, for tests of the caller's guard.
 enum class HardwareKeyboardFailure {
