@@ -27,9 +27,12 @@ namespace Nkb
     public static class NativeKeyboardBridge
     {
         // Platforms that link the library into the executable resolve its symbols in the process
-        // itself; everywhere else the loader finds libnkb by name.
+        // itself; everywhere else the loader finds libnkb by name, or libnkb_sim (the same
+        // interface on the simulated phone, for tests and tools) when NKB_SIMULATED_DEVICE is set.
 #if NKB_STATIC_LINK || (UNITY_IOS && !UNITY_EDITOR)
         public const string LibraryName = "__Internal";
+#elif NKB_SIMULATED_DEVICE
+        public const string LibraryName = "nkb_sim";
 #else
         public const string LibraryName = "nkb";
 #endif

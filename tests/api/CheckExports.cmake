@@ -1,6 +1,7 @@
-# cmake -DNM=<nm> -DLIBRARY=<libnkb.so> -P CheckExports.cmake
+# cmake -DNM=<nm> -DLIBRARY=<library.so> -DREQUIRED=<a;b> [-DFORBIDDEN=<prefix>] -P CheckExports.cmake
 cmake_minimum_required(VERSION 3.25)
-# Fails unless the library exports its nkb_ functions and nothing else.
+# Fails unless the library exports its nkb_ functions and nothing else: every REQUIRED function
+# among them, and none whose name starts with FORBIDDEN.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -17,12 +18,15 @@ foreach(line IN LISTS lines)
     else()
       list(APPEND stray ${name})
     endif()
+    if(FORBIDDEN AND name MATCHES "^${FORBIDDEN}")
+      message(FATAL_ERROR "${LIBRARY} exports ${name}")
+    endif()
   endif()
 endforeach()
 if(stray)
   message(FATAL_ERROR "exported besides the nkb_ functions: ${stray}")
 endif()
-foreach(required nkb_initialize nkb_freeString nkb_sim_reset nkb_sim_snapshot)
+foreach(required IN LISTS REQUIRED)
   if(NOT required IN_LIST exported)
     message(FATAL_ERROR "${required} is not exported")
   endif()

@@ -1,16 +1,14 @@
-/* Links the installed library and makes one call of each header; exits 0 when they answer. */
+/* Links the installed product library and makes a call of its header; exits 0 when it answers.
+ * No device is linked: the bridge runs on the bare toolkit. */
 #include <stdio.h>
 
 #include <nkb/nkb.h>
-#include <nkb/nkb_sim.h>
 
 int main(void) {
-  if (!nkb_sim_reset(NULL) || nkb_hasInstance()) return 1;
+  if (nkb_hasInstance()) return 1;
   nkb_initialize(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
   if (!nkb_hasInstance()) return 1;
-  char* snapshot = nkb_sim_snapshot();
-  if (snapshot == NULL) return 1;
-  puts(snapshot);
-  nkb_freeString(snapshot);
+  nkb_showKeyboard("hello", 5, 5, "{\"characterLimit\": 3}");
+  puts("initialized");
   return 0;
 }

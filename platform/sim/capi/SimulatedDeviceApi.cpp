@@ -6,15 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "keyboard/bridge/KeyboardTraits.h"
+#include "keyboard/capi/AbiGuard.h"
+#include "keyboard/capi/AbiText.h"
+#include "keyboard/capi/CurrentBridge.h"
+#include "keyboard/capi/DeviceHooks.h"
 #include "keyboard/engine/UnityStringExchange.h"
-#include "keyboard/engine/api/AbiGuard.h"
-#include "keyboard/engine/api/AbiText.h"
-#include "keyboard/engine/api/DeviceProfileJson.h"
-#include "keyboard/engine/api/SnapshotJson.h"
 #include "nkb/nkb_sim.h"
 #include "platform/Environment.h"
 #include "platform/sim/SimulatedDevice.h"
+#include "platform/sim/capi/DeviceProfileJson.h"
+#include "platform/sim/capi/DeviceSnapshot.h"
 
 using nkb::abi::guarded;
 using platform::sim::SimulatedDevice;
@@ -41,8 +42,10 @@ extern "C" {
 
 bool nkb_sim_reset(const char* profileJSON) {
   return guarded("nkb_sim_reset", false, [&] {
-    auto parsed = nkb::abi::parseDeviceProfile(profileJSON ? profileJSON : "");
+    auto parsed = platform::sim::parseDeviceProfile(profileJSON ? profileJSON : "");
     SimulatedDevice::reset(parsed.profile);
+    // A fresh process has no bridge: the engine's calls find none until it initializes again.
+    nkb::abi::forgetBridge();
     // Logged after the reset, which starts the captured log afresh.
     if (parsed.error) {
       platform::Environment::current().log().write("nkb_sim_reset: " + *parsed.error +
@@ -105,7 +108,7 @@ void nkb_sim_setHardwareKeyboard(bool attached) {
 
 bool nkb_sim_autofill(int64_t autofillType, const char* text) {
   return onDevice("nkb_sim_autofill", [&](SimulatedDevice& device) {
-    const auto contentType = nkb::textContentTypeForAutofillType(autofillType);
+    const auto contentType = nkb::abi::contentTypeForAutofillType(autofillType);
     return contentType && device.autofill(*contentType, nkb::fromUnityString(text));
   });
 }
@@ -126,7 +129,7 @@ bool nkb_sim_credentialSaved(const char* domain, const char* account, const char
 
 char* nkb_sim_snapshot(void) {
   return guarded("nkb_sim_snapshot", static_cast<char*>(nullptr),
-                 [] { return jsonOut(nkb::abi::deviceSnapshot()); });
+                 [] { return jsonOut(platform::sim::deviceSnapshot()); });
 }
 
 char* nkb_sim_takeLog(void) {

@@ -1,14 +1,13 @@
-#include "keyboard/engine/api/SnapshotJson.h"
+#include "keyboard/capi/DeviceHooks.h"
 
 #include <string>
 
+#include "keyboard/bridge/KeyboardTraits.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
-#include "keyboard/engine/api/AbiText.h"
-#include "keyboard/engine/api/CurrentBridge.h"
+#include "keyboard/capi/AbiText.h"
+#include "keyboard/capi/CurrentBridge.h"
 #include "keyboard/views/NKBMultilineView.h"
-#include "platform/Environment.h"
 #include "platform/TextBoundaries.h"
-#include "platform/sim/SimulatedDevice.h"
 
 namespace nkb::abi {
 namespace {
@@ -39,35 +38,21 @@ nlohmann::json viewSnapshot(NKBInputView* view) {
   };
 }
 
-nlohmann::json profileSnapshot(const platform::sim::DeviceProfile& profile) {
-  return {
-      {"name", profile.name},
-      {"idiom", profile.idiom},
-      {"screenWidth", profile.screenWidth},
-      {"screenHeight", profile.screenHeight},
-      {"scale", profile.scale},
-      {"nativeScale", profile.nativeScale},
-  };
-}
-
 }  // namespace
 
-nlohmann::json deviceSnapshot() {
-  const auto device = platform::sim::SimulatedDevice::current();
+nlohmann::json bridgeSnapshot() {
   const auto bridge = currentBridge();
-  nlohmann::json snapshot = {
-      {"uptime", platform::Environment::current().uptime()},
-      {"device", device ? profileSnapshot(device->profile()) : nlohmann::json(nullptr)},
+  return {
       {"state", bridge ? nlohmann::json(keyboardStateName(bridge->state())) : nullptr},
       {"keyboardVisible", bridge && bridge->keyboardVisible()},
       {"currentKeyboardHeight", bridge ? bridge->currentKeyboardHeight() : 0},
       {"lastKeyboardHeight", bridge ? bridge->lastKeyboardHeight() : 0},
-      {"softKeyboardShown", device && device->keyboardShown()},
-      {"softKeyboardHeight", device ? device->keyboardHeight() : 0.0},
-      {"hardwareKeyboard", device && device->keyboard().hardwareKeyboardAttached()},
       {"currentView", bridge ? viewSnapshot(bridge->currentView()) : nullptr},
   };
-  return snapshot;
+}
+
+std::optional<std::string_view> contentTypeForAutofillType(std::int64_t autofillType) {
+  return nkb::textContentTypeForAutofillType(autofillType);
 }
 
 }  // namespace nkb::abi

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace nkb::abi {
+namespace platform::sim {
 
 // The simulated device and the engine's bridge as one JSON object (see nkb_sim_snapshot).
 // Main thread.
 nlohmann::json deviceSnapshot();
 
-}  // namespace nkb::abi
+}  // namespace platform::sim

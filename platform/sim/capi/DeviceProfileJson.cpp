@@ -1,4 +1,4 @@
-#include "keyboard/engine/api/DeviceProfileJson.h"
+#include "platform/sim/capi/DeviceProfileJson.h"
 
 #include <cmath>
 #include <variant>
@@ -7,7 +7,7 @@
 
 #include "platform/Screen.h"
 
-namespace nkb::abi {
+namespace platform::sim {
 namespace {
 
 using platform::sim::DeviceProfile;
@@ -82,4 +82,4 @@ ParsedProfile parseDeviceProfile(std::string_view json) {
   return {std::get<DeviceProfile>(result), std::nullopt};
 }
 
-}  // namespace nkb::abi
+}  // namespace platform::sim

@@ -1,4 +1,4 @@
-#include "keyboard/engine/api/AbiText.h"
+#include "keyboard/capi/AbiText.h"
 
 #include <unicode/unistr.h>
 

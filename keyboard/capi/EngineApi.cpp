@@ -4,9 +4,9 @@
 #include <string>
 
 #include "keyboard/bridge/NKBNativeKeyboard.h"
+#include "keyboard/capi/AbiGuard.h"
+#include "keyboard/capi/CurrentBridge.h"
 #include "keyboard/engine/UnityStringExchange.h"
-#include "keyboard/engine/api/AbiGuard.h"
-#include "keyboard/engine/api/CurrentBridge.h"
 #include "nkb/nkb.h"
 
 using nkb::abi::currentBridge;

@@ -1,4 +1,4 @@
-#include "keyboard/engine/api/AbiGuard.h"
+#include "keyboard/capi/AbiGuard.h"
 
 #include <string>
 

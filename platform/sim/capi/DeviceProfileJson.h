@@ -6,7 +6,7 @@
 
 #include "platform/sim/DeviceProfile.h"
 
-namespace nkb::abi {
+namespace platform::sim {
 
 // A device profile from its JSON object: "device" ("phone" or "tablet") picks the stock profile,
 // then "idiom", "scale", "nativeScale", "screenWidth", "screenHeight", "keyboardHeight",
@@ -14,11 +14,11 @@ namespace nkb::abi {
 // text is the stock phone. Sizes and scales must be positive numbers, heights and the animation
 // time non-negative.
 struct ParsedProfile {
-  platform::sim::DeviceProfile profile;
+  DeviceProfile profile;
   // Why the text was refused, when it was; the profile is then the stock phone.
   std::optional<std::string> error;
 };
 
 ParsedProfile parseDeviceProfile(std::string_view json);
 
-}  // namespace nkb::abi
+}  // namespace platform::sim

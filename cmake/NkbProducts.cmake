@@ -1,0 +1,116 @@
+# The product libraries, with install rules, a CMake package (find_package(nkb) gives nkb::nkb,
+# nkb::nkb_static, nkb::nkb_sim and nkb::nkb_sim_static) and pkg-config files (nkb, nkb_sim):
+#
+#   libnkb.so / libnkb.a          the core, the toolkit and the C interface (nkb.h); no device
+#   libnkb_sim.so                 the same with the simulated phone and its nkb_sim_* functions
+#   libnkb_sim.a                  the simulated phone only, linked beside libnkb.a
+#
+# A shared library exports nothing but its C functions, so a device cannot sit in a shared
+# library of its own over libnkb.so: libnkb_sim.so carries its own copy of the core, and a
+# program links one of the two shared libraries, never both.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# The internal folder libraries that `targets` need, each once.
+function(nkb_internal_closure out)
+  set(seen "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending current)
+    get_target_property(deps ${current} INTERFACE_LINK_LIBRARIES)
+    get_target_property(type ${current} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(private ${current} LINK_LIBRARIES)
+      list(APPEND deps ${private})
+    endif()
+    foreach(dep IN LISTS deps)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(dep MATCHES "^nkb_" AND TARGET ${dep} AND NOT dep IN_LIST seen)
+        list(APPEND seen ${dep})
+        list(APPEND pending ${dep})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The objects of the static folder libraries among `libs`.
+function(nkb_objects_of out)
+  set(objects "")
+  foreach(lib IN LISTS ARGN)
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+    endif()
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
+endfunction()
+
+set(nkb_public_include $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# What a program that links a static library also needs: the system libraries, and the C++
+# runtime when the program itself is C.
+set(nkb_external_libs ICU::uc ICU::i18n ICU::data Fontconfig::Fontconfig Threads::Threads
+  $<$<NOT:$<LINK_LANGUAGE:CXX>>:stdc++> $<$<NOT:$<LINK_LANGUAGE:CXX>>:m>)
+
+nkb_internal_closure(nkb_core_libs nkb_api)
+nkb_objects_of(nkb_core_objects ${nkb_core_libs})
+nkb_internal_closure(nkb_sim_libs nkb_sim_api)
+list(REMOVE_ITEM nkb_sim_libs ${nkb_core_libs})
+nkb_objects_of(nkb_sim_objects ${nkb_sim_libs})
+
+# A shared product: the given objects, exporting only what the version script names.
+function(nkb_shared_product name output map)
+  add_library(${name} SHARED ${ARGN})
+  target_include_directories(${name} PUBLIC ${nkb_public_include})
+  target_link_libraries(${name} PRIVATE ${nkb_external_libs})
+  target_link_options(${name} PRIVATE LINKER:--version-script=${map})
+  set_target_properties(${name} PROPERTIES
+    OUTPUT_NAME ${output}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    LINK_DEPENDS ${map})
+endfunction()
+
+nkb_shared_product(nkb nkb ${PROJECT_SOURCE_DIR}/cmake/nkb.map
+  $<TARGET_OBJECTS:nkb_api> ${nkb_core_objects})
+nkb_shared_product(nkb_sim_shared nkb_sim ${PROJECT_SOURCE_DIR}/cmake/nkb_sim.map
+  $<TARGET_OBJECTS:nkb_api> ${nkb_core_objects} $<TARGET_OBJECTS:nkb_sim_api> ${nkb_sim_objects})
+set_target_properties(nkb_sim_shared PROPERTIES EXPORT_NAME nkb_sim)
+
+# Each static library is one self-contained archive of its part: a game links libnkb.a (and
+# libnkb_sim.a for the simulated phone) and the system libraries, nothing of this build.
+add_library(nkb_static STATIC $<TARGET_OBJECTS:nkb_api> ${nkb_core_objects})
+target_include_directories(nkb_static PUBLIC ${nkb_public_include})
+target_link_libraries(nkb_static INTERFACE ${nkb_external_libs})
+set_target_properties(nkb_static PROPERTIES OUTPUT_NAME nkb LINKER_LANGUAGE CXX)
+
+add_library(nkb_sim_static STATIC $<TARGET_OBJECTS:nkb_sim_api> ${nkb_sim_objects})
+target_include_directories(nkb_sim_static PUBLIC ${nkb_public_include})
+target_link_libraries(nkb_sim_static INTERFACE nkb_static)
+set_target_properties(nkb_sim_static PROPERTIES OUTPUT_NAME nkb_sim LINKER_LANGUAGE CXX)
+
+# --- Installation -------------------------------------------------------------------------------
+
+install(TARGETS nkb nkb_static nkb_sim_shared nkb_sim_static EXPORT nkbTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(nkb_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
+install(EXPORT nkbTargets NAMESPACE nkb:: DESTINATION ${nkb_package_dir})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nkbConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/nkbConfig.cmake INSTALL_DESTINATION ${nkb_package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/nkbConfig.cmake ${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
+  DESTINATION ${nkb_package_dir})
+
+# The .pc files find the prefix from their own place, so the installed tree may move.
+set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+string(REGEX REPLACE "[^/]+" ".." prefix_from_pkgconfig_dir ${pkgconfig_dir})
+foreach(pc nkb nkb_sim)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pkgconfig_dir})
+endforeach()

@@ -1,0 +1,30 @@
+#include "keyboard/capi/CurrentBridge.h"
+
+#include <mutex>
+
+#include "keyboard/bridge/NKBNativeKeyboard.h"
+
+namespace nkb::abi {
+namespace {
+
+// The singleton that the last fresh process left behind; it belongs to the process that ended.
+std::mutex forgottenMutex;
+std::weak_ptr<NKBNativeKeyboard> forgotten;
+
+}  // namespace
+
+std::shared_ptr<NKBNativeKeyboard> currentBridge() {
+  auto bridge = NKBNativeKeyboard::getInstance();
+  if (!bridge) return nullptr;
+  std::lock_guard lock(forgottenMutex);
+  if (bridge == forgotten.lock()) return nullptr;
+  return bridge;
+}
+
+void forgetBridge() {
+  auto bridge = NKBNativeKeyboard::getInstance();
+  std::lock_guard lock(forgottenMutex);
+  forgotten = bridge;
+}
+
+}  // namespace nkb::abi

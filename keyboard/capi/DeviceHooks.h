@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// What a device's own C interface may ask of the core, so that it never reaches into the bridge:
+// the engine's bridge described for a snapshot, and the bridge's autofill codes.
+namespace nkb::abi {
+
+// The current bridge's side of a snapshot: "state", "keyboardVisible", "currentKeyboardHeight",
+// "lastKeyboardHeight" (points) and "currentView" (the focused hidden view's kind, autofill type,
+// text, selection and traits; a secure view's text as one bullet per character). Without a
+// bridge: state and view null, false and zeros. Main thread.
+nlohmann::json bridgeSnapshot();
+
+// The content type that the bridge gives the hidden view of an autofill type; none outside the
+// known types.
+std::optional<std::string_view> contentTypeForAutofillType(std::int64_t autofillType);
+
+}  // namespace nkb::abi
