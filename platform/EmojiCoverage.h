@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,12 +14,21 @@ struct EmojiCoverage {
   std::string source;  // the font's family name, or "Unicode emoji properties"
 };
 
-// The colour emoji font's coverage, found through fontconfig; where no colour emoji font is
-// installed, the code points with the Unicode properties Emoji, Emoji_Component or
-// Extended_Pictographic stand in for it.
+// What a device says of its colour emoji font, registered in the Environment. Any thread may ask.
+class EmojiCoverageProvider {
+ public:
+  virtual ~EmojiCoverageProvider() = default;
+  // The font's coverage, or none when the device has no colour emoji font.
+  virtual std::optional<EmojiCoverage> colorEmojiCoverage() const = 0;
+};
+
+// The colour emoji font's coverage, as the current Environment's provider gives it; where there
+// is no provider, or it knows no colour emoji font, the code points with the Unicode properties
+// Emoji, Emoji_Component or Extended_Pictographic stand in for it.
 EmojiCoverage colorEmojiCoverage();
 
-// The stand-in itself, for tests that must not depend on the fonts installed.
+// The stand-in itself, for tests that must not depend on the fonts installed. It comes from a
+// table generated at build time, so it needs no Unicode library at run time.
 EmojiCoverage emojiPropertyCoverage();
 
 }  // namespace platform

@@ -16,6 +16,7 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   runtime_.removeAll();
   credentialStore_ = std::make_shared<UnavailableCredentialStore>();
   keyboardHost_.reset();
+  emojiCoverageProvider_.reset();
 }
 
 void Environment::setCredentialStore(std::shared_ptr<CredentialStore> store) {

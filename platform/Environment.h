@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
+#include "platform/EmojiCoverage.h"
 #include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -16,6 +17,10 @@ namespace platform {
 // The process-wide objects that the target platform offers as singletons (the main queue, the
 // main screen, the current device, the system log...). They live together in one place so that
 // the simulated device can replace them all at once, and nothing else in the process is global.
+//
+// A device registers here the services that only it can offer: the credential store, the
+// keyboard host, the emoji font's coverage, and the hardware-keyboard facility (a Runtime class,
+// HardwareKeyboardMonitor.h). A bare platform has none of them and falls back to a safe answer.
 class Environment {
  public:
   static Environment& current();
@@ -37,13 +42,22 @@ class Environment {
   std::shared_ptr<KeyboardHost> keyboardHost() const { return keyboardHost_; }
   void setKeyboardHost(std::shared_ptr<KeyboardHost> host) { keyboardHost_ = std::move(host); }
 
+  // What the device knows of its colour emoji font; none on a bare platform, where
+  // colorEmojiCoverage() answers from the Unicode properties.
+  std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider() const {
+    return emojiCoverageProvider_;
+  }
+  void setEmojiCoverageProvider(std::shared_ptr<EmojiCoverageProvider> provider) {
+    emojiCoverageProvider_ = std::move(provider);
+  }
+
   // Process uptime in seconds, on the main queue's clock.
   double uptime() const { return mainQueue_.now(); }
 
   // A fresh process: empty main queue on `clock`, default screen and device, no observers, no
-  // key window, no runtime classes, no credential store and no keyboard host. The calling thread
-  // becomes the main thread. Only for the simulated device and tests, while no other thread
-  // uses the platform.
+  // key window, no runtime classes, no credential store, no keyboard host and no emoji coverage
+  // provider. The calling thread becomes the main thread. Only for the simulated device and tests,
+  // while no other thread uses the platform.
   void reset(std::shared_ptr<Clock> clock);
 
  private:
@@ -59,6 +73,7 @@ class Environment {
   std::shared_ptr<CredentialStore> credentialStore_ =
       std::make_shared<UnavailableCredentialStore>();
   std::shared_ptr<KeyboardHost> keyboardHost_;
+  std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider_;
 };
 
 }  // namespace platform

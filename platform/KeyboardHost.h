@@ -4,8 +4,8 @@ namespace platform {
 
 class TextInput;
 
-// Whoever presents the keyboard (the simulated device's soft keyboard) hears here which text
-// input holds the focus and when its traits are reloaded. Main thread only.
+// Whoever presents the keyboard (the device) hears here which text input holds the focus, when its
+// traits are reloaded, and which inputs are in a window. Main thread only.
 class KeyboardHost {
  public:
   virtual ~KeyboardHost() = default;
@@ -14,6 +14,10 @@ class KeyboardHost {
   virtual void firstResponderChanged(TextInput* resigned, TextInput* became) = 0;
   // The focused input asked for its current traits to be applied.
   virtual void inputViewsReloaded(TextInput& input) = 0;
+  // The input entered a window or left one through the view tree (its window() says which). A
+  // device that mirrors inputs gives each one a peer here (TextInput::setPeer) and takes it back
+  // when the input leaves. A tree that is destroyed says nothing.
+  virtual void textInputDidMoveToWindow(TextInput& input) { (void)input; }
 };
 
 }  // namespace platform

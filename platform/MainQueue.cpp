@@ -19,9 +19,12 @@ MainQueue::MainQueue(std::shared_ptr<Clock> clock)
 
 void MainQueue::dispatchAfter(double delaySeconds, Task task) {
   if (!task) return;
-  std::lock_guard lock(mutex_);
-  const double due = clock_->now() + nonNegative(delaySeconds);
-  tasks_.emplace(Key{due, nextSequence_++}, std::move(task));
+  {
+    std::lock_guard lock(mutex_);
+    const double due = clock_->now() + nonNegative(delaySeconds);
+    tasks_.emplace(Key{due, nextSequence_++}, std::move(task));
+  }
+  announceEarliest(Announce::WhenChanged);
 }
 
 std::shared_ptr<Clock> MainQueue::clock() const {
@@ -43,6 +46,7 @@ std::size_t MainQueue::runDue() {
     (*task)();
     ++ran;
   }
+  announceEarliest(Announce::Always);
   return ran;
 }
 
@@ -63,12 +67,12 @@ void MainQueue::advance(double seconds) {
     (*task)();
   }
   manual->set(target);
+  announceEarliest(Announce::Always);
 }
 
 std::optional<double> MainQueue::nextDueTime() const {
   std::lock_guard lock(mutex_);
-  if (tasks_.empty()) return std::nullopt;
-  return tasks_.begin()->first.first;
+  return earliestLocked();
 }
 
 std::size_t MainQueue::pendingCount() const {
@@ -76,15 +80,52 @@ std::size_t MainQueue::pendingCount() const {
   return tasks_.size();
 }
 
+void MainQueue::setDueTimeObserver(DueTimeObserver observer) {
+  std::lock_guard announcing(announcing_);
+  std::shared_ptr<const DueTimeObserver> installed;
+  std::optional<double> earliest;
+  {
+    std::lock_guard lock(mutex_);
+    if (observer) installed = std::make_shared<const DueTimeObserver>(std::move(observer));
+    observer_ = installed;
+    earliest = earliestLocked();
+    announced_ = earliest;
+  }
+  if (installed) (*installed)(earliest);
+}
+
+void MainQueue::announceEarliest(Announce when) {
+  std::lock_guard announcing(announcing_);
+  std::shared_ptr<const DueTimeObserver> observer;
+  std::optional<double> earliest;
+  {
+    std::lock_guard lock(mutex_);
+    if (!observer_) return;
+    earliest = earliestLocked();
+    if (when == Announce::WhenChanged && earliest == announced_) return;
+    announced_ = earliest;
+    observer = observer_;
+  }
+  (*observer)(earliest);
+}
+
+std::optional<double> MainQueue::earliestLocked() const {
+  if (tasks_.empty()) return std::nullopt;
+  return tasks_.begin()->first.first;
+}
+
 void MainQueue::reset(std::shared_ptr<Clock> clock) {
   std::map<Key, Task> dropped;
+  std::shared_ptr<const DueTimeObserver> observer;
   {
     std::lock_guard lock(mutex_);
     dropped.swap(tasks_);
+    observer.swap(observer_);
+    announced_.reset();
     clock_ = std::move(clock);
     mainThread_ = std::this_thread::get_id();
   }
-  // `dropped` is destroyed outside the lock: a task's captures may schedule or log.
+  // `dropped` and `observer` are destroyed outside the lock: their captures may schedule or log.
 }
 
 bool MainQueue::isMainThread() const {

@@ -30,6 +30,11 @@ void tellKeyboardHost(TextInput* resigned, TextInput* became) {
   }
 }
 
+void tellPeerOfFocus(TextInput* resigned, TextInput* became) {
+  if (resigned && resigned->peer()) resigned->peer()->didResignFirstResponder(*resigned);
+  if (became && became->peer()) became->peer()->didBecomeFirstResponder(*became);
+}
+
 }  // namespace
 
 TextInput::TextInput(Rect frame)
@@ -44,9 +49,19 @@ TextInput::~TextInput() {
 }
 
 void TextInput::setText(std::u16string text) {
+  // Compared only for a peer: without one, setting text costs no comparison.
+  const bool textChanged = peer_ && text != text_;
   text_ = std::move(text);
   const auto end = static_cast<std::int32_t>(text_.size());
-  selection_ = {{end}, {end}};
+  const TextRange caret{{end}, {end}};
+  const bool selectionMoved = selection_ != caret;
+  selection_ = caret;
+  if (!peer_) return;
+  if (textChanged) {
+    peer_->textDidChange(*this);
+  } else if (selectionMoved) {
+    peer_->selectionDidChange(*this);
+  }
 }
 
 TextPosition TextInput::endOfDocument() const {
@@ -72,8 +87,17 @@ std::optional<TextRange> TextInput::textRangeFromPosition(std::optional<TextPosi
 
 void TextInput::setSelectedTextRange(const std::optional<TextRange>& range) {
   if (!range) return;
-  selection_ = orderedRange(clampOffset(range->start.offset, text_.size()),
-                            clampOffset(range->end.offset, text_.size()));
+  if (selectClamped(range->start.offset, range->end.offset) && peer_) {
+    peer_->selectionDidChange(*this);
+  }
+}
+
+bool TextInput::selectClamped(std::int32_t start, std::int32_t end) {
+  const TextRange selection =
+      orderedRange(clampOffset(start, text_.size()), clampOffset(end, text_.size()));
+  if (selection == selection_) return false;
+  selection_ = selection;
+  return true;
 }
 
 bool TextInput::isFirstResponder() const {
@@ -87,6 +111,7 @@ bool TextInput::becomeFirstResponder() {
   if (!w) return false;
   TextInput* previous = w->firstResponder();
   w->setFirstResponder(this);
+  tellPeerOfFocus(previous, this);
   if (previous) previous->didEndEditing();
   didBeginEditing();
   tellKeyboardHost(previous, this);
@@ -96,6 +121,7 @@ bool TextInput::becomeFirstResponder() {
 bool TextInput::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   window()->setFirstResponder(nullptr);
+  tellPeerOfFocus(this, nullptr);
   tellKeyboardHost(this, nullptr);
   didEndEditing();
   return true;
@@ -103,6 +129,7 @@ bool TextInput::resignFirstResponder() {
 
 void TextInput::reloadInputViews() {
   if (!isFirstResponder()) return;
+  if (peer_) peer_->inputViewsDidReload(*this);
   if (auto host = Environment::current().keyboardHost()) host->inputViewsReloaded(*this);
 }
 
@@ -137,7 +164,7 @@ bool TextInput::userReplace(Range range, const std::u16string& replacement) {
 }
 
 void TextInput::userSelect(std::int32_t start, std::int32_t end) {
-  setSelectedTextRange(TextRange{{start}, {end}});
+  selectClamped(start, end);
 }
 
 void TextInput::replaceText(Range range, const std::u16string& replacement) {
@@ -157,8 +184,14 @@ void TextInput::registerUndoFor(Range range, const std::u16string& replacement) 
       throw RangeException("undo range lies outside the text");
     }
     replaceText(inserted, removed);
+    // The device's mirror still shows the edit that this reverts.
+    if (peer_) peer_->textDidChange(*this);
     textDidChange();
   });
+}
+
+void TextInput::didMoveToWindow() {
+  if (auto host = Environment::current().keyboardHost()) host->textInputDidMoveToWindow(*this);
 }
 
 void TextInput::drawRect(Rect) {

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Coder.h"
 #include "platform/TextInputAssistantItem.h"
+#include "platform/TextInputPeer.h"
 #include "platform/TextInputTraits.h"
 #include "platform/TextTypes.h"
 #include "platform/UndoManager.h"
@@ -20,7 +22,8 @@ namespace platform {
 // the user-edit path that asks the delegate before an edit and notifies it after.
 //
 // Setting text or selection from code raises no edit notice; only user edits (userReplace,
-// insertText, deleteBackward) ask should-change and raise did-change. Main thread only.
+// insertText, deleteBackward) ask should-change and raise did-change. A device's peer hears the
+// changes made by code instead (TextInputPeer.h). Main thread only.
 class TextInput : public View {
  public:
   ~TextInput() override;
@@ -48,29 +51,33 @@ class TextInput : public View {
   // Keyboard traits, as the platform's integer values (TextInputTraits.h). Changing one while
   // the input holds the focus reaches the keyboard only after reloadInputViews.
   std::int64_t keyboardType() const { return keyboardType_; }
-  void setKeyboardType(std::int64_t type) { keyboardType_ = type; }
+  void setKeyboardType(std::int64_t type) { changeTrait(keyboardType_, type); }
   std::int64_t autocorrectionType() const { return autocorrectionType_; }
-  void setAutocorrectionType(std::int64_t type) { autocorrectionType_ = type; }
+  void setAutocorrectionType(std::int64_t type) { changeTrait(autocorrectionType_, type); }
   // Defaults to Sentences, the documented default of the platform's text-input traits.
   std::int64_t autocapitalizationType() const { return autocapitalizationType_; }
-  void setAutocapitalizationType(std::int64_t type) { autocapitalizationType_ = type; }
+  void setAutocapitalizationType(std::int64_t type) { changeTrait(autocapitalizationType_, type); }
   std::int64_t returnKeyType() const { return returnKeyType_; }
-  void setReturnKeyType(std::int64_t type) { returnKeyType_ = type; }
+  void setReturnKeyType(std::int64_t type) { changeTrait(returnKeyType_, type); }
   bool isSecureTextEntry() const { return secureTextEntry_; }
-  void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+  void setSecureTextEntry(bool secure) { changeTrait(secureTextEntry_, secure); }
   const std::optional<std::string>& textContentType() const { return textContentType_; }
-  void setTextContentType(std::optional<std::string> type) { textContentType_ = std::move(type); }
+  void setTextContentType(std::optional<std::string> type) {
+    changeTrait(textContentType_, std::move(type));
+  }
 
   // Keyboard focus, one first responder per window. Only an input inside a window can take it.
   // Becoming: did-begin-editing, then the keyboard host hears of it. Resigning: the keyboard host
   // hears of it, then did-end-editing. Taking the focus from another input of the window: its
   // did-end-editing, this input's did-begin-editing, then one keyboard-host call naming both.
-  // Becoming again or resigning without the focus answer true and raise nothing.
+  // Becoming again or resigning without the focus answer true and raise nothing. The peers hear
+  // of the move first, as soon as the focus has moved: the resigning one, then the new one.
   bool canBecomeFirstResponder() const { return window() != nullptr; }
   bool becomeFirstResponder();
   bool resignFirstResponder();
   bool isFirstResponder() const;
-  // Hands the current traits to the keyboard while the input holds the focus.
+  // Hands the current traits to the keyboard while the input holds the focus: the peer hears it,
+  // then the keyboard host.
   void reloadInputViews();
 
   // The key-input operations that the keyboard calls: insert text in place of the selection, and
@@ -85,6 +92,11 @@ class TextInput : public View {
   bool userReplace(Range range, const std::u16string& replacement);
   // The user moves the selection (a drag or tap): clamped and ordered, no delegate notice.
   void userSelect(std::int32_t start, std::int32_t end);
+
+  // The device's mirror of this input, told of every change made by code; none by default.
+  // Attaching one raises nothing: the device reads the input's state as it attaches it.
+  const std::shared_ptr<TextInputPeer>& peer() const { return peer_; }
+  void setPeer(std::shared_ptr<TextInputPeer> peer) { peer_ = std::move(peer); }
 
   UndoManager& undoManager() { return undoManager_; }
   std::shared_ptr<TextInputAssistantItem> inputAssistantItem() const { return assistantItem_; }
@@ -102,6 +114,9 @@ class TextInput : public View {
   void touchesMoved(const std::vector<Touch>& touches, const Event* event) override;
   void touchesEnded(const std::vector<Touch>& touches, const Event* event) override;
 
+  // Tells the keyboard host, so that a device can give the input a peer or take it back.
+  void didMoveToWindow() override;
+
  protected:
   explicit TextInput(Rect frame);
   explicit TextInput(const Coder& coder);
@@ -113,6 +128,14 @@ class TextInput : public View {
   virtual void didEndEditing() = 0;
 
  private:
+  template <typename T>
+  void changeTrait(T& trait, T value) {
+    if (trait == value) return;
+    trait = std::move(value);
+    if (peer_) peer_->traitsDidChange(*this);
+  }
+  // Clamps and orders the range, then selects it; answers whether the selection moved.
+  bool selectClamped(std::int32_t start, std::int32_t end);
   void replaceText(Range range, const std::u16string& replacement);
   void registerUndoFor(Range range, const std::u16string& replacement);
   Range rangeToDeleteBackward() const;
@@ -128,6 +151,7 @@ class TextInput : public View {
   UndoManager undoManager_;
   std::shared_ptr<TextInputAssistantItem> assistantItem_;
   std::shared_ptr<View> accessoryView_;
+  std::shared_ptr<TextInputPeer> peer_;
   int drawCount_ = 0;
   bool touchMoved_ = false;
 };

@@ -16,14 +16,22 @@ View::~View() {
 
 void View::addSubview(std::shared_ptr<View> view) {
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
-  view->removeFromSuperview();
+  const Window* before = view->window();
+  view->detachFromSuperview();
   view->superview_ = this;
-  subviews_.push_back(std::move(view));
+  subviews_.push_back(view);
+  if (view->window() != before) view->tellWindowMoved();
 }
 
 void View::removeFromSuperview() {
+  const Window* before = window();
+  const std::shared_ptr<View> self = detachFromSuperview();
+  if (window() != before) tellWindowMoved();
+}
+
+std::shared_ptr<View> View::detachFromSuperview() {
   View* parent = superview_;
-  if (!parent) return;
+  if (!parent) return nullptr;
   if (Window* window = parent->window()) {
     TextInput* responder = window->firstResponder();
     if (responder && responder->isDescendantOf(this)) responder->resignFirstResponder();
@@ -31,14 +39,18 @@ void View::removeFromSuperview() {
   auto& siblings = parent->subviews_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [this](const std::shared_ptr<View>& v) { return v.get() == this; });
-  if (it == siblings.end()) {
-    superview_ = nullptr;
-    return;
-  }
-  // Keep ourselves alive until the back reference is cleared.
-  std::shared_ptr<View> self = *it;
-  siblings.erase(it);
   superview_ = nullptr;
+  if (it == siblings.end()) return nullptr;
+  std::shared_ptr<View> self = std::move(*it);
+  siblings.erase(it);
+  return self;
+}
+
+void View::tellWindowMoved() {
+  didMoveToWindow();
+  // A copy: a view told of its move may change its subviews.
+  const auto subviews = subviews_;
+  for (const auto& subview : subviews) subview->tellWindowMoved();
 }
 
 Window* View::window() const {
@@ -62,6 +74,7 @@ bool View::isDescendantOf(const View* ancestor) const {
 }
 
 void View::drawRect(Rect) {}
+void View::didMoveToWindow() {}
 void View::touchesBegan(const std::vector<Touch>&, const Event*) {}
 void View::touchesMoved(const std::vector<Touch>&, const Event*) {}
 void View::touchesEnded(const std::vector<Touch>&, const Event*) {}

@@ -63,7 +63,16 @@ class View {
 
   bool isDescendantOf(const View* ancestor) const;
 
+  // Called on a view and on each of its descendants once addSubview or removeFromSuperview has
+  // changed the window at the root of their tree; the base view does nothing.
+  virtual void didMoveToWindow();
+
  private:
+  // Takes the view out of its superview without telling anyone; the returned owner keeps it
+  // alive until the caller is done with it.
+  std::shared_ptr<View> detachFromSuperview();
+  void tellWindowMoved();
+
   Rect frame_;
   View* superview_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;

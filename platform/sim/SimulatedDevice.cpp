@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/sim/FontconfigEmojiCoverage.h"
 
 namespace platform::sim {
 
@@ -18,6 +19,7 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::reset(const DeviceProfile& pro
   environment.application().setKeyWindow(device->window_);
   environment.setKeyboardHost(device);
   environment.setCredentialStore(device->credentials_);
+  environment.setEmojiCoverageProvider(std::make_shared<FontconfigEmojiCoverage>());
   installHardwareKeyboardFacility(device->hardwareKeyboardFacility_);
   environment.log().setCapturing(true);
   environment.log().takeLines();

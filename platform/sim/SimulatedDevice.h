@@ -20,8 +20,9 @@ class TextInput;
 namespace platform::sim {
 
 // A phone or tablet for tests, the demo and tools: a fresh process on a manual clock, a key
-// window that covers the screen, the soft keyboard, an in-memory credential store and the
-// hardware-keyboard facility, plus the user's actions on the focused text input.
+// window that covers the screen, the soft keyboard, an in-memory credential store, the
+// hardware-keyboard facility and the installed colour emoji font, plus the user's actions on the
+// focused text input.
 //
 // The device is the Environment's keyboard host, so the one that the last reset installed is
 // always reachable through current(); nothing else holds it globally. Main thread only.
@@ -31,8 +32,9 @@ class SimulatedDevice final : public KeyboardHost {
  public:
   // A fresh process on `profile`: Environment reset onto a manual clock at 0, the profile's
   // screen and idiom, a key window covering the screen, the soft keyboard as keyboard host, an
-  // empty in-memory credential store, the hardware-keyboard facility registered, and the system
-  // log captured (earlier lines dropped).
+  // empty in-memory credential store, the hardware-keyboard facility registered, the emoji
+  // coverage of the installed fonts (fontconfig), and the system log captured (earlier lines
+  // dropped).
   static std::shared_ptr<SimulatedDevice> reset(
       const DeviceProfile& profile = DeviceProfile::phone());
   // The device that the last reset installed, or null when the Environment has none.
