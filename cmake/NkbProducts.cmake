@@ -50,8 +50,10 @@ set(nkb_public_include $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # What a program that links a static library also needs: the system libraries, and the C++
 # runtime when the program itself is C.
-set(nkb_external_libs ICU::uc ICU::i18n ICU::data Fontconfig::Fontconfig Threads::Threads
+set(nkb_external_libs ICU::uc ICU::i18n ICU::data Threads::Threads
   $<$<NOT:$<LINK_LANGUAGE:CXX>>:stdc++> $<$<NOT:$<LINK_LANGUAGE:CXX>>:m>)
+# The simulated phone reads the installed fonts' emoji coverage.
+set(nkb_sim_external_libs Fontconfig::Fontconfig)
 
 nkb_internal_closure(nkb_core_libs nkb_api)
 nkb_objects_of(nkb_core_objects ${nkb_core_libs})
@@ -60,10 +62,10 @@ list(REMOVE_ITEM nkb_sim_libs ${nkb_core_libs})
 nkb_objects_of(nkb_sim_objects ${nkb_sim_libs})
 
 # A shared product: the given objects, exporting only what the version script names.
-function(nkb_shared_product name output map)
+function(nkb_shared_product name output map libs)
   add_library(${name} SHARED ${ARGN})
   target_include_directories(${name} PUBLIC ${nkb_public_include})
-  target_link_libraries(${name} PRIVATE ${nkb_external_libs})
+  target_link_libraries(${name} PRIVATE ${libs})
   target_link_options(${name} PRIVATE LINKER:--version-script=${map})
   set_target_properties(${name} PROPERTIES
     OUTPUT_NAME ${output}
@@ -72,10 +74,10 @@ function(nkb_shared_product name output map)
     LINK_DEPENDS ${map})
 endfunction()
 
-nkb_shared_product(nkb nkb ${PROJECT_SOURCE_DIR}/cmake/nkb.map
+nkb_shared_product(nkb nkb ${PROJECT_SOURCE_DIR}/cmake/nkb.map "${nkb_external_libs}"
   $<TARGET_OBJECTS:nkb_api> ${nkb_core_objects})
 nkb_shared_product(nkb_sim_shared nkb_sim ${PROJECT_SOURCE_DIR}/cmake/nkb_sim.map
-  $<TARGET_OBJECTS:nkb_api> ${nkb_core_objects} $<TARGET_OBJECTS:nkb_sim_api> ${nkb_sim_objects})
+  "${nkb_external_libs};${nkb_sim_external_libs}" $<TARGET_OBJECTS:nkb_api> ${nkb_core_objects} $<TARGET_OBJECTS:nkb_sim_api> ${nkb_sim_objects})
 set_target_properties(nkb_sim_shared PROPERTIES EXPORT_NAME nkb_sim)
 
 # Each static library is one self-contained archive of its part: a game links libnkb.a (and
@@ -87,7 +89,7 @@ set_target_properties(nkb_static PROPERTIES OUTPUT_NAME nkb LINKER_LANGUAGE CXX)
 
 add_library(nkb_sim_static STATIC $<TARGET_OBJECTS:nkb_sim_api> ${nkb_sim_objects})
 target_include_directories(nkb_sim_static PUBLIC ${nkb_public_include})
-target_link_libraries(nkb_sim_static INTERFACE nkb_static)
+target_link_libraries(nkb_sim_static INTERFACE nkb_static ${nkb_sim_external_libs})
 set_target_properties(nkb_sim_static PROPERTIES OUTPUT_NAME nkb_sim LINKER_LANGUAGE CXX)
 
 # --- Installation -------------------------------------------------------------------------------
