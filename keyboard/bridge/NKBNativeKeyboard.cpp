@@ -1,8 +1,10 @@
-// Creation, the engine's commands and the update pump.
+// Creation, the engine's commands, the update pump and the one place the keyboard state changes.
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 
 #include <unicode/unistr.h>
 
+#include "keyboard/bridge/CredentialSaving.h"
+#include "keyboard/bridge/HardwareKeyboardProbe.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/util/NKBUtil.h"
 #include "platform/Environment.h"
@@ -10,14 +12,9 @@
 namespace {
 
 constexpr float kUpdatePeriodSeconds = 0.1f;
+constexpr float kHardwareKeyboardPollSeconds = 3.0f;
 constexpr float kDeferredStepSeconds = 0.1f;
 constexpr float kTemporaryFocusSeconds = 3.5f;
-constexpr double kPendingTimeoutSeconds = 1.5;
-
-// Hidden views sit left of the window, each 50 points above the one before.
-constexpr double kHiddenViewX = -500;
-constexpr double kHiddenViewWidth = 250;
-constexpr double kHiddenViewHeight = 50;
 
 std::mutex singletonMutex;
 std::shared_ptr<NKBNativeKeyboard> singleton;
@@ -30,6 +27,8 @@ std::string toUTF8(std::u16string_view text) {
 
 }  // namespace
 
+// --- Creation -----------------------------------------------------------------------------------
+
 void NKBNativeKeyboard::initialize(
     nkb_TextEditUpdateCallback onTextEditUpdate, nkb_AutofillUpdateCallback onAutofillUpdate,
     nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
@@ -39,11 +38,12 @@ void NKBNativeKeyboard::initialize(
     nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
   // The bridge is built before it is published: engine threads may call getInstance at any
   // time and must never see a bridge without its queue.
-  std::shared_ptr<NKBNativeKeyboard> bridge(new NKBNativeKeyboard());
-  bridge->create(std::make_shared<NKBUnityCallback>(
-      onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
-      onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
-      onHardwareKeyboardChanged));
+  std::shared_ptr<NKBNativeKeyboard> bridge(
+      new NKBNativeKeyboard(std::make_shared<NKBUnityCallback>(
+          onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
+          onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
+          onHardwareKeyboardChanged)));
+  bridge->create();
   std::shared_ptr<NKBNativeKeyboard> previous;
   {
     std::lock_guard lock(singletonMutex);
@@ -59,79 +59,61 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
   return singleton;
 }
 
+NKBNativeKeyboard::NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> callback)
+    : unityCallback_(std::move(callback)),
+      unityEventQueue_(std::make_unique<NKBThreadsafeQueue>()),
+      metrics_(views_),
+      relay_(*unityCallback_, views_, currentEvent_),
+      pump_(*this, kUpdatePeriodSeconds,
+            [](NKBNativeKeyboard& bridge) { return bridge.pumpPass(); }),
+      hardwareKeyboardPoll_(*this, kHardwareKeyboardPollSeconds, [](NKBNativeKeyboard& bridge) {
+        bridge.updateHardwareKeyboardConnectivity();
+        return true;  // one last tick after a stop is asked
+      }) {}
+
 NKBNativeKeyboard::~NKBNativeKeyboard() = default;
 
 double NKBNativeKeyboard::now() {
   return platform::Environment::current().uptime();
 }
 
-void NKBNativeKeyboard::create(std::shared_ptr<NKBUnityCallback> callback) {
-  unityEventQueue_ = std::make_unique<NKBThreadsafeQueue>();
-  unityCallback_ = std::move(callback);
-  textValidator_ = std::make_unique<NKBTextValidator>();
-  state_ = KeyboardState::Hidden;
-  viewY_ = 0;
-  window_ = platform::Environment::current().application().keyWindow();
-
-  singleLineView_ = addHiddenView<NKBSingleLineView>();
-  becomeDelegateOf(*singleLineView_);
-  multilineView_ = addHiddenView<NKBMultilineView>();
-  multilineView_->setDelegate(this);
-  multilineView_->setMyDelegate(this);
-  currentView_ = singleLineView_.get();
-
-  autofillViews_.clear();
-  getViewForAutofill(1);
-  getViewForAutofill(2);
-
-  const auto assistant = singleLineView_->inputAssistantItem();
-  originalLeadingBarButtonGroups_ = assistant->leadingBarButtonGroups();
-  originalTrailingBarButtonGroups_ = assistant->trailingBarButtonGroups();
-
+void NKBNativeKeyboard::create() {
+  // The editing-changed action holds the bridge weakly: a view outlives a replaced bridge in
+  // nothing but the window, and a replaced bridge must not hear its edits.
+  const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
+  views_.create(platform::Environment::current().application().keyWindow(), relay_,
+                [self](platform::TextField& field) {
+                  if (auto bridge = self.lock()) bridge->textFieldDidChange(field);
+                });
   observeKeyboardNotifications();
-
-  const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
-  updateHandler_ = [self] { pumpStep(self); };
-  hardwareKeyboardUpdateHandler_ = [self] { hardwareKeyboardStep(self); };
-}
-
-template <class View>
-std::shared_ptr<View> NKBNativeKeyboard::addHiddenView() {
-  auto view = std::make_shared<View>(platform::Rect{kHiddenViewX, static_cast<double>(viewY_),
-                                                    kHiddenViewWidth, kHiddenViewHeight});
-  if (window_) window_->addSubview(view);
-  viewY_ -= static_cast<std::int32_t>(kHiddenViewHeight);
-  return view;
-}
-template std::shared_ptr<NKBSingleLineView> NKBNativeKeyboard::addHiddenView<NKBSingleLineView>();
-
-void NKBNativeKeyboard::becomeDelegateOf(NKBSingleLineView& view) {
-  view.setDelegate(this);
-  view.setMyDelegate(this);
-  // The action holds the bridge weakly: a view outlives a replaced bridge in nothing but the
-  // window, and a replaced bridge must not hear its edits.
-  const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
-  view.addTarget(platform::ControlEvent::EditingChanged, [self](platform::TextField& field) {
-    if (auto bridge = self.lock()) bridge->textFieldDidChange(field);
-  });
 }
 
 void NKBNativeKeyboard::observeKeyboardNotifications() {
   using platform::KeyboardNotification;
-  using Handler = void (NKBNativeKeyboard::*)(const platform::Notification&);
+  using platform::Notification;
+  using Handler = void (*)(NKBNativeKeyboard&, const Notification&);
   const std::pair<std::string_view, Handler> observed[] = {
-      {KeyboardNotification::DidShow, &NKBNativeKeyboard::onKeyboardDidShow},
-      {KeyboardNotification::DidHide, &NKBNativeKeyboard::onKeyboardDidHide},
-      {KeyboardNotification::DidChangeFrame, &NKBNativeKeyboard::onKeyboardDidChangeFrame},
-      {KeyboardNotification::WillHide, &NKBNativeKeyboard::onKeyboardWillHide},
+      {KeyboardNotification::DidShow,
+       [](NKBNativeKeyboard& bridge, const Notification& n) {
+         bridge.metrics_.keyboardDidShow(n);
+       }},
+      {KeyboardNotification::DidHide,
+       [](NKBNativeKeyboard& bridge, const Notification& n) {
+         bridge.metrics_.keyboardDidHide(n);
+       }},
+      {KeyboardNotification::DidChangeFrame,
+       [](NKBNativeKeyboard& bridge, const Notification& n) {
+         bridge.metrics_.keyboardDidChangeFrame(n);
+       }},
+      {KeyboardNotification::WillHide,
+       [](NKBNativeKeyboard& bridge, const Notification&) { bridge.keyboardWillHide(); }},
   };
   auto& center = platform::Environment::current().notificationCenter();
   const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
-  for (const auto& entry : observed) {
-    const Handler handler = entry.second;
-    observerTokens_.push_back(center.addObserver(
-        entry.first, [self, handler](const platform::Notification& notification) {
-          if (auto bridge = self.lock()) ((*bridge).*handler)(notification);
+  for (const auto& [name, handler] : observed) {
+    observerTokens_.push_back(
+        center.addObserver(name, [self, handler = handler](const Notification& notification) {
+          if (auto bridge = self.lock()) handler(*bridge, notification);
         }));
   }
 }
@@ -140,22 +122,7 @@ void NKBNativeKeyboard::detach() {
   auto& center = platform::Environment::current().notificationCenter();
   for (auto token : observerTokens_) center.removeObserver(token);
   observerTokens_.clear();
-  if (!window_) return;
-  // Every hidden view this bridge made (companions included) names it as delegate.
-  const auto subviews = window_->subviews();
-  for (const auto& subview : subviews) {
-    if (auto* field = dynamic_cast<NKBSingleLineView*>(subview.get());
-        field && field->delegate() == this) {
-      field->setDelegate(nullptr);
-      field->setMyDelegate(nullptr);
-      field->removeFromSuperview();
-    } else if (auto* view = dynamic_cast<NKBMultilineView*>(subview.get());
-               view && view->delegate() == this) {
-      view->setDelegate(nullptr);
-      view->setMyDelegate(nullptr);
-      view->removeFromSuperview();
-    }
-  }
+  views_.detach();
 }
 
 // --- Engine commands ----------------------------------------------------------------------------
@@ -188,9 +155,9 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
   auto self = shared_from_this();
   NKBUtil::runOnMainThread(
       [self] {
-        self->currentView_->requestFocus();
-        self->currentView_->refreshInputViews();
-        NKBUtil::runOnMainThread([self] { self->currentView_->loseFocus(); },
+        self->currentView()->requestFocus();
+        self->currentView()->refreshInputViews();
+        NKBUtil::runOnMainThread([self] { self->currentView()->loseFocus(); },
                                  kTemporaryFocusSeconds);
       },
       kDeferredStepSeconds);
@@ -198,81 +165,58 @@ void NKBNativeKeyboard::requestTextEditUpdate() {
 
 void NKBNativeKeyboard::restoreKeyboard() {
   auto self = shared_from_this();
-  NKBUtil::runOnMainThread(
-      [self] {
-        self->state_ = KeyboardState::PendingShow;
-        self->pendingStartTime_ = now();
-        self->visibleStartTime_ = now();
-        self->currentView_->requestFocus();
-        self->currentView_->refreshInputViews();
-      },
-      kDeferredStepSeconds);
+  NKBUtil::runOnMainThread([self] { self->handle(nkb::KeyboardRestored{}); }, kDeferredStepSeconds);
 }
 
-void NKBNativeKeyboard::enableUpdates() {
-  if (updatesEnabled_) return;
-  updatesEnabled_ = true;
-  if (cancelUpdateWhenDone_) {
-    // The pump is still running toward a stop: let it go on instead of starting a second chain.
-    cancelUpdateWhenDone_ = false;
-    return;
-  }
-  NKBUtil::runOnMainThread(updateHandler_, 0);
+void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& domain) {
+  nkb::saveCredentials(views_, domain);
 }
 
-void NKBNativeKeyboard::disableUpdates() {
-  if (!updatesEnabled_) return;
-  updatesEnabled_ = false;
-  cancelUpdateWhenDone_ = true;
+// --- The keyboard state -------------------------------------------------------------------------
+
+nkb::KeyboardActions NKBNativeKeyboard::handle(const nkb::KeyboardInput& input) {
+  using nkb::KeyboardAction;
+  const nkb::KeyboardTransition transition = nkb::nextKeyboardTransition(state_, input);
+  const nkb::KeyboardActions actions = transition.actions;
+  if (actions.has(KeyboardAction::TellCancel)) unityCallback_->onKeyboardCancel();
+  state_ = transition.state;
+  if (actions.has(KeyboardAction::RecordPendingStart)) pendingStartTime_ = now();
+  if (actions.has(KeyboardAction::RecordVisibleStart)) visibleStartTime_ = now();
+  NKBInputView& view = *views_.current();
+  if (actions.has(KeyboardAction::LoseFocus)) view.loseFocus();
+  if (actions.has(KeyboardAction::RequestFocus)) view.requestFocus();
+  if (actions.has(KeyboardAction::RefreshInputViews)) view.refreshInputViews();
+  if (actions.has(KeyboardAction::TellShow)) unityCallback_->onKeyboardShow();
+  if (actions.has(KeyboardAction::TellHide)) unityCallback_->onKeyboardHide();
+  return actions;
+}
+
+void NKBNativeKeyboard::keyboardWillHide() {
+  handle(nkb::KeyboardWillHide{
+      .secondsSinceVisibleStart = now() - visibleStartTime_,
+      .autofillViewInCharge = views_.current()->getAutofillType() != 0,
+      .heightRecorded = metrics_.currentKeyboardHeight() > 0,
+  });
 }
 
 // --- Update pump --------------------------------------------------------------------------------
 
-void NKBNativeKeyboard::pumpStep(const std::weak_ptr<NKBNativeKeyboard>& bridge) {
-  auto self = bridge.lock();
-  if (!self || self != getInstance()) return;
-  self->update();
-  if (self->cancelUpdateWhenDone_ && self->unityEventQueue_->getCount() == 0 &&
-      !self->currentEvent_) {
-    self->cancelUpdateWhenDone_ = false;
-    return;
-  }
-  NKBUtil::runOnMainThread(self->updateHandler_, kUpdatePeriodSeconds);
+bool NKBNativeKeyboard::pumpPass() {
+  update();
+  // At rest once nothing is queued or in progress: a stop may then end the pump.
+  return unityEventQueue_->getCount() == 0 && !currentEvent_;
 }
 
 void NKBNativeKeyboard::update() {
-  switch (state_) {
-    case KeyboardState::PendingReload:
-      updateKeyboardVisibility();
-      if (keyboardVisible_) return;
-      state_ = KeyboardState::PendingShow;
-      currentView_->requestFocus();
-      currentView_->refreshInputViews();
-      return;
-    case KeyboardState::PendingShow:
-      updateKeyboardVisibility();
-      if (!keyboardVisible_ && now() - pendingStartTime_ <= kPendingTimeoutSeconds) {
-        currentView_->requestFocus();
-        return;
-      }
-      state_ = KeyboardState::Visible;
-      unityCallback_->onKeyboardShow();
-      break;
-    case KeyboardState::PendingHide:
-      updateKeyboardVisibility();
-      if (keyboardVisible_ && now() - pendingStartTime_ <= kPendingTimeoutSeconds) {
-        currentView_->loseFocus();
-        return;
-      }
-      visibleStartTime_ = now();
-      state_ = KeyboardState::Hidden;
-      unityCallback_->onKeyboardHide();
-      break;
-    case KeyboardState::Hidden:
-    case KeyboardState::Visible:
-      break;
-  }
+  metrics_.updateVisibility(state_);
+  const auto done = handle(nkb::PumpTick{.keyboardVisible = metrics_.keyboardVisible(),
+                                         .secondsPending = now() - pendingStartTime_});
+  if (!done.has(nkb::KeyboardAction::TakeRequests)) return;  // still waiting for the keyboard
+  takeRequests();
+  metrics_.reportHeight(state_, *unityCallback_);
+}
 
+void NKBNativeKeyboard::takeRequests() {
   currentEvent_ = nullptr;
   while (auto event = popEvent()) {
     currentEvent_ = event;
@@ -289,14 +233,14 @@ void NKBNativeKeyboard::update() {
         break;
     }
   }
-
-  updateKeyboardHeight();
 }
 
 std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
   if (unityEventQueue_->getCount() == 0) return nullptr;
   return unityEventQueue_->dequeue();
 }
+
+// --- The engine's text updates ------------------------------------------------------------------
 
 void NKBNativeKeyboard::setNewestTextEditUpdateEventSafe(
     std::shared_ptr<NKBTextEditUpdateEvent> event) {
@@ -308,4 +252,25 @@ std::shared_ptr<NKBTextEditUpdateEvent> NKBNativeKeyboard::getNewestTextEditUpda
     const {
   std::lock_guard lock(newestTextEditUpdateLock_);
   return newestTextEditUpdateEventSafe_;
+}
+
+void NKBNativeKeyboard::processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event) {
+  // Only the newest update is applied; older ones queued before it are stale.
+  const auto newest = getNewestTextEditUpdateEventSafe();
+  if (!newest || event.get() != newest.get()) return;
+  relay_.applyTextEditUpdate(newest->text(), newest->selectionStartPosition(),
+                             newest->selectionEndPosition(), false);
+}
+
+// --- Hardware keyboard --------------------------------------------------------------------------
+
+bool NKBNativeKeyboard::isHardwareKeyboardConnected() {
+  return nkb::isHardwareKeyboardAttached();
+}
+
+void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
+  const bool connected = isHardwareKeyboardConnected();
+  if (connected == hardwareKeyboardConnected_) return;
+  hardwareKeyboardConnected_ = connected;
+  unityCallback_->onHardwareKeyboardChanged(connected);
 }

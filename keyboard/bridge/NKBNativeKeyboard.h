@@ -1,44 +1,36 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "keyboard/bridge/HiddenViews.h"
+#include "keyboard/bridge/KeyboardMetrics.h"
 #include "keyboard/bridge/KeyboardState.h"
+#include "keyboard/bridge/KeyboardStateMachine.h"
+#include "keyboard/bridge/PollingChain.h"
+#include "keyboard/bridge/TextRelay.h"
 #include "keyboard/engine/NKBUnityCallback.h"
 #include "keyboard/events/NKBKeyboardHideEvent.h"
 #include "keyboard/events/NKBKeyboardShowEvent.h"
 #include "keyboard/events/NKBTextEditUpdateEvent.h"
 #include "keyboard/events/NKBThreadsafeQueue.h"
-#include "keyboard/validation/NKBTextValidator.h"
-#include "keyboard/views/NKBMultilineView.h"
-#include "keyboard/views/NKBSingleLineView.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TextField.h"
-#include "platform/TextView.h"
-#include "platform/Window.h"
 
 // The keyboard bridge: one per process, created by the engine with its ten callbacks.
 //
 // The engine's show, hide and text-update commands only queue an event, so any thread may give
 // them. Everything else happens on the main thread: the update pump (every 0.1 s while enabled)
 // advances the keyboard state machine, drains the queue and reports the keyboard's height; the
-// hidden views' delegate calls relay the user's edits; the keyboard notifications record the
-// keyboard's height; the hardware-keyboard poll reports attach and detach.
-class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKeyboard>,
-                                public platform::TextFieldDelegate,
-                                public platform::TextViewDelegate,
-                                public NKBSingleLineViewDelegate,
-                                public NKBMultilineViewDelegate {
+// text relay, delegate of the hidden views, relays the user's edits; the keyboard metrics note
+// the keyboard's height from its notifications; the hardware-keyboard poll reports attach and
+// detach.
+class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKeyboard> {
  public:
-  using Handler = std::function<void()>;
-
-  ~NKBNativeKeyboard() override;
+  ~NKBNativeKeyboard();
   NKBNativeKeyboard(const NKBNativeKeyboard&) = delete;
   NKBNativeKeyboard& operator=(const NKBNativeKeyboard&) = delete;
 
@@ -68,154 +60,122 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   void restoreKeyboard();
 
   // Main thread.
-  void enableUpdates();
-  void disableUpdates();
-  void enableHardwareKeyboardUpdates();
-  void disableHardwareKeyboardUpdates();
+  void enableUpdates() { pump_.enable(); }
+  void disableUpdates() { pump_.disable(); }
+  void enableHardwareKeyboardUpdates() { hardwareKeyboardPoll_.enable(); }
+  void disableHardwareKeyboardUpdates() { hardwareKeyboardPoll_.disable(); }
   void saveCredentials(const std::optional<std::u16string>& domain);
 
   // --- Update pump ----------------------------------------------------------------------------
 
   // One pass: advance the state machine, take the queued events, report the height.
   void update();
-  std::shared_ptr<NKBIUnityEvent> popEvent();
-  void setNewestTextEditUpdateEventSafe(std::shared_ptr<NKBTextEditUpdateEvent> event);
-  std::shared_ptr<NKBTextEditUpdateEvent> getNewestTextEditUpdateEventSafe() const;
 
-  // --- Show and hide --------------------------------------------------------------------------
-
-  void processKeyboardShowEvent(const NKBKeyboardShowEvent& event);
-  void determineCurrentView(std::int64_t autofillType);
-  void configureKeyboardType(const NKBKeyboardShowEvent& event);
-  void processKeyboardHideEvent(const NKBKeyboardHideEvent& event);
-
-  // --- Text relay (the views' delegate) -------------------------------------------------------
+  // --- The hidden views' delegate (the text relay) --------------------------------------------
 
   bool shouldChangeCharactersInRange(platform::TextField& field, platform::Range range,
-                                     const std::u16string& replacement) override;
+                                     const std::u16string& replacement) {
+    return relay_.shouldChangeCharactersInRange(field, range, replacement);
+  }
   bool shouldChangeTextInRange(platform::TextView& view, platform::Range range,
-                               const std::u16string& replacement) override;
-  void textFieldDidChange(platform::TextField& field);
-  void textViewDidChange(platform::TextView& view) override;
-  void textFieldDidEndEditing(platform::TextField& field) override;
-  void textFieldDidDelete() override;
-  void processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event);
-  void applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
-                           std::int32_t selectionEndPosition, bool forced);
+                               const std::u16string& replacement) {
+    return relay_.shouldChangeTextInRange(view, range, replacement);
+  }
+  void textFieldDidChange(platform::TextField& field) { relay_.textFieldDidChange(field); }
+  void textViewDidChange(platform::TextView& view) { relay_.textViewDidChange(view); }
+  void textFieldDidEndEditing(platform::TextField& field) { relay_.textFieldDidEndEditing(field); }
+  void textFieldDidDelete() { relay_.textFieldDidDelete(); }
 
-  // --- Keyboard height, visibility and hardware keyboard --------------------------------------
+  // --- Hidden views and the hardware keyboard -------------------------------------------------
 
-  void onKeyboardDidShow(const platform::Notification& notification);
-  void onKeyboardDidHide(const platform::Notification& notification);
-  void onKeyboardDidChangeFrame(const platform::Notification& notification);
-  void onKeyboardWillHide(const platform::Notification& notification);
-  std::int32_t getKeyboardHeight(const platform::Notification& notification) const;
-  void checkKeyboardVisible(const platform::Notification& notification);
-  void updateKeyboardVisibility();
-  void updateKeyboardHeight();
-  void updateHardwareKeyboardConnectivity();
+  std::shared_ptr<NKBSingleLineView> getViewForAutofill(std::int64_t autofillType) {
+    return views_.viewForAutofill(autofillType);
+  }
+  std::int64_t getAutofillTypeForHashCode(std::uint64_t hashCode) const {
+    return views_.autofillTypeForHashCode(hashCode);
+  }
   static bool isHardwareKeyboardConnected();
-
-  // --- Autofill views -------------------------------------------------------------------------
-
-  std::shared_ptr<NKBSingleLineView> getViewForAutofill(std::int64_t autofillType);
-  std::int64_t getAutofillTypeForHashCode(std::uint64_t hashCode) const;
 
   // --- Read-only state, main thread -----------------------------------------------------------
 
   KeyboardState state() const { return state_; }
-  bool updatesEnabled() const { return updatesEnabled_; }
-  bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardUpdatesEnabled_; }
-  bool keyboardVisible() const { return keyboardVisible_; }
+  bool updatesEnabled() const { return pump_.enabled(); }
+  bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
+  bool keyboardVisible() const { return metrics_.keyboardVisible(); }
   bool hardwareKeyboardConnected() const { return hardwareKeyboardConnected_; }
-  bool emojisAllowed() const { return emojisAllowed_; }
-  bool multiline() const { return multiline_; }
-  std::int32_t characterValidation() const { return characterValidation_; }
-  std::int32_t lineType() const { return lineType_; }
-  std::uint64_t characterLimit() const { return characterLimit_; }
-  std::uint64_t currentKeyboardHeight() const { return currentKeyboardHeight_; }
-  std::uint64_t lastKeyboardHeight() const { return lastKeyboardHeight_; }
-  std::int32_t viewY() const { return viewY_; }
-  const std::optional<std::u16string>& lastText() const { return lastText_; }
-  std::int32_t lastSelectionStartPosition() const { return lastSelectionStartPosition_; }
-  std::int32_t lastSelectionEndPosition() const { return lastSelectionEndPosition_; }
+  bool emojisAllowed() const { return relay_.emojisAllowed(); }
+  // The line type of the last show request asked for the multi-line view.
+  bool multiline() const { return relay_.lineType() != 0; }
+  std::int32_t characterValidation() const { return relay_.characterValidation(); }
+  std::int32_t lineType() const { return relay_.lineType(); }
+  std::uint64_t characterLimit() const { return relay_.characterLimit(); }
+  std::uint64_t currentKeyboardHeight() const { return metrics_.currentKeyboardHeight(); }
+  std::uint64_t lastKeyboardHeight() const { return metrics_.lastKeyboardHeight(); }
+  std::int32_t viewY() const { return views_.viewY(); }
+  const std::optional<std::u16string>& lastText() const { return relay_.lastText(); }
+  std::int32_t lastSelectionStartPosition() const { return relay_.lastSelectionStartPosition(); }
+  std::int32_t lastSelectionEndPosition() const { return relay_.lastSelectionEndPosition(); }
   const std::shared_ptr<NKBIUnityEvent>& currentEvent() const { return currentEvent_; }
-  NKBInputView* currentView() const { return currentView_; }
-  const std::shared_ptr<NKBSingleLineView>& singleLineView() const { return singleLineView_; }
-  const std::shared_ptr<NKBMultilineView>& multilineView() const { return multilineView_; }
-  const std::map<std::int64_t, std::shared_ptr<NKBSingleLineView>>& autofillViews() const {
-    return autofillViews_;
+  NKBInputView* currentView() const { return views_.current(); }
+  const std::shared_ptr<NKBSingleLineView>& singleLineView() const {
+    return views_.singleLineView();
   }
-  const NKBTextValidator& textValidator() const { return *textValidator_; }
-  const std::shared_ptr<platform::Window>& window() const { return window_; }
+  const std::shared_ptr<NKBMultilineView>& multilineView() const { return views_.multilineView(); }
+  const HiddenViews::AutofillViews& autofillViews() const { return views_.autofillViews(); }
+  const NKBTextValidator& textValidator() const { return relay_.textValidator(); }
+  const std::shared_ptr<platform::Window>& window() const { return views_.window(); }
 
  private:
-  NKBNativeKeyboard() = default;
+  explicit NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> callback);
 
   // The creation sequence, up to the first hardware-keyboard check, which runs once the bridge
   // is the singleton.
-  void create(std::shared_ptr<NKBUnityCallback> callback);
+  void create();
+  void observeKeyboardNotifications();
   // Stops a replaced bridge from acting: leaves the notifications and takes its views out of
   // the window.
   void detach();
 
-  template <class View>
-  std::shared_ptr<View> addHiddenView();
-  void becomeDelegateOf(NKBSingleLineView& view);
-  void observeKeyboardNotifications();
-
-  // One step of each polling chain; the chain ends when its bridge is no longer the singleton.
-  static void pumpStep(const std::weak_ptr<NKBNativeKeyboard>& bridge);
-  static void hardwareKeyboardStep(const std::weak_ptr<NKBNativeKeyboard>& bridge);
-
   // Seconds of process uptime: every time stamp and time-out of the bridge reads this clock.
   static double now();
 
-  bool isCurrentView(const platform::View& view) const;
-  void relayEdit(platform::TextInput& input, bool isTextField);
-  void moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret);
-  bool shouldChange(platform::TextInput& input, platform::Range range,
-                    const std::u16string& replacement);
+  // The one place the keyboard state changes: the state machine's answer to what happened,
+  // carried out; answers the actions taken.
+  nkb::KeyboardActions handle(const nkb::KeyboardInput& input);
+  void keyboardWillHide();
 
-  // Set by the engine and the pump, main thread only.
-  bool updatesEnabled_ = false;
-  bool cancelUpdateWhenDone_ = false;
-  bool hardwareKeyboardUpdatesEnabled_ = false;
-  bool cancelHardwareKeyboardUpdateWhenDone_ = false;
-  bool emojisAllowed_ = false;
-  bool multiline_ = false;
-  bool keyboardVisible_ = false;
-  bool hardwareKeyboardConnected_ = false;
-  std::int32_t viewY_ = 0;
-  std::int32_t characterValidation_ = 0;
-  KeyboardState state_ = KeyboardState::Hidden;
-  std::int32_t lineType_ = 0;
-  std::int32_t lastSelectionStartPosition_ = 0;
-  std::int32_t lastSelectionEndPosition_ = 0;
+  // The pump's work.
+  bool pumpPass();
+  void takeRequests();
+  std::shared_ptr<NKBIUnityEvent> popEvent();
+  void processKeyboardShowEvent(const NKBKeyboardShowEvent& event);
+  void determineCurrentView(std::int64_t autofillType);
+  void configureKeyboardType(const NKBKeyboardShowEvent& event);
+  void processKeyboardHideEvent(const NKBKeyboardHideEvent& event);
+  void processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event);
+  void setNewestTextEditUpdateEventSafe(std::shared_ptr<NKBTextEditUpdateEvent> event);
+  std::shared_ptr<NKBTextEditUpdateEvent> getNewestTextEditUpdateEventSafe() const;
 
+  void updateHardwareKeyboardConnectivity();
+
+  // Read-only after construction.
+  const std::shared_ptr<const NKBUnityCallback> unityCallback_;
   // Filled by engine threads, drained by the pump; the queue has its own lock.
-  std::unique_ptr<NKBThreadsafeQueue> unityEventQueue_;
-  std::shared_ptr<NKBIUnityEvent> currentEvent_;
-  std::shared_ptr<const NKBUnityCallback> unityCallback_;
-  std::shared_ptr<platform::Window> window_;
-  std::map<std::int64_t, std::shared_ptr<NKBSingleLineView>> autofillViews_;
-  std::shared_ptr<NKBSingleLineView> singleLineView_;
-  std::shared_ptr<NKBMultilineView> multilineView_;
-  NKBInputView* currentView_ = nullptr;  // one of the views above, which the bridge owns
-  platform::TextInputAssistantItem::Groups originalLeadingBarButtonGroups_;
-  platform::TextInputAssistantItem::Groups originalTrailingBarButtonGroups_;
-  std::uint64_t lastKeyboardHeight_ = 0;
-  std::unique_ptr<NKBTextValidator> textValidator_;
-  Handler updateHandler_;
-  Handler hardwareKeyboardUpdateHandler_;
-  std::uint64_t characterLimit_ = 0;
-  std::uint64_t currentKeyboardHeight_ = 0;
-  double visibleStartTime_ = 0;
-  double pendingStartTime_ = 0;
-  std::optional<std::u16string> lastText_;
+  const std::unique_ptr<NKBThreadsafeQueue> unityEventQueue_;
+
+  // Main thread only.
+  KeyboardState state_ = KeyboardState::Hidden;
+  double pendingStartTime_ = 0;  // a pending show or hide began waiting for the keyboard
+  double visibleStartTime_ = 0;  // the grace time of an unrequested hide starts here
+  std::shared_ptr<NKBIUnityEvent> currentEvent_;  // the request the pump is carrying out
+  bool hardwareKeyboardConnected_ = false;
+  HiddenViews views_;
+  KeyboardMetrics metrics_;
+  TextRelay relay_;
+  PollingChain pump_;
+  PollingChain hardwareKeyboardPoll_;
+  std::vector<platform::NotificationCenter::Token> observerTokens_;
 
   mutable std::mutex newestTextEditUpdateLock_;
   std::shared_ptr<NKBTextEditUpdateEvent> newestTextEditUpdateEventSafe_;
-
-  std::vector<platform::NotificationCenter::Token> observerTokens_;
 };

@@ -3,7 +3,6 @@
 #include "keyboard/bridge/KeyboardTraits.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
-#include "platform/Environment.h"
 #include "platform/TextInputTraits.h"
 
 namespace {
@@ -18,51 +17,27 @@ const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent
 
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
   const auto& configuration = configurationOf(event);
-  characterValidation_ = configuration.characterValidation();
-  emojisAllowed_ = configuration.emojisAllowed();
-  // A negative limit becomes a very large one, which no text reaches.
-  characterLimit_ =
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(configuration.characterLimit()));
+  relay_.adoptRules(configuration);
 
-  textValidator_->setValidation(characterValidation_);
-  textValidator_->setLineType(configuration.lineType());
-  textValidator_->setValidator(configuration.characterValidator());
-  lineType_ = configuration.lineType();
-
-  NKBInputView* const previousView = currentView_;
+  NKBInputView* const previousView = views_.current();
   determineCurrentView(configuration.autofillType());
   configureKeyboardType(event);
-  applyTextEditUpdate(event.text(), event.selectionStartPosition(), event.selectionEndPosition(),
-                      true);
-  pendingStartTime_ = now();
-  visibleStartTime_ = now();
-
+  relay_.applyTextEditUpdate(event.text(), event.selectionStartPosition(),
+                             event.selectionEndPosition(), true);
   // A switched view is focused by the pump once the previous view's keyboard has gone.
-  if (currentView_ != previousView) return;
-  state_ = KeyboardState::PendingShow;
-  currentView_->requestFocus();
-  currentView_->refreshInputViews();
+  handle(nkb::ShowProcessed{.viewSwitched = views_.current() != previousView});
 }
 
 void NKBNativeKeyboard::determineCurrentView(std::int64_t autofillType) {
-  multiline_ = lineType_ != 0;
-  NKBInputView* wanted = nullptr;
-  if (autofillType != 0) {
-    wanted = getViewForAutofill(autofillType).get();
-  } else if (multiline_) {
-    wanted = multilineView_.get();
-  } else {
-    wanted = singleLineView_.get();
-  }
-  if (wanted == currentView_) return;
-  state_ = KeyboardState::PendingReload;
-  currentView_->loseFocus();
-  currentView_ = wanted;
+  NKBInputView* const wanted = views_.viewFor(autofillType, multiline());
+  if (wanted == views_.current()) return;
+  handle(nkb::ViewSwitched{});  // while the previous view is still current
+  views_.setCurrent(wanted);
 }
 
 void NKBNativeKeyboard::configureKeyboardType(const NKBKeyboardShowEvent& event) {
   const auto& configuration = configurationOf(event);
-  NKBInputView& view = *currentView_;
+  NKBInputView& view = *views_.current();
 
   if (auto keyboardType = nkb::keyboardTypeForCode(configuration.keyboardType())) {
     view.changeKeyboardType(*keyboardType);
@@ -73,9 +48,9 @@ void NKBNativeKeyboard::configureKeyboardType(const NKBKeyboardShowEvent& event)
   view.changeAutocorrectionType(suggestions ? platform::TextAutocorrectionType::Yes
                                             : platform::TextAutocorrectionType::No);
   const auto shortcut = view.getShortcut();
-  shortcut->setLeadingBarButtonGroups(suggestions ? originalLeadingBarButtonGroups_
+  shortcut->setLeadingBarButtonGroups(suggestions ? views_.originalLeadingBarButtonGroups()
                                                   : platform::TextInputAssistantItem::Groups{});
-  shortcut->setTrailingBarButtonGroups(suggestions ? originalTrailingBarButtonGroups_
+  shortcut->setTrailingBarButtonGroups(suggestions ? views_.originalTrailingBarButtonGroups()
                                                    : platform::TextInputAssistantItem::Groups{});
 
   view.changeSecureTextEntry(configuration.secure());
@@ -90,7 +65,5 @@ void NKBNativeKeyboard::configureKeyboardType(const NKBKeyboardShowEvent& event)
 }
 
 void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent&) {
-  state_ = KeyboardState::PendingHide;
-  pendingStartTime_ = now();
-  currentView_->loseFocus();
+  handle(nkb::HideProcessed{});
 }

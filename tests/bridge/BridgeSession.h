@@ -8,11 +8,8 @@
 
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "platform/sim/SimulatedDevice.h"
+#include "tests/bridge/PrintKeyboardState.h"
 #include "tests/support/FakeEngine.h"
-
-inline void PrintTo(KeyboardState state, std::ostream* os) {
-  *os << keyboardStateName(state);
-}
 
 namespace bridge_test {
 

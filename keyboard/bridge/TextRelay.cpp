@@ -1,11 +1,10 @@
-// Between the focused hidden view and the engine: edits are checked, filtered, written back
-// and relayed with the selection; the engine's own text updates go the other way.
+#include "keyboard/bridge/TextRelay.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 
-#include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/util/NKBUtil.h"
 #include "keyboard/util/StringExtensions.h"
 #include "platform/Environment.h"
@@ -38,28 +37,40 @@ Selection selectionOf(const platform::TextInput& input) {
 
 }  // namespace
 
+void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) {
+  characterValidation_ = configuration.characterValidation();
+  emojisAllowed_ = configuration.emojisAllowed();
+  // A negative limit becomes a very large one, which no text reaches.
+  characterLimit_ =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(configuration.characterLimit()));
+
+  textValidator_.setValidation(characterValidation_);
+  textValidator_.setLineType(configuration.lineType());
+  textValidator_.setValidator(configuration.characterValidator());
+  lineType_ = configuration.lineType();
+}
+
 // --- Should-change ------------------------------------------------------------------------------
 
-bool NKBNativeKeyboard::shouldChangeCharactersInRange(platform::TextField& field,
-                                                      platform::Range range,
-                                                      const std::u16string& replacement) {
+bool TextRelay::shouldChangeCharactersInRange(platform::TextField& field, platform::Range range,
+                                              const std::u16string& replacement) {
   return shouldChange(field, range, replacement);
 }
 
-bool NKBNativeKeyboard::shouldChangeTextInRange(platform::TextView& view, platform::Range range,
-                                                const std::u16string& replacement) {
+bool TextRelay::shouldChangeTextInRange(platform::TextView& view, platform::Range range,
+                                        const std::u16string& replacement) {
   return shouldChange(view, range, replacement);
 }
 
-bool NKBNativeKeyboard::shouldChange(platform::TextInput& input, platform::Range range,
-                                     const std::u16string& replacement) {
+bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
+                             const std::u16string& replacement) {
   if (replacement.empty()) return true;  // deleting is always allowed
   if (lineType_ != kMultiLineNewline && replacement == u"\n") {
-    unityCallback_->onKeyboardDone();
+    engine_.onKeyboardDone();
     return false;
   }
   if (!emojisAllowed_ && characterLimit_ != 0 &&
-      currentView_->getText().size() >= characterLimit_) {
+      views_.current()->getText().size() >= characterLimit_) {
     // The length the edit would leave, without building the text.
     const auto length = static_cast<std::int64_t>(input.text().size());
     const std::int64_t location = std::clamp<std::int64_t>(range.location, 0, length);
@@ -76,28 +87,30 @@ bool NKBNativeKeyboard::shouldChange(platform::TextInput& input, platform::Range
 
 // --- Did-change ---------------------------------------------------------------------------------
 
-bool NKBNativeKeyboard::isCurrentView(const platform::View& view) const {
-  return currentView_ && view.hash() == currentView_->getHashCode();
+bool TextRelay::isCurrentView(const platform::View& view) const {
+  const NKBInputView* current = views_.current();
+  return current && view.hash() == current->getHashCode();
 }
 
-void NKBNativeKeyboard::textFieldDidChange(platform::TextField& field) {
+void TextRelay::textFieldDidChange(platform::TextField& field) {
   if (!isCurrentView(field)) {
     // An autofill view filled in the background reports only its own text.
-    if (const auto type = getAutofillTypeForHashCode(field.hash()); type != 0) {
-      unityCallback_->onAutofillUpdate(field.text(), narrow(type));
+    if (const auto type = views_.autofillTypeForHashCode(field.hash()); type != 0) {
+      engine_.onAutofillUpdate(field.text(), narrow(type));
     }
     return;
   }
   relayEdit(field, true);
 }
 
-void NKBNativeKeyboard::textViewDidChange(platform::TextView& view) {
+void TextRelay::textViewDidChange(platform::TextView& view) {
   relayEdit(view, false);
 }
 
-void NKBNativeKeyboard::relayEdit(platform::TextInput& input, bool isTextField) {
+void TextRelay::relayEdit(platform::TextInput& input, bool isTextField) {
   const Selection selection = selectionOf(input);
-  if (currentEvent_) return;  // a show or hide is in progress: the next relayed edit carries it
+  if (requestInProgress_)
+    return;  // a show or hide is in progress: the next relayed edit carries it
 
   if (characterValidation_ != 0) {
     const std::u16string& old = input.text();
@@ -105,8 +118,8 @@ void NKBNativeKeyboard::relayEdit(platform::TextInput& input, bool isTextField) 
         wrappingAdd(selection.end, -static_cast<std::int64_t>(selection.start)) > 0
             ? selection.start
             : -1;
-    textValidator_->validate(u"", old, selection.start, selectionStart);
-    const std::u16string& validated = textValidator_->resultText();
+    textValidator_.validate(u"", old, selection.start, selectionStart);
+    const std::u16string& validated = textValidator_.resultText();
     if (!nkb::sameCodeUnits(validated, old)) {
       const auto growth =
           static_cast<std::int64_t>(validated.size()) - static_cast<std::int64_t>(old.size());
@@ -117,10 +130,10 @@ void NKBNativeKeyboard::relayEdit(platform::TextInput& input, bool isTextField) 
   }
 
   const Selection relayed = selectionOf(input);
-  unityCallback_->onTextEditUpdate(input.text(), relayed.start, relayed.end);
+  engine_.onTextEditUpdate(input.text(), relayed.start, relayed.end);
   if (isTextField) {
-    if (const auto type = getAutofillTypeForHashCode(input.hash()); type != 0) {
-      unityCallback_->onAutofillUpdate(input.text(), narrow(type));
+    if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
+      engine_.onAutofillUpdate(input.text(), narrow(type));
     }
   }
   lastText_ = input.text();
@@ -128,8 +141,7 @@ void NKBNativeKeyboard::relayEdit(platform::TextInput& input, bool isTextField) 
   lastSelectionEndPosition_ = relayed.end;
 }
 
-void NKBNativeKeyboard::moveCaret(platform::TextInput& input, bool isTextField,
-                                  std::int32_t caret) {
+void TextRelay::moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret) {
   try {
     if (isTextField) {
       const auto position = input.positionFromPosition(input.beginningOfDocument(), caret);
@@ -145,39 +157,31 @@ void NKBNativeKeyboard::moveCaret(platform::TextInput& input, bool isTextField,
 
 // --- End of editing and the delete key ----------------------------------------------------------
 
-void NKBNativeKeyboard::textFieldDidEndEditing(platform::TextField& field) {
+void TextRelay::textFieldDidEndEditing(platform::TextField& field) {
   // Leaving an autofill field on its own (the user dismissed it) is a cancel.
   const auto* view = dynamic_cast<const NKBSingleLineView*>(&field);
-  if (view && view->getAutofillType() != 0 && !currentEvent_) unityCallback_->onKeyboardCancel();
+  if (view && view->getAutofillType() != 0 && !requestInProgress_) engine_.onKeyboardCancel();
 }
 
-void NKBNativeKeyboard::textFieldDidDelete() {
-  unityCallback_->onSpecialKeyPressed(kDeleteKey);
+void TextRelay::textFieldDidDelete() {
+  engine_.onSpecialKeyPressed(kDeleteKey);
 }
 
 // --- The engine's text updates ------------------------------------------------------------------
 
-void NKBNativeKeyboard::processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event) {
-  // Only the newest update is applied; older ones queued before it are stale.
-  const auto newest = getNewestTextEditUpdateEventSafe();
-  if (!newest || event.get() != newest.get()) return;
-  applyTextEditUpdate(newest->text(), newest->selectionStartPosition(),
-                      newest->selectionEndPosition(), false);
-}
-
-void NKBNativeKeyboard::applyTextEditUpdate(const std::u16string& text,
-                                            std::int32_t selectionStartPosition,
-                                            std::int32_t selectionEndPosition, bool forced) {
+void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
+                                    std::int32_t selectionEndPosition, bool forced) {
+  NKBInputView& view = *views_.current();
   try {
     if (forced || !lastText_ || !nkb::sameCodeUnits(text, *lastText_)) {
-      currentView_->changeText(text);
+      view.changeText(text);
       lastText_ = text;
-      currentView_->changeSelection(selectionStartPosition, selectionEndPosition);
+      view.changeSelection(selectionStartPosition, selectionEndPosition);
       lastSelectionStartPosition_ = selectionStartPosition;
       lastSelectionEndPosition_ = selectionEndPosition;
     } else if (selectionStartPosition != lastSelectionStartPosition_ ||
                selectionEndPosition != lastSelectionEndPosition_) {
-      currentView_->changeSelection(selectionStartPosition, selectionEndPosition);
+      view.changeSelection(selectionStartPosition, selectionEndPosition);
       lastSelectionStartPosition_ = selectionStartPosition;
       lastSelectionEndPosition_ = selectionEndPosition;
     }

@@ -1,12 +1,12 @@
-// One hidden single-line view per autofill type, marked with its content type so that the
-// platform's autofill offers matching suggestions; and saving a user name and password.
-#include <string>
+#include "keyboard/bridge/CredentialSaving.h"
 
-#include "keyboard/bridge/KeyboardTraits.h"
-#include "keyboard/bridge/NKBNativeKeyboard.h"
+#include <memory>
+#include <tuple>
+
 #include "keyboard/util/NKBUtil.h"
 #include "platform/Environment.h"
 
+namespace nkb {
 namespace {
 
 constexpr std::int64_t kUsername = 1;
@@ -31,53 +31,20 @@ void wipe(std::u16string& secret) {
 
 }  // namespace
 
-std::shared_ptr<NKBSingleLineView> NKBNativeKeyboard::getViewForAutofill(
-    std::int64_t autofillType) {
-  if (auto found = autofillViews_.find(autofillType); found != autofillViews_.end()) {
-    return found->second;
-  }
-  const bool passwordLike = autofillType == kPassword || autofillType == kNewPassword;
-  if (passwordLike) {
-    // The companion stands in the window beside the password view; the bridge lets go of it.
-    auto companion = addHiddenView<NKBSingleLineView>();
-    becomeDelegateOf(*companion);
-    companion->setAutofillType(autofillType);
-  }
-
-  auto view = addHiddenView<NKBSingleLineView>();
-  becomeDelegateOf(*view);
-  view->setAutofillType(autofillType);
-  if (const auto contentType = nkb::textContentTypeForAutofillType(autofillType)) {
-    view->setTextContentType(std::string(*contentType));
-  } else {
-    log("Unknown type: " + std::to_string(autofillType));
-  }
-  view->setSecureTextEntry(passwordLike);
-  autofillViews_.emplace(autofillType, view);
-  return view;
-}
-
-std::int64_t NKBNativeKeyboard::getAutofillTypeForHashCode(std::uint64_t hashCode) const {
-  for (const auto& [type, view] : autofillViews_) {
-    if (view->getHashCode() == hashCode) return view->getAutofillType();
-  }
-  return 0;
-}
-
-void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& domain) {
+void saveCredentials(HiddenViews& views, const std::optional<std::u16string>& domain) {
   if (!domain || domain->empty()) {
     log("Domain not given, credentials not saved");
     return;
   }
-  const auto usernameView = getViewForAutofill(kUsername);
-  auto passwordView = getViewForAutofill(kPassword);
+  const auto usernameView = views.viewForAutofill(kUsername);
+  auto passwordView = views.viewForAutofill(kPassword);
   if (!isFilled(usernameView)) {
     log("Username not filled in");
     return;
   }
   if (!isFilled(passwordView)) {
     log("Password not filled in, checking new password instead");
-    passwordView = getViewForAutofill(kNewPassword);
+    passwordView = views.viewForAutofill(kNewPassword);
     if (!isFilled(passwordView)) {
       log("New password not filled in");
       return;
@@ -103,3 +70,5 @@ void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& dom
       },
       kSaveDelaySeconds);
 }
+
+}  // namespace nkb

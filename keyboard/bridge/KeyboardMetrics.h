@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "keyboard/bridge/HiddenViews.h"
+#include "keyboard/bridge/KeyboardState.h"
+#include "keyboard/engine/NKBUnityCallback.h"
+#include "platform/NotificationCenter.h"
+
+// The keyboard's height as its notifications tell it, the visibility verdict that the pump waits
+// on, and the height reported to the engine in pixels. Main thread only.
+class KeyboardMetrics {
+ public:
+  // The current view's accessory adds to the height; a keyboard outside the window has none.
+  explicit KeyboardMetrics(const HiddenViews& views) : views_(views) {}
+
+  void keyboardDidShow(const platform::Notification& notification);
+  void keyboardDidHide(const platform::Notification& notification);
+  void keyboardDidChangeFrame(const platform::Notification& notification);
+
+  // The keyboard counts as up once a height is seen while a show is pending, and as gone once
+  // the height is 0 while a hide or a view switch is pending; otherwise the verdict stands.
+  void updateVisibility(KeyboardState state);
+  // Tells the engine a changed height, unless it contradicts `state`: a later pass reports it
+  // once they agree.
+  void reportHeight(KeyboardState state, const NKBUnityCallback& engine);
+
+  std::uint64_t currentKeyboardHeight() const { return currentKeyboardHeight_; }
+  std::uint64_t lastKeyboardHeight() const { return lastKeyboardHeight_; }
+  bool keyboardVisible() const { return keyboardVisible_; }
+
+ private:
+  std::int32_t heightOf(const platform::Notification& notification) const;
+  void recordHeight(const platform::Notification& notification);
+  void checkKeyboardVisible(const platform::Notification& notification);
+
+  const HiddenViews& views_;
+  std::uint64_t currentKeyboardHeight_ = 0;  // points
+  std::uint64_t lastKeyboardHeight_ = 0;     // points, as last reported
+  bool keyboardVisible_ = false;
+};

@@ -1,0 +1,73 @@
+#include "keyboard/bridge/KeyboardStateMachine.h"
+
+namespace nkb {
+namespace {
+
+using Action = KeyboardAction;
+using State = KeyboardState;
+
+KeyboardTransition stay(State state, KeyboardActions actions = {}) {
+  return {state, actions};
+}
+
+KeyboardTransition after(State, const ViewSwitched&) {
+  // The previous view lets the keyboard go; the pump focuses the new view once it has gone.
+  return {State::PendingReload, Action::LoseFocus};
+}
+
+KeyboardTransition after(State state, const ShowProcessed& show) {
+  const KeyboardActions startTheWait = Action::RecordPendingStart | Action::RecordVisibleStart;
+  if (show.viewSwitched) return stay(state, startTheWait);
+  return {State::PendingShow, startTheWait | Action::RequestFocus | Action::RefreshInputViews};
+}
+
+KeyboardTransition after(State, const HideProcessed&) {
+  return {State::PendingHide, Action::RecordPendingStart | Action::LoseFocus};
+}
+
+KeyboardTransition after(State state, const KeyboardWillHide& hide) {
+  // A hide the engine did not ask for is the user's cancel, unless it follows a show at once or
+  // an autofill view is in charge (its end of editing reports the cancel).
+  if (state == State::Visible) {
+    if (hide.secondsSinceVisibleStart >= kUnrequestedHideGraceSeconds &&
+        !hide.autofillViewInCharge) {
+      return {State::Hidden, Action::TellCancel};
+    }
+  } else if (state == State::PendingShow && hide.heightRecorded) {
+    return {State::Hidden, Action::TellCancel};
+  }
+  return stay(state);
+}
+
+KeyboardTransition after(State, const KeyboardRestored&) {
+  return {State::PendingShow, Action::RecordPendingStart | Action::RecordVisibleStart |
+                                  Action::RequestFocus | Action::RefreshInputViews};
+}
+
+KeyboardTransition after(State state, const PumpTick& tick) {
+  const bool stillWaiting = tick.secondsPending <= kPendingTimeoutSeconds;
+  switch (state) {
+    case State::PendingReload:
+      // The previous view's keyboard must be gone before the new view asks for one.
+      if (tick.keyboardVisible) return stay(state);
+      return {State::PendingShow, Action::RequestFocus | Action::RefreshInputViews};
+    case State::PendingShow:
+      if (!tick.keyboardVisible && stillWaiting) return stay(state, Action::RequestFocus);
+      return {State::Visible, Action::TellShow | Action::TakeRequests};
+    case State::PendingHide:
+      if (tick.keyboardVisible && stillWaiting) return stay(state, Action::LoseFocus);
+      return {State::Hidden, Action::RecordVisibleStart | Action::TellHide | Action::TakeRequests};
+    case State::Hidden:
+    case State::Visible:
+      break;
+  }
+  return stay(state, Action::TakeRequests);
+}
+
+}  // namespace
+
+KeyboardTransition nextKeyboardTransition(KeyboardState state, const KeyboardInput& input) {
+  return std::visit([state](const auto& happened) { return after(state, happened); }, input);
+}
+
+}  // namespace nkb
