@@ -1,0 +1,70 @@
+#include "platform/web/DomTextInputPeer.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/TextInput.h"
+#include "platform/web/PageFunctions.h"
+
+namespace platform::web {
+
+DomTextInputPeer::DomTextInputPeer(std::int32_t id, const TextInput& input, bool multiline)
+    : id_(id) {
+  nkb_web_create_input(id_, multiline ? 1 : 0);
+  traitsDidChange(input);
+  textDidChange(input);
+}
+
+DomTextInputPeer::~DomTextInputPeer() {
+  nkb_web_remove_input(id_);
+}
+
+void DomTextInputPeer::textDidChange(const TextInput& input) {
+  shownText_ = input.text();
+  shownSelection_ = input.selectedTextRange();
+  nkb_web_set_text(id_, shownText_.data(), static_cast<std::int32_t>(shownText_.size()),
+                   shownSelection_.start.offset, shownSelection_.end.offset);
+}
+
+void DomTextInputPeer::selectionDidChange(const TextInput& input) {
+  shownSelection_ = input.selectedTextRange();
+  nkb_web_set_selection(id_, shownSelection_.start.offset, shownSelection_.end.offset);
+}
+
+void DomTextInputPeer::traitsDidChange(const TextInput& input) {
+  const std::optional<std::string>& contentType = input.textContentType();
+  nkb_web_set_traits(id_, static_cast<std::int32_t>(input.keyboardType()),
+                     static_cast<std::int32_t>(input.autocorrectionType()),
+                     static_cast<std::int32_t>(input.autocapitalizationType()),
+                     static_cast<std::int32_t>(input.returnKeyType()),
+                     input.isSecureTextEntry() ? 1 : 0,
+                     contentType ? contentType->c_str() : nullptr);
+}
+
+void DomTextInputPeer::didBecomeFirstResponder(const TextInput& input) {
+  showChanges(input);
+  nkb_web_focus(id_);
+}
+
+void DomTextInputPeer::didResignFirstResponder(const TextInput&) {
+  nkb_web_blur(id_);
+}
+
+void DomTextInputPeer::inputViewsDidReload(const TextInput& input) {
+  traitsDidChange(input);
+}
+
+void DomTextInputPeer::userShowed(std::u16string text, TextRange selection) {
+  shownText_ = std::move(text);
+  shownSelection_ = selection;
+}
+
+void DomTextInputPeer::showChanges(const TextInput& input) {
+  if (input.text() != shownText_) {
+    textDidChange(input);
+  } else if (input.selectedTextRange() != shownSelection_) {
+    selectionDidChange(input);
+  }
+}
+
+}  // namespace platform::web

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+// What the page's script (platform/web/nkb_web.js) offers the web device: the DOM peers of the
+// toolkit's inputs, the screen, the main queue's timer and the credential store. Texts cross as
+// UTF-16 code units with their length, so that every text the toolkit holds arrives unchanged.
+// Main thread only (the browser's one thread).
+extern "C" {
+
+void nkb_web_create_input(std::int32_t id, std::int32_t multiline);
+void nkb_web_remove_input(std::int32_t id);
+void nkb_web_set_text(std::int32_t id, const char16_t* text, std::int32_t length,
+                      std::int32_t selectionStart, std::int32_t selectionEnd);
+void nkb_web_set_selection(std::int32_t id, std::int32_t start, std::int32_t end);
+// The traits as the toolkit's values; a null content type for none.
+void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t autocorrectionType,
+                        std::int32_t autocapitalizationType, std::int32_t returnKeyType,
+                        std::int32_t secureTextEntry, const char* textContentType);
+void nkb_web_focus(std::int32_t id);
+void nkb_web_blur(std::int32_t id);
+
+// The layout viewport in CSS pixels, and device pixels per CSS pixel.
+double nkb_web_screen_width();
+double nkb_web_screen_height();
+double nkb_web_screen_scale();
+
+// Arms the one main-queue timer for a time on the performance.now() clock, in seconds; a
+// negative time disarms it.
+void nkb_web_arm_timer(double dueSeconds);
+
+// Asks the browser to store a credential; the answer comes to nkb_web_credential_stored with the
+// same request number.
+void nkb_web_store_credential(std::int32_t request, const char16_t* domain,
+                              std::int32_t domainLength, const char16_t* account,
+                              std::int32_t accountLength, const char16_t* password,
+                              std::int32_t passwordLength);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/KeyboardHost.h"
+#include "platform/Window.h"
+#include "platform/web/BrowserCredentialStore.h"
+#include "platform/web/BrowserHardwareKeyboard.h"
+#include "platform/web/DomTextInputPeer.h"
+#include "platform/web/KeyboardNotifier.h"
+
+namespace platform {
+class TextInput;
+}
+
+namespace platform::web {
+
+// A web browser as the toolkit's device. The page's script (nkb_web.js and js/) gives each
+// toolkit input a DOM peer and reports what the user does there; this side turns those reports
+// into the toolkit's user actions, and tells the peers what code changed.
+//
+// The device is the Environment's keyboard host, reachable through current(). Main thread only:
+// the browser runs the toolkit on its one thread, from DOM events and the main queue's timer.
+class WebDevice final : public KeyboardHost {
+  struct Passkey {};
+
+ public:
+  // The page's process: the Environment reset onto the performance.now() clock, the page's
+  // screen, a key window covering it, this device as keyboard host, the browser's credential
+  // store and the hardware-keyboard facility.
+  static std::shared_ptr<WebDevice> install();
+  // The device that install() made, or null.
+  static std::shared_ptr<WebDevice> current();
+
+  explicit WebDevice(Passkey);
+
+  const std::shared_ptr<Window>& window() const { return window_; }
+
+  // The user's actions in the peer of input `id`; an id whose input has left the key window is
+  // ignored (false, nothing happens). A replacement of start..end is the user's edit through the
+  // toolkit's question; true when the toolkit made it. The element already shows what the user
+  // did, and then what code changed in answer.
+  bool userReplace(std::int32_t id, std::int32_t start, std::int32_t end,
+                   const std::u16string& text);
+  bool pressReturn(std::int32_t id);
+  bool pressDelete(std::int32_t id);
+  bool userSelect(std::int32_t id, std::int32_t start, std::int32_t end);
+  bool userDismiss(std::int32_t id);
+
+  // The page's reports: the keyboard's height in CSS pixels, the hardware keyboard, the main
+  // queue's timer, a credential request's end.
+  void keyboardHeightChanged(double height);
+  void hardwareKeyboardChanged(bool attached);
+  void timerFired();
+  void credentialRequestEnded(std::int32_t request, std::optional<std::string> error);
+
+  // The earliest due time of the main queue, or none: the page's one timer is armed for it.
+  static void armTimer(std::optional<double> earliest);
+
+  void firstResponderChanged(TextInput* resigned, TextInput* became) override;
+  void inputViewsReloaded(TextInput& input) override;
+
+ private:
+  struct Mirrored {
+    TextInput* input;
+    std::unique_ptr<DomTextInputPeer> peer;
+  };
+
+  DomTextInputPeer& peerFor(TextInput& input);
+  DomTextInputPeer* existingPeerFor(const TextInput& input);
+  // The input with a peer under `id`, if it is still in the key window; a peer whose input has
+  // gone is removed.
+  TextInput* inputFor(std::int32_t id);
+  // Runs a user action on input `id`, then shows what code changed and arms the timer.
+  template <typename Action>
+  bool withInput(std::int32_t id, Action action);
+  // Every report ends here: the focused input's changes reach its peer, and the timer is armed
+  // for the main queue's earliest due time.
+  void afterReport();
+
+  std::shared_ptr<Window> window_;
+  KeyboardNotifier keyboard_;
+  std::shared_ptr<BrowserCredentialStore> credentials_;
+  std::shared_ptr<BrowserHardwareKeyboard> hardwareKeyboard_;
+  std::map<std::int32_t, Mirrored> peers_;
+  std::int32_t nextId_ = 1;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,38 @@
+// Saving a user name and password for a domain through the Credential Management API. The page
+// may save credentials for its own host or for a domain that the host belongs to; any other
+// domain is refused before the browser is asked. Error texts never carry the password.
+var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
+
+NkbWeb.CredentialSaver = class {
+  // Whether `host` is `domain` or lies under it ("www.example.com" under "example.com"). Both
+  // are compared without case and without a trailing dot.
+  static domainCovers(domain, host) {
+    const normalise = (name) => String(name).trim().toLowerCase().replace(/\.$/, '');
+    const wanted = normalise(domain);
+    const own = normalise(host);
+    if (!wanted || !own) return false;
+    return own === wanted || own.endsWith('.' + wanted);
+  }
+
+  constructor(win) { this.win = win; }
+
+  // Resolves to null when the browser stored the credential, or to an error text.
+  async store(domain, account, password) {
+    const host = this.win.location.hostname;
+    if (!NkbWeb.CredentialSaver.domainCovers(domain, host)) {
+      const refusal = `the domain "${domain}" is neither this page's host "${host}"`;
+      return refusal + ' nor a parent domain of it';
+    }
+    const credentials = this.win.navigator.credentials;
+    if (typeof this.win.PasswordCredential !== 'function' || !credentials) {
+      return 'this browser cannot store passwords (no Credential Management API)';
+    }
+    try {
+      const credential = new this.win.PasswordCredential({id: account, password, name: account});
+      await credentials.store(credential);
+      return null;
+    } catch (error) {
+      return `the browser refused to store the credential: ${error && error.name || 'error'}`;
+    }
+  }
+};

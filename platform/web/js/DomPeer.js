@@ -1,0 +1,263 @@
+// The DOM peer of one toolkit text input: an off-screen <input> (a <textarea> for a multi-line
+// input) that holds the browser's focus, so that the phone raises its soft keyboard and the
+// browser's own editing and input methods do the typing.
+//
+// Two streams meet here. The toolkit tells the peer what code changed (text, selection, traits,
+// focus) and the peer shows it. The browser tells the peer what the user does, and the peer turns
+// it into the toolkit's user actions:
+// - a typed character (beforeinput "insertText") is put to the toolkit as an edit of the
+//   selection before the browser applies it; a refusal cancels it, so the text and the selection
+//   stay exactly as they were;
+// - Enter is the Return key and Backspace the delete key; the toolkit makes those edits itself
+//   and the peer shows its result (the browser's own edit is cancelled);
+// - any other edit (autocorrection, a paste, a cut, a word deleted, autofill) is left to the
+//   browser and settled at "input": the change it made is put to the toolkit as one edit, and a
+//   refused one is undone;
+// - a composition (an input method's marked text) is left alone until it ends, and settled then
+//   as one edit: writing into the element mid-way would break the input method's composition;
+// - a selection the user makes is reported; a blur the user causes is the keyboard's dismissal.
+//
+// While the toolkit answers an edit that the browser has yet to apply, or while a composition
+// runs, what code changes is kept in the model and shown once the browser is done.
+var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
+
+NkbWeb.DomPeer = class {
+  // Keeps the element out of sight and out of reach of taps, at a font size that stops mobile
+  // browsers from zooming in when it takes the focus.
+  static get style() {
+    return 'position:fixed;left:-10000px;top:0;width:10em;height:2em;opacity:0;' +
+        'pointer-events:none;font-size:16px;resize:none;white-space:pre;overflow:hidden;' +
+        'caret-color:transparent;border:0;padding:0;margin:0;outline:none';
+  }
+
+  constructor(device, id, multiline) {
+    this.device = device;
+    this.port = device.port;
+    this.id = id;
+    this.element = device.doc.createElement(multiline ? 'textarea' : 'input');
+    this.element.setAttribute('style', NkbWeb.DomPeer.style);
+    this.element.setAttribute('tabindex', '-1');
+    this.element.dataset.nkbInput = String(id);
+    // What the toolkit holds: text and selection in UTF-16 code units.
+    this.model = {text: '', start: 0, end: 0};
+    // Bumped by every change that code pushes, to tell whether code acted during a call.
+    this.pushes = 0;
+    // Set while the toolkit answers an edit that the browser applies afterwards.
+    this.answering = false;
+    // The text the browser will show once it has applied an accepted edit, until "input".
+    this.browserEdit = null;
+    // {textPushed} while a composition runs.
+    this.composition = null;
+    this.listeners = this.listen({
+      beforeinput: (event) => this.onBeforeInput(event),
+      input: (event) => this.onInput(event),
+      keydown: (event) => this.onKeyDown(event),
+      compositionstart: () => this.onCompositionStart(),
+      compositionend: () => this.onCompositionEnd(),
+      select: () => this.onSelectionChange(),
+      selectionchange: () => this.onSelectionChange(),
+      focus: () => this.device.inputFocused(this),
+      blur: () => this.onBlur(),
+    });
+    NkbWeb.TraitAttributes.apply(
+        this.element, NkbWeb.TraitAttributes.attributesFor(NkbWeb.TraitAttributes.defaults));
+    device.doc.body.appendChild(this.element);
+  }
+
+  listen(handlers) {
+    for (const [name, handler] of Object.entries(handlers)) {
+      this.element.addEventListener(name, handler);
+    }
+    return handlers;
+  }
+
+  remove() {
+    for (const [name, handler] of Object.entries(this.listeners)) {
+      this.element.removeEventListener(name, handler);
+    }
+    this.device.focusMovedByCode(() => this.element.remove());
+  }
+
+  isFocused() { return this.device.doc.activeElement === this.element; }
+
+  // --- Changes made by code ---------------------------------------------------------------------
+
+  setText(text, start, end) {
+    this.model = {text, start, end};
+    ++this.pushes;
+    if (this.composition) this.composition.textPushed = true;
+    this.showModelUnlessHeld();
+  }
+
+  setSelection(start, end) {
+    this.model = {text: this.model.text, start, end};
+    ++this.pushes;
+    this.showModelUnlessHeld();
+  }
+
+  setTraits(traits) {
+    NkbWeb.TraitAttributes.apply(this.element, NkbWeb.TraitAttributes.attributesFor(traits));
+    // A change of type may reset the element's selection.
+    this.showModelUnlessHeld();
+  }
+
+  focus() {
+    this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
+    this.showModelUnlessHeld();
+  }
+
+  blur() { this.device.focusMovedByCode(() => this.element.blur()); }
+
+  showModelUnlessHeld() {
+    if (this.answering || this.browserEdit !== null || this.composition) return;
+    this.showModel();
+  }
+
+  // The element shows the model: the text where it differs (assigning the value resets the
+  // browser's undo history and caret), then the selection.
+  showModel() {
+    const element = this.element;
+    if (element.value !== this.model.text) element.value = this.model.text;
+    if (element.selectionStart !== this.model.start || element.selectionEnd !== this.model.end) {
+      element.setSelectionRange(this.model.start, this.model.end);
+    }
+  }
+
+  // --- The user's actions -----------------------------------------------------------------------
+
+  onBeforeInput(event) {
+    if (event.isComposing || event.inputType === 'insertCompositionText') return;
+    this.settleUnfinishedEdit();
+    this.reportSelection();
+    switch (event.inputType) {
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        event.preventDefault();
+        this.port.pressReturn(this.id);
+        return;
+      case 'deleteContentBackward':
+        event.preventDefault();
+        this.port.pressDelete(this.id);
+        return;
+      case 'insertText':
+        if (typeof event.data === 'string') this.replaceBeforeBrowser(event);
+        return;
+      default:
+        // Settled at "input", once the browser has shown what it did.
+        return;
+    }
+  }
+
+  // Puts a typed text to the toolkit as an edit of the selection; the browser applies it when
+  // the toolkit accepts it, and nothing happens when the toolkit refuses it.
+  replaceBeforeBrowser(event) {
+    const start = this.element.selectionStart;
+    const end = this.element.selectionEnd;
+    const before = this.model;
+    const applied = NkbWeb.TextEdits.splice(before.text, start, end, event.data);
+    if (this.askToolkit(start, end, event.data, applied, before)) {
+      this.browserEdit = applied.text;
+    } else {
+      event.preventDefault();
+      this.showModel();
+    }
+  }
+
+  // The toolkit's user edit. The model becomes the edit's result first, so that what code
+  // changes while the toolkit answers lands on top of it; a refused edit that code left alone
+  // leaves the model as it was.
+  askToolkit(start, end, text, applied, before) {
+    const pushes = this.pushes;
+    this.model = applied;
+    this.answering = true;
+    let accepted = false;
+    try {
+      accepted = this.port.userReplace(this.id, start, end, text);
+    } finally {
+      this.answering = false;
+    }
+    if (!accepted && this.pushes === pushes) this.model = before;
+    return accepted;
+  }
+
+  onInput(event) {
+    if (this.composition || event.isComposing) return;
+    const expected = this.browserEdit;
+    this.browserEdit = null;
+    this.settle(expected === null ? this.model.text : expected);
+  }
+
+  // An accepted edit whose "input" never came (a browser that dropped it) is settled before the
+  // next one, so that code's changes are not held for ever.
+  settleUnfinishedEdit() {
+    if (this.browserEdit === null) return;
+    const expected = this.browserEdit;
+    this.browserEdit = null;
+    this.settle(expected);
+  }
+
+  // The browser has edited the element on its own: `base` is what it was expected to show. A
+  // difference that the toolkit has not heard of goes to it as one edit, unless code has changed
+  // the text meanwhile (code wins). Then the element shows the toolkit's text and selection.
+  settle(base) {
+    const shown = this.element.value;
+    if (shown !== base && base === this.model.text) {
+      const edit = NkbWeb.TextEdits.difference(base, shown);
+      this.askToolkit(
+          edit.start, edit.end, edit.text,
+          NkbWeb.TextEdits.splice(base, edit.start, edit.end, edit.text), this.model);
+    }
+    this.showModel();
+  }
+
+  onKeyDown(event) {
+    this.device.keyPressed(event);
+    if (event.isComposing || event.keyCode === 229) return;
+    this.settleUnfinishedEdit();
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      this.reportSelection();
+      this.port.pressReturn(this.id);
+    } else if (event.key === 'Backspace' && this.element.selectionEnd === 0) {
+      // Nothing before the caret: the browser raises no beforeinput, yet the engine hears of
+      // every press of the delete key.
+      event.preventDefault();
+      this.port.pressDelete(this.id);
+    }
+  }
+
+  onCompositionStart() {
+    this.reportSelection();
+    this.composition = {textPushed: false};
+  }
+
+  onCompositionEnd() {
+    const composition = this.composition;
+    this.composition = null;
+    if (!composition) return;
+    this.browserEdit = null;
+    if (composition.textPushed) {
+      this.showModel();
+    } else {
+      this.settle(this.model.text);
+    }
+  }
+
+  onSelectionChange() {
+    if (this.composition || this.answering || !this.isFocused()) return;
+    this.reportSelection();
+  }
+
+  // Tells the toolkit of a selection that the user moved, while the element shows the model's
+  // text (otherwise an edit is under way and its settling places the caret).
+  reportSelection() {
+    const start = this.element.selectionStart;
+    const end = this.element.selectionEnd;
+    if (start === null || this.element.value !== this.model.text) return;
+    if (start === this.model.start && end === this.model.end) return;
+    this.model = {text: this.model.text, start, end};
+    this.port.userSelect(this.id, start, end);
+  }
+
+  onBlur() { this.device.inputBlurred(this); }
+};

@@ -1,0 +1,38 @@
+// Edits on UTF-16 text as the toolkit makes them: a range replaced, the caret after the
+// replacement; and the one edit that turns one text into another.
+var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
+
+NkbWeb.TextEdits = (function() {
+  function isHighSurrogate(unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+  function isLowSurrogate(unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+  // {text, start, end} after replacing start..end of `text` with `replacement`.
+  function splice(text, start, end, replacement) {
+    const caret = start + replacement.length;
+    return {text: text.slice(0, start) + replacement + text.slice(end), start: caret, end: caret};
+  }
+
+  // The edit {start, end, text} that turns `before` into `after`: the longest common prefix and
+  // suffix are kept and the rest replaced. Neither end splits a surrogate pair, so the edit's
+  // range and text hold whole characters.
+  function difference(before, after) {
+    const shorter = Math.min(before.length, after.length);
+    let prefix = 0;
+    while (prefix < shorter && before.charCodeAt(prefix) === after.charCodeAt(prefix)) ++prefix;
+    if (prefix > 0 && isHighSurrogate(before.charCodeAt(prefix - 1))) --prefix;
+    let suffix = 0;
+    while (suffix < shorter - prefix &&
+           before.charCodeAt(before.length - 1 - suffix) ===
+               after.charCodeAt(after.length - 1 - suffix)) {
+      ++suffix;
+    }
+    if (suffix > 0 && isLowSurrogate(before.charCodeAt(before.length - suffix))) --suffix;
+    return {
+      start: prefix,
+      end: before.length - suffix,
+      text: after.slice(prefix, after.length - suffix),
+    };
+  }
+
+  return {splice, difference};
+})();

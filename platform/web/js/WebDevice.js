@@ -1,0 +1,154 @@
+// The browser as the toolkit's device: the DOM peers of the toolkit's text inputs, the soft
+// keyboard's geometry, the main queue's timer, the credential store and the hardware keyboard.
+//
+// It talks to the toolkit through a port, which the wasm glue implements with the toolkit's C++
+// entry points (the tests can give it a model of their own):
+//   userReplace(id, start, end, text) -> bool   the user's edit; true when the toolkit took it
+//   pressReturn(id), pressDelete(id)            the Return and delete keys
+//   userSelect(id, start, end)                  the user moved the selection
+//   userDismiss(id)                             the user dismissed the keyboard
+//   keyboardHeightChanged(height)               the soft keyboard's height, CSS px at scale 1
+//   hardwareKeyboardChanged(attached)
+//   runDue()                                    the main queue's timer fired
+//   credentialStored(request, error)            a credential request ended (error: text or null)
+// The toolkit calls the methods below in return, with the same input ids.
+var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
+
+NkbWeb.WebDevice = class {
+  constructor(win, port) {
+    this.win = win;
+    this.doc = win.document;
+    this.port = port;
+    this.peers = new Map();
+    this.movingFocus = false;
+    this.reportScheduled = false;
+    this.reportedHeight = 0;
+    this.timer = new NkbWeb.MainQueueTimer(() => port.runDue(), win.performance);
+    this.credentials = new NkbWeb.CredentialSaver(win);
+    this.hardwareKeyboard =
+        new NkbWeb.HardwareKeyboardDetector((attached) => port.hardwareKeyboardChanged(attached));
+    this.keyboard = new NkbWeb.KeyboardGeometry(win, () => this.reportKeyboard());
+    this.doc.addEventListener('selectionchange', () => {
+      const peer = this.focusedPeer();
+      if (peer) peer.onSelectionChange();
+    });
+    // A tap on the game's own surface must not take the focus from the input being edited: on
+    // the phone only the user's dismissal, or the game, ends editing.
+    this.doc.addEventListener('mousedown', (event) => {
+      if (this.focusedPeer() && !NkbWeb.WebDevice.takesFocus(event.target)) event.preventDefault();
+    }, true);
+  }
+
+  static takesFocus(target) {
+    if (!target || !target.closest) return false;
+    return target.closest(
+               'input, textarea, select, button, a[href], [contenteditable], ' +
+               '[tabindex]') !== null;
+  }
+
+  // The screen in CSS pixels and the pixels per CSS pixel.
+  screen() {
+    return {
+      width: this.doc.documentElement.clientWidth,
+      height: this.win.innerHeight,
+      scale: this.win.devicePixelRatio || 1,
+    };
+  }
+
+  // --- The toolkit's side -----------------------------------------------------------------------
+
+  createInput(id, multiline) {
+    this.removeInput(id);
+    this.peers.set(id, new NkbWeb.DomPeer(this, id, multiline));
+  }
+
+  removeInput(id) {
+    const peer = this.peers.get(id);
+    if (!peer) return;
+    this.peers.delete(id);
+    peer.remove();
+  }
+
+  peer(id) { return this.peers.get(id); }
+
+  setText(id, text, start, end) { this.peers.get(id)?.setText(text, start, end); }
+
+  setSelection(id, start, end) { this.peers.get(id)?.setSelection(start, end); }
+
+  setTraits(id, traits) { this.peers.get(id)?.setTraits(traits); }
+
+  focus(id) { this.peers.get(id)?.focus(); }
+
+  blur(id) { this.peers.get(id)?.blur(); }
+
+  armTimer(dueSeconds) { this.timer.arm(dueSeconds); }
+
+  storeCredential(request, domain, account, password) {
+    this.credentials.store(domain, account, password)
+        .then((error) => this.port.credentialStored(request, error));
+  }
+
+  // --- Focus and the keyboard -------------------------------------------------------------------
+
+  focusedPeer() {
+    for (const peer of this.peers.values()) {
+      if (peer.isFocused()) return peer;
+    }
+    return null;
+  }
+
+  // Runs `move`, which focuses or blurs an element for the toolkit: the blur it causes is no
+  // dismissal, and the keyboard is measured once the focus has settled.
+  focusMovedByCode(move) {
+    const moving = this.movingFocus;
+    this.movingFocus = true;
+    try {
+      move();
+    } finally {
+      this.movingFocus = moving;
+    }
+    this.scheduleKeyboardReport();
+  }
+
+  inputFocused(peer) {
+    this.hardwareKeyboard.inputFocused();
+    this.scheduleKeyboardReport();
+  }
+
+  inputBlurred(peer) {
+    this.scheduleKeyboardReport();
+    if (this.movingFocus) return;
+    // The window lost the focus (another tab, another app): the input keeps it.
+    if (this.doc.activeElement === peer.element) return;
+    this.port.userDismiss(peer.id);
+  }
+
+  keyPressed(event) { this.hardwareKeyboard.keyPressed(event); }
+
+  // A focus that moves from one input to another within one task keeps the keyboard up: the
+  // height is measured after the task, not between the blur and the focus.
+  scheduleKeyboardReport() {
+    if (this.reportScheduled) return;
+    this.reportScheduled = true;
+    queueMicrotask(() => {
+      this.reportScheduled = false;
+      this.reportKeyboard();
+    });
+  }
+
+  // The keyboard counts only while one of the peers holds the focus: other changes of the
+  // viewport (a browser's toolbar, a resized window) are not a keyboard. A keyboard that goes
+  // while the input keeps the focus was closed by the user (a phone's back or hide key).
+  reportKeyboard() {
+    const peer = this.focusedPeer();
+    const height = peer ? this.keyboard.currentHeight() : 0;
+    if (height === this.reportedHeight) return;
+    if (peer && height === 0 && !this.movingFocus) {
+      this.focusMovedByCode(() => peer.element.blur());
+      this.port.userDismiss(peer.id);
+    }
+    this.reportedHeight = height;
+    this.hardwareKeyboard.softKeyboardHeightChanged(height);
+    this.port.keyboardHeightChanged(height);
+  }
+};

@@ -1,0 +1,121 @@
+// The web device's page side as an Emscripten JS library (--js-library): the functions that the
+// C++ side imports (PageFunctions.h), and the port through which the device's scripts (js/, given
+// to the link as --pre-js) call the C++ entry points (PageEvents.cpp). The device object is made
+// when the module starts, before the engine's main.
+mergeInto(LibraryManager.library, {
+  // UTF-16 code units at `pointer` as a string, in slices (fromCharCode takes its arguments on
+  // the stack).
+  $nkbWebText: function(pointer, length) {
+    const first = pointer >> 1;
+    let text = '';
+    for (let at = 0; at < length; at += 8192) {
+      text += String.fromCharCode.apply(
+          null, HEAPU16.subarray(first + at, first + Math.min(length, at + 8192)));
+    }
+    return text;
+  },
+
+  // Calls `use(pointer, length)` with `text` copied into the module's memory as UTF-16.
+  $nkbWebWithText__deps: ['malloc', 'free'],
+  $nkbWebWithText: function(text, use) {
+    const pointer = _malloc(Math.max(2, text.length * 2));
+    const first = pointer >> 1;
+    for (let at = 0; at < text.length; ++at) HEAPU16[first + at] = text.charCodeAt(at);
+    try {
+      return use(pointer, text.length);
+    } finally {
+      _free(pointer);
+    }
+  },
+
+  $nkbWeb__deps: ['$nkbWebWithText', 'malloc', 'free'],
+  $nkbWeb__postset: 'addOnPreMain(function() { nkbWeb.start(); });',
+  $nkbWeb: {
+    device: null,
+    start: function() {
+      const port = {
+        userReplace: (id, start, end, text) => nkbWebWithText(
+            text,
+            (pointer, length) => _nkb_web_user_replace(id, start, end, pointer, length) !== 0),
+        pressReturn: (id) => _nkb_web_press_return(id),
+        pressDelete: (id) => _nkb_web_press_delete(id),
+        userSelect: (id, start, end) => _nkb_web_user_select(id, start, end),
+        userDismiss: (id) => _nkb_web_user_dismiss(id),
+        keyboardHeightChanged: (height) => _nkb_web_keyboard_height_changed(height),
+        hardwareKeyboardChanged: (attached) => _nkb_web_hardware_keyboard_changed(attached ? 1 : 0),
+        runDue: () => _nkb_web_timer_fired(),
+        credentialStored: (request, error) => {
+          if (error === null) {
+            _nkb_web_credential_stored(request, 0);
+            return;
+          }
+          const bytes = lengthBytesUTF8(error) + 1;
+          const pointer = _malloc(bytes);
+          stringToUTF8(error, pointer, bytes);
+          try {
+            _nkb_web_credential_stored(request, pointer);
+          } finally {
+            _free(pointer);
+          }
+        },
+      };
+      nkbWeb.device = new NkbWeb.WebDevice(window, port);
+      _nkb_web_install_device();
+    },
+  },
+
+  nkb_web_create_input__deps: ['$nkbWeb'],
+  nkb_web_create_input: function(id, multiline) { nkbWeb.device.createInput(id, multiline !== 0); },
+
+  nkb_web_remove_input__deps: ['$nkbWeb'],
+  nkb_web_remove_input: function(id) { nkbWeb.device.removeInput(id); },
+
+  nkb_web_set_text__deps: ['$nkbWeb', '$nkbWebText'],
+  nkb_web_set_text: function(
+      id, text, length, start,
+      end) { nkbWeb.device.setText(id, nkbWebText(text, length), start, end); },
+
+  nkb_web_set_selection__deps: ['$nkbWeb'],
+  nkb_web_set_selection: function(id, start, end) { nkbWeb.device.setSelection(id, start, end); },
+
+  nkb_web_set_traits__deps: ['$nkbWeb'],
+  nkb_web_set_traits: function(
+      id, keyboardType, autocorrectionType, autocapitalizationType, returnKeyType, secureTextEntry,
+      textContentType) {
+    nkbWeb.device.setTraits(id, {
+      keyboardType,
+      autocorrectionType,
+      autocapitalizationType,
+      returnKeyType,
+      secureTextEntry: secureTextEntry !== 0,
+      textContentType: textContentType ? UTF8ToString(textContentType) : null,
+    });
+  },
+
+  nkb_web_focus__deps: ['$nkbWeb'],
+  nkb_web_focus: function(id) { nkbWeb.device.focus(id); },
+
+  nkb_web_blur__deps: ['$nkbWeb'],
+  nkb_web_blur: function(id) { nkbWeb.device.blur(id); },
+
+  nkb_web_screen_width__deps: ['$nkbWeb'],
+  nkb_web_screen_width: function() { return nkbWeb.device.screen().width; },
+
+  nkb_web_screen_height__deps: ['$nkbWeb'],
+  nkb_web_screen_height: function() { return nkbWeb.device.screen().height; },
+
+  nkb_web_screen_scale__deps: ['$nkbWeb'],
+  nkb_web_screen_scale: function() { return nkbWeb.device.screen().scale; },
+
+  nkb_web_arm_timer__deps: ['$nkbWeb'],
+  nkb_web_arm_timer: function(
+      dueSeconds) { nkbWeb.device.armTimer(dueSeconds < 0 ? null : dueSeconds); },
+
+  nkb_web_store_credential__deps: ['$nkbWeb', '$nkbWebText'],
+  nkb_web_store_credential: function(
+      request, domain, domainLength, account, accountLength, password, passwordLength) {
+    nkbWeb.device.storeCredential(
+        request, nkbWebText(domain, domainLength), nkbWebText(account, accountLength),
+        nkbWebText(password, passwordLength));
+  },
+});
