@@ -6,8 +6,8 @@
 #include <string>
 
 #include "keyboard/bridge/NKBNativeKeyboard.h"
+#include "keyboard/text/StringExtensions.h"
 #include "keyboard/util/NKBUtil.h"
-#include "keyboard/util/StringExtensions.h"
 #include "platform/Environment.h"
 
 namespace {

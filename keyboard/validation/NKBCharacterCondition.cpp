@@ -1,6 +1,6 @@
 #include "keyboard/validation/NKBCharacterCondition.h"
 
-#include "keyboard/validation/JsonValues.h"
+#include "keyboard/json/JsonValues.h"
 #include "keyboard/validation/RuleEvaluation.h"
 
 std::shared_ptr<NKBCharacterCondition> NKBCharacterCondition::initWithJSON(

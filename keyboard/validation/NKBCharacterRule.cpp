@@ -1,6 +1,6 @@
 #include "keyboard/validation/NKBCharacterRule.h"
 
-#include "keyboard/validation/JsonValues.h"
+#include "keyboard/json/JsonValues.h"
 #include "keyboard/validation/RuleEvaluation.h"
 
 std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nlohmann::json& json) {

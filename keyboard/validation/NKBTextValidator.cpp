@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "keyboard/validation/BuiltInCharacterRules.h"
-#include "keyboard/validation/WholeTextFilter.h"
+#include "keyboard/validation/fast/WholeTextFilter.h"
 
 namespace {
 
