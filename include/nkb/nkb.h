@@ -59,8 +59,8 @@ NKB_API void nkb_initialize(nkb_TextEditUpdateCallback onTextEditUpdate,
 NKB_API bool nkb_hasInstance(void);
 
 /* Asks for the keyboard for a field holding `text` with the given selection; configurationJSON
- * is the keyboard configuration (null or malformed: every setting at its default). Any thread;
- * the request is carried out by the update pump. */
+ * is the keyboard configuration, whose codes are the enums below (null or malformed: every
+ * setting at its default). Any thread; the request is carried out by the update pump. */
 NKB_API void nkb_showKeyboard(const char* text, int32_t selectionStartPosition,
                               int32_t selectionEndPosition, const char* configurationJSON);
 
@@ -93,6 +93,127 @@ NKB_API void nkb_saveCredentials(const char* domain);
 
 /* Releases a text that a callback handed over. Null is allowed. */
 NKB_API void nkb_freeString(char* buffer);
+
+/* The codes of the configuration JSON (nkb_showKeyboard's configurationJSON) and of its custom
+ * rule set. An unknown code is no error; what it does is said with each enum. */
+
+/* "keyboardType"; an unknown code keeps the input's keyboard. */
+typedef enum nkb_KeyboardType {
+  NKB_KEYBOARD_TYPE_DEFAULT = 0,
+  NKB_KEYBOARD_TYPE_ASCII_CAPABLE = 1,
+  NKB_KEYBOARD_TYPE_DECIMAL_PAD = 2,
+  NKB_KEYBOARD_TYPE_URL = 3,
+  NKB_KEYBOARD_TYPE_NUMBER_PAD = 4,
+  NKB_KEYBOARD_TYPE_PHONE_PAD = 5,
+  NKB_KEYBOARD_TYPE_EMAIL_ADDRESS = 6,
+  NKB_KEYBOARD_TYPE_NUMBERS_AND_PUNCTUATION = 7
+} nkb_KeyboardType;
+
+/* "characterValidation": how the text is filtered after every edit, one UTF-16 code unit at a
+ * time; NKB_VALIDATION_CUSTOM applies "characterValidatorJSON". An unknown code drops every code
+ * unit. */
+typedef enum nkb_CharacterValidation {
+  NKB_VALIDATION_NONE = 0,
+  NKB_VALIDATION_INTEGER = 1,
+  NKB_VALIDATION_DECIMAL = 2,
+  NKB_VALIDATION_ALPHANUMERIC = 3,
+  NKB_VALIDATION_NAME = 4,
+  NKB_VALIDATION_EMAIL_ADDRESS = 5,
+  NKB_VALIDATION_IP_ADDRESS = 6,
+  NKB_VALIDATION_SENTENCE = 7,
+  NKB_VALIDATION_CUSTOM = 8,
+  NKB_VALIDATION_DECIMAL_POINT = 9
+} nkb_CharacterValidation;
+
+/* "lineType": a single line, or several where Return means Done (SUBMIT) or inserts a line break
+ * (NEWLINE). Line breaks are kept only by NEWLINE. An unknown code acts as SUBMIT. */
+typedef enum nkb_LineType {
+  NKB_LINE_TYPE_SINGLE_LINE = 0,
+  NKB_LINE_TYPE_MULTI_LINE_SUBMIT = 1,
+  NKB_LINE_TYPE_MULTI_LINE_NEWLINE = 2
+} nkb_LineType;
+
+/* "autocapitalizationType"; an unknown code keeps the input's setting. */
+typedef enum nkb_AutocapitalizationType {
+  NKB_AUTOCAPITALIZATION_NONE = 0,
+  NKB_AUTOCAPITALIZATION_ALL_CHARACTERS = 1,
+  NKB_AUTOCAPITALIZATION_WORDS = 2,
+  NKB_AUTOCAPITALIZATION_SENTENCES = 3
+} nkb_AutocapitalizationType;
+
+/* "returnKeyType". AUTOMATIC is Next when "hasNext" is set, Done otherwise, and the plain return
+ * key for NKB_LINE_TYPE_MULTI_LINE_NEWLINE. An unknown code gives the plain return key. */
+typedef enum nkb_ReturnKeyType {
+  NKB_RETURN_KEY_AUTOMATIC = 0,
+  NKB_RETURN_KEY_GO = 1,
+  NKB_RETURN_KEY_SEND = 2,
+  NKB_RETURN_KEY_SEARCH = 3
+} nkb_ReturnKeyType;
+
+/* "autofillType": what the system may fill the field with; onAutofillUpdate reports the same
+ * code. Any code but NONE takes a single-line input of its own; the system offers nothing for an
+ * unknown one. */
+typedef enum nkb_AutofillType {
+  NKB_AUTOFILL_NONE = 0,
+  NKB_AUTOFILL_USERNAME = 1,
+  NKB_AUTOFILL_PASSWORD = 2,
+  NKB_AUTOFILL_NEW_PASSWORD = 3,
+  NKB_AUTOFILL_ONE_TIME_CODE = 4,
+  NKB_AUTOFILL_NAME = 5,
+  NKB_AUTOFILL_GIVEN_NAME = 6,
+  NKB_AUTOFILL_MIDDLE_NAME = 7,
+  NKB_AUTOFILL_FAMILY_NAME = 8,
+  NKB_AUTOFILL_LOCATION = 9,
+  NKB_AUTOFILL_FULL_STREET_ADDRESS = 10,
+  NKB_AUTOFILL_STREET_ADDRESS_LINE1 = 11,
+  NKB_AUTOFILL_STREET_ADDRESS_LINE2 = 12,
+  NKB_AUTOFILL_ADDRESS_CITY = 13,
+  NKB_AUTOFILL_ADDRESS_STATE = 14,
+  NKB_AUTOFILL_ADDRESS_CITY_AND_STATE = 15,
+  NKB_AUTOFILL_COUNTRY_NAME = 16,
+  NKB_AUTOFILL_POSTAL_CODE = 17,
+  NKB_AUTOFILL_TELEPHONE_NUMBER = 18
+} nkb_AutofillType;
+
+/* A custom rule's "conditionOperator". CHARACTER_ operators compare the code unit with
+ * "conditionIntValue1" (and "conditionIntValue2" for ranges; IN_STRING looks it up in
+ * "conditionStringValue"), POSITION_ operators compare its position in the text kept so far
+ * likewise, OCCURRENCES_ operators compare how often it was kept already with
+ * "conditionIntValue2"; SAME_AS_PREVIOUS holds when it repeats the code unit kept last. An
+ * unknown code never holds. */
+typedef enum nkb_ConditionOperator {
+  NKB_CONDITION_CHARACTER_EQUAL = 0,
+  NKB_CONDITION_CHARACTER_LESS = 1,
+  NKB_CONDITION_CHARACTER_LESS_OR_EQUAL = 2,
+  NKB_CONDITION_CHARACTER_GREATER = 3,
+  NKB_CONDITION_CHARACTER_GREATER_OR_EQUAL = 4,
+  NKB_CONDITION_CHARACTER_IN_RANGE_INCLUSIVE = 5,
+  NKB_CONDITION_CHARACTER_IN_RANGE_EXCLUSIVE = 6,
+  NKB_CONDITION_CHARACTER_IN_STRING = 7,
+  NKB_CONDITION_POSITION_EQUAL = 8,
+  NKB_CONDITION_POSITION_LESS = 9,
+  NKB_CONDITION_POSITION_LESS_OR_EQUAL = 10,
+  NKB_CONDITION_POSITION_GREATER = 11,
+  NKB_CONDITION_POSITION_GREATER_OR_EQUAL = 12,
+  NKB_CONDITION_POSITION_IN_RANGE_INCLUSIVE = 13,
+  NKB_CONDITION_POSITION_IN_RANGE_EXCLUSIVE = 14,
+  NKB_CONDITION_OCCURRENCES_LESS = 15,
+  NKB_CONDITION_OCCURRENCES_LESS_OR_EQUAL = 16,
+  NKB_CONDITION_OCCURRENCES_GREATER = 17,
+  NKB_CONDITION_OCCURRENCES_GREATER_OR_EQUAL = 18,
+  NKB_CONDITION_SAME_AS_PREVIOUS = 19
+} nkb_ConditionOperator;
+
+/* A custom rule's "action", and the rule set's "otherCharacterAction" for a code unit that no
+ * rule matches. REPLACE puts in the code unit "actionIntValue" (or
+ * "otherCharacterActionIntValue"). An unknown code keeps the code unit. */
+typedef enum nkb_CharacterAction {
+  NKB_ACTION_ALLOW = 0,
+  NKB_ACTION_BLOCK = 1,
+  NKB_ACTION_TO_UPPER_CASE = 2,
+  NKB_ACTION_TO_LOWER_CASE = 3,
+  NKB_ACTION_REPLACE = 4
+} nkb_CharacterAction;
 
 #ifdef __cplusplus
 }

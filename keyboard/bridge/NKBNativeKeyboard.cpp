@@ -1,11 +1,10 @@
 // Creation, the engine's commands, the update pump and the one place the keyboard state changes.
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 
-#include <unicode/unistr.h>
-
 #include "keyboard/bridge/CredentialSaving.h"
 #include "keyboard/bridge/HardwareKeyboardProbe.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+#include "keyboard/text/Utf.h"
 #include "keyboard/util/NKBUtil.h"
 #include "platform/Environment.h"
 
@@ -18,12 +17,6 @@ constexpr float kTemporaryFocusSeconds = 3.5f;
 
 std::mutex singletonMutex;
 std::shared_ptr<NKBNativeKeyboard> singleton;
-
-std::string toUTF8(std::u16string_view text) {
-  std::string utf8;
-  icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(utf8);
-  return utf8;
-}
 
 }  // namespace
 
@@ -132,8 +125,16 @@ void NKBNativeKeyboard::showKeyboard(std::u16string text, std::int32_t selection
                                      const std::optional<std::u16string>& configurationJSON) {
   std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration;
   if (configurationJSON) {
-    configuration = NKBNativeKeyboardConfiguration::fromJSONText(toUTF8(*configurationJSON));
+    configuration =
+        NKBNativeKeyboardConfiguration::fromJSONText(nkb::utf8FromUtf16(*configurationJSON));
   }
+  showKeyboard(std::move(text), selectionStartPosition, selectionEndPosition,
+               std::move(configuration));
+}
+
+void NKBNativeKeyboard::showKeyboard(
+    std::u16string text, std::int32_t selectionStartPosition, std::int32_t selectionEndPosition,
+    std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration) {
   unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
       std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration)));
 }

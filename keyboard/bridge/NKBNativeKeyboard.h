@@ -52,6 +52,11 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   void showKeyboard(std::u16string text, std::int32_t selectionStartPosition,
                     std::int32_t selectionEndPosition,
                     const std::optional<std::u16string>& configurationJSON);
+  // The same with the configuration already parsed (the C interface parses the engine's UTF-8
+  // as it comes); null shows a plain keyboard with every default.
+  void showKeyboard(std::u16string text, std::int32_t selectionStartPosition,
+                    std::int32_t selectionEndPosition,
+                    std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration);
   void hideKeyboard();
   void updateTextEdit(std::u16string text, std::int32_t selectionStartPosition,
                       std::int32_t selectionEndPosition);

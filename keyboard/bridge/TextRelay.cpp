@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "keyboard/text/StringExtensions.h"
 #include "keyboard/util/NKBUtil.h"
-#include "keyboard/util/StringExtensions.h"
 #include "platform/Environment.h"
 
 namespace {

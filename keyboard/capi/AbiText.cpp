@@ -1,16 +1,14 @@
 #include "keyboard/capi/AbiText.h"
 
-#include <unicode/unistr.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "keyboard/text/Utf.h"
 
 namespace nkb::abi {
 
 std::string toUtf8(std::u16string_view text) {
-  std::string utf8;
-  icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).toUTF8String(utf8);
-  return utf8;
+  return nkb::utf8FromUtf16(text);
 }
 
 char* copyOut(std::string_view text) {

@@ -6,6 +6,7 @@
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/capi/AbiGuard.h"
 #include "keyboard/capi/CurrentBridge.h"
+#include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/UnityStringExchange.h"
 #include "nkb/nkb.h"
 
@@ -48,11 +49,14 @@ bool nkb_hasInstance(void) {
 void nkb_showKeyboard(const char* text, int32_t selectionStartPosition,
                       int32_t selectionEndPosition, const char* configurationJSON) {
   withBridge("nkb_showKeyboard", [&](NKBNativeKeyboard& bridge) {
-    // A null configuration stays absent: the show goes ahead with every setting at its default.
-    std::optional<std::u16string> configuration;
-    if (configurationJSON) configuration = nkb::fromUnityString(configurationJSON);
+    // Parsed from the engine's UTF-8 as it comes. A null configuration stays absent: the show
+    // goes ahead with every setting at its default.
+    std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration;
+    if (configurationJSON) {
+      configuration = NKBNativeKeyboardConfiguration::fromJSONText(configurationJSON);
+    }
     bridge.showKeyboard(nkb::fromUnityString(text), selectionStartPosition, selectionEndPosition,
-                        configuration);
+                        std::move(configuration));
   });
 }
 

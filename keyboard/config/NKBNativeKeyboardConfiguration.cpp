@@ -1,7 +1,10 @@
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 
-#include "keyboard/validation/JsonText.h"
-#include "keyboard/validation/JsonValues.h"
+#include <string>
+
+#include "keyboard/json/JsonText.h"
+#include "keyboard/json/JsonValues.h"
+#include "keyboard/text/Utf.h"
 
 std::shared_ptr<NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::initWithJSON(
     const nlohmann::json& json) {
@@ -12,6 +15,13 @@ std::shared_ptr<NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::
 
 std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::fromJSONText(
     std::string_view utf8) {
+  // The engine's bytes that are not UTF-8 read as U+FFFD, as in every other text it hands over;
+  // the JSON parser itself would refuse a string holding one.
+  std::string repaired;
+  if (!nkb::isWellFormedUtf8(utf8)) {
+    repaired = nkb::wellFormedUtf8(utf8);
+    utf8 = repaired;
+  }
   const auto parsed = nkb::parseJsonText(utf8);
   if (!parsed) return nullptr;
   return initWithJSON(*parsed);

@@ -14,7 +14,9 @@ class NKBNativeKeyboardConfiguration {
  public:
   // A top-level value that is not an object reads as the empty object.
   static std::shared_ptr<NKBNativeKeyboardConfiguration> initWithJSON(const nlohmann::json& json);
-  // The caller's step: parse a UTF-8 configuration text; none when it does not parse.
+  // Parses a configuration text as the engine hands it over: UTF-8, where bytes that are not
+  // UTF-8 read as U+FFFD (so no conversion to UTF-16 and back is needed first). None when it
+  // does not parse.
   static std::shared_ptr<const NKBNativeKeyboardConfiguration> fromJSONText(std::string_view utf8);
   void parseJSON(const nlohmann::json& json);
 

@@ -65,10 +65,6 @@ double NKBUtil::pointsToPixels(double points) {
   return points / 72 * screenDensity() / scale;
 }
 
-std::int64_t NKBUtil::clamp(std::int64_t value, std::int64_t min, std::int64_t max) {
-  return std::min(std::max(value, min), max);
-}
-
 void NKBUtil::runOnMainThread(std::function<void()> block, float delay) {
   // Nanoseconds computed in single precision and truncated, as the dispatch time is.
   const float nanosecondsFloat = delay * 1000000000.0f;
@@ -80,28 +76,4 @@ void NKBUtil::runOnMainThread(std::function<void()> block, float delay) {
   }
   platform::Environment::current().mainQueue().dispatchAfter(static_cast<double>(nanoseconds) / 1e9,
                                                              std::move(block));
-}
-
-bool NKBUtil::contains(char16_t c, const char16_t* text, std::int32_t textLength) {
-  return indexOf(c, text, textLength) >= 0;
-}
-
-std::int32_t NKBUtil::indexOf(char16_t c, const char16_t* text, std::int32_t textLength) {
-  if (textLength <= 0) return -1;
-  const char16_t* end = text + textLength;
-  const char16_t* found = std::find(text, end, c);
-  return found == end ? -1 : static_cast<std::int32_t>(found - text);
-}
-
-std::int32_t NKBUtil::lastIndexOf(char16_t c, const char16_t* text, std::int32_t textLength) {
-  if (textLength <= 0) return -1;
-  for (std::int32_t i = textLength - 1; i >= 0; --i) {
-    if (text[i] == c) return i;
-  }
-  return -1;
-}
-
-std::int32_t NKBUtil::countOccurences(char16_t c, const char16_t* text, std::int32_t textLength) {
-  if (textLength <= 0) return 0;
-  return static_cast<std::int32_t>(std::count(text, text + textLength, c));
 }

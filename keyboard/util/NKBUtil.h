@@ -6,9 +6,9 @@
 
 #include "keyboard/util/EmojiSet.h"
 
-// Class-method helpers shared across the bridge: the emoji test, pixel/point conversions, a
-// clamp, the delayed runner on the main thread and the code-unit searches that validation runs
-// over its buffers. Text is UTF-16; positions and lengths count code units.
+// Class-method services of the bridge that need the toolkit: the emoji test (the emoji font's
+// coverage), pixel/point conversions (the screen) and the delayed runner on the main thread.
+// Text is UTF-16. The code-unit searches are in keyboard/text/CodeUnits.h.
 class NKBUtil {
  public:
   NKBUtil() = delete;
@@ -22,15 +22,6 @@ class NKBUtil {
   static double pixelToPoints(double pixels);
   static double pointsToPixels(double points);
 
-  // max(value, min), then min(that, max): when min > max the result is max.
-  static std::int64_t clamp(std::int64_t value, std::int64_t min, std::int64_t max);
-
   // Runs `block` on the main thread after `delay` seconds; never inside this call. Any thread.
   static void runOnMainThread(std::function<void()> block, float delay);
-
-  // Code-unit searches over text[0 .. textLength-1]; a length of 0 or less reads nothing.
-  static bool contains(char16_t c, const char16_t* text, std::int32_t textLength);
-  static std::int32_t indexOf(char16_t c, const char16_t* text, std::int32_t textLength);
-  static std::int32_t lastIndexOf(char16_t c, const char16_t* text, std::int32_t textLength);
-  static std::int32_t countOccurences(char16_t c, const char16_t* text, std::int32_t textLength);
 };

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "keyboard/util/NKBUtil.h"
-#include "keyboard/util/StringExtensions.h"
+#include "keyboard/text/CodeUnits.h"
+#include "keyboard/text/StringExtensions.h"
 #include "keyboard/validation/CharacterClasses.h"
 
 namespace nkb {
@@ -13,7 +13,7 @@ namespace {
 constexpr std::u16string_view kEmailSpecials = u"!#$%&'*+-/=?^_`{|}~";
 
 bool holds(char16_t unit, const CharacterContext& context) {
-  return NKBUtil::contains(unit, context.text, context.textLength);
+  return nkb::contains(unit, context.text, context.textLength);
 }
 
 bool isSpaceOrApostrophe(char16_t unit) {
@@ -64,15 +64,15 @@ char16_t nameCharacter(char16_t c, const CharacterContext& context) {
 
 char16_t emailCharacter(char16_t c, const CharacterContext& context) {
   if (isLetter(c) || isDigit(c)) return c;
-  if (c == u'@') return NKBUtil::indexOf(u'@', context.text, context.textLength) == -1 ? c : 0;
+  if (c == u'@') return nkb::indexOf(u'@', context.text, context.textLength) == -1 ? c : 0;
   if (nkb::indexOf(kEmailSpecials, c) != -1) return c;
   if (c == u'.') {
     char16_t before = u' ';
     char16_t after = u'\n';
     if (context.textLength > 0) {
       const std::int64_t last = context.textLength - 1;
-      before = context.at(NKBUtil::clamp(context.pos, 0, last));
-      after = context.at(NKBUtil::clamp(std::int64_t{context.pos} + 1, 0, last));
+      before = context.at(nkb::clamp(context.pos, 0, last));
+      after = context.at(nkb::clamp(std::int64_t{context.pos} + 1, 0, last));
     }
     return before != u'.' && after != u'.' ? c : 0;
   }
@@ -81,7 +81,7 @@ char16_t emailCharacter(char16_t c, const CharacterContext& context) {
 
 char16_t ipAddressCharacter(char16_t c, const CharacterContext& context) {
   const std::int32_t length = context.textLength;
-  const std::int32_t lastDot = NKBUtil::lastIndexOf(u'.', context.text, length);
+  const std::int32_t lastDot = nkb::lastIndexOf(u'.', context.text, length);
   if (lastDot == -1) {
     if (isDigit(c)) return length < 3 ? c : 0;
     if (c == u'.') return length > 0 ? c : 0;
@@ -89,8 +89,7 @@ char16_t ipAddressCharacter(char16_t c, const CharacterContext& context) {
   }
   if (isDigit(c)) return length - 1 - lastDot < 3 ? c : 0;
   if (c == u'.') {
-    return lastDot != length - 1 && NKBUtil::countOccurences(u'.', context.text, length) < 3 ? c
-                                                                                             : 0;
+    return lastDot != length - 1 && nkb::countOccurences(u'.', context.text, length) < 3 ? c : 0;
   }
   return 0;
 }

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The character classes that validation tests, each on a single UTF-16 code unit (so the halves
-// of a surrogate pair belong to none of them), looked up in one table built once from ICU.
+// of a surrogate pair belong to none of them), looked up in one table that the build generates
+// from ICU's general categories (cmake/NkbUnicodeTables.cmake).
 namespace nkb {
 
 enum CharacterClass : std::uint8_t {
@@ -15,11 +16,11 @@ enum CharacterClass : std::uint8_t {
   kEmailSpecial = 1 << 5,  // !#$%&'*+-/=?^_`{|}~
 };
 
-// One byte of CharacterClass bits per code unit, 65536 entries. Safe to call from any thread.
-const std::uint8_t* characterClassTable();
+// One byte of CharacterClass bits per code unit; constant.
+extern const std::uint8_t kCharacterClassTable[0x10000];
 
 inline std::uint8_t characterClasses(char16_t c) {
-  return characterClassTable()[c];
+  return kCharacterClassTable[c];
 }
 inline bool isLetter(char16_t c) {
   return characterClasses(c) & kLetter;

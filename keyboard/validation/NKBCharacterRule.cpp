@@ -1,7 +1,15 @@
 #include "keyboard/validation/NKBCharacterRule.h"
 
-#include "keyboard/validation/JsonValues.h"
+#include "keyboard/json/JsonValues.h"
 #include "keyboard/validation/RuleEvaluation.h"
+#include "nkb/nkb.h"
+
+// The action codes are the C interface's.
+static_assert(static_cast<int>(CharacterAction::Allow) == NKB_ACTION_ALLOW);
+static_assert(static_cast<int>(CharacterAction::Block) == NKB_ACTION_BLOCK);
+static_assert(static_cast<int>(CharacterAction::ToUpperCase) == NKB_ACTION_TO_UPPER_CASE);
+static_assert(static_cast<int>(CharacterAction::ToLowerCase) == NKB_ACTION_TO_LOWER_CASE);
+static_assert(static_cast<int>(CharacterAction::Replace) == NKB_ACTION_REPLACE);
 
 std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nlohmann::json& json) {
   auto rule = std::make_shared<NKBCharacterRule>();

@@ -1,10 +1,10 @@
 #include "keyboard/validation/NKBCharacterValidator.h"
 
+#include "keyboard/json/JsonText.h"
+#include "keyboard/json/JsonValues.h"
 #include "keyboard/validation/ActionResult.h"
-#include "keyboard/validation/CompiledRuleSet.h"
-#include "keyboard/validation/JsonText.h"
-#include "keyboard/validation/JsonValues.h"
 #include "keyboard/validation/RuleEvaluation.h"
+#include "keyboard/validation/fast/CompiledRuleSet.h"
 
 NKBCharacterValidator::NKBCharacterValidator() {
   recompile();

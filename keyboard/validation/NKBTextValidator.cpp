@@ -5,7 +5,23 @@
 #include <limits>
 
 #include "keyboard/validation/BuiltInCharacterRules.h"
-#include "keyboard/validation/WholeTextFilter.h"
+#include "keyboard/validation/fast/WholeTextFilter.h"
+#include "nkb/nkb.h"
+
+// The mode and line type codes are the C interface's.
+static_assert(static_cast<int>(CharacterValidation::None) == NKB_VALIDATION_NONE);
+static_assert(static_cast<int>(CharacterValidation::Integer) == NKB_VALIDATION_INTEGER);
+static_assert(static_cast<int>(CharacterValidation::Decimal) == NKB_VALIDATION_DECIMAL);
+static_assert(static_cast<int>(CharacterValidation::Alphanumeric) == NKB_VALIDATION_ALPHANUMERIC);
+static_assert(static_cast<int>(CharacterValidation::Name) == NKB_VALIDATION_NAME);
+static_assert(static_cast<int>(CharacterValidation::EmailAddress) == NKB_VALIDATION_EMAIL_ADDRESS);
+static_assert(static_cast<int>(CharacterValidation::IPAddress) == NKB_VALIDATION_IP_ADDRESS);
+static_assert(static_cast<int>(CharacterValidation::Sentence) == NKB_VALIDATION_SENTENCE);
+static_assert(static_cast<int>(CharacterValidation::Custom) == NKB_VALIDATION_CUSTOM);
+static_assert(static_cast<int>(CharacterValidation::DecimalPoint) == NKB_VALIDATION_DECIMAL_POINT);
+static_assert(static_cast<int>(LineType::SingleLine) == NKB_LINE_TYPE_SINGLE_LINE);
+static_assert(static_cast<int>(LineType::MultiLineSubmit) == NKB_LINE_TYPE_MULTI_LINE_SUBMIT);
+static_assert(static_cast<int>(LineType::MultiLineNewline) == NKB_LINE_TYPE_MULTI_LINE_NEWLINE);
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "keyboard/util/NKBUtil.h"
+#include "keyboard/text/CodeUnits.h"
 #include "keyboard/validation/NKBCharacterValidator.h"
 
 namespace nkb {
 
 std::int32_t AcceptedText::occurrences(char16_t c) const {
-  return counts ? counts[c] : NKBUtil::countOccurences(c, text, length);
+  return counts ? counts[c] : nkb::countOccurences(c, text, length);
 }
 
 bool conditionHolds(const NKBCharacterCondition& condition, char16_t c, const AcceptedText& text) {

@@ -148,6 +148,25 @@ TEST(Configuration, TextThatDoesNotParseGivesNone) {
   }
 }
 
+// The engine's text is parsed as it comes: a byte that is not UTF-8 reads as U+FFFD, as it does
+// in every text the engine hands over, instead of making the configuration unreadable.
+TEST(Configuration, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
+  const auto configuration =
+      parse(R"({"secure":true,"characterValidatorJSON":"{\"otherCharacterAction\":1,\"rules\":[{)"
+            R"(\"conditions\":[{\"conditionOperator\":7,\"conditionStringValue\":\"a)"
+            "\xFF\xE2\x82"
+            R"(\"}]}]}"})");
+  ASSERT_NE(configuration, nullptr);
+  EXPECT_TRUE(configuration->secure());
+  const auto& ruleSet = configuration->characterValidator();
+  ASSERT_NE(ruleSet, nullptr);
+  ASSERT_EQ(ruleSet->rules().size(), 1u);
+  EXPECT_EQ(ruleSet->rules()[0]->conditions()[0]->conditionStringValue(), u"a\uFFFD\uFFFD");
+  const char16_t text[] = u"";
+  EXPECT_EQ(ruleSet->validate(u'\uFFFD', text, 0, 0, -1), u'\uFFFD');
+  EXPECT_EQ(ruleSet->validate(u'b', text, 0, 0, -1), 0);
+}
+
 TEST(Configuration, TopLevelArrayReadsAsTheEmptyObject) {
   const auto configuration = parse(R"([{"secure":true}])");
   ASSERT_NE(configuration, nullptr);

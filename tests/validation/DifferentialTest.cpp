@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "keyboard/validation/CompiledRuleSet.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "keyboard/validation/fast/CompiledRuleSet.h"
 #include "tests/validation/ReferenceValidator.h"
 #include "tests/validation/ValidationTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "keyboard/validation/UnitBlock.h"
+#include "keyboard/validation/fast/UnitBlock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "keyboard/validation/JsonText.h"
-#include "keyboard/validation/JsonValues.h"
+#include "keyboard/json/JsonText.h"
+#include "keyboard/json/JsonValues.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include "keyboard/validation/JsonValues.h"
+#include "keyboard/json/JsonValues.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
 #include <cmath>
 #include <limits>
+
+#include "keyboard/text/Utf.h"
+#include "keyboard/text/WhiteSpace.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::size_t skipWhiteSpace(const std::string& text, std::size_t index) {
     std::int32_t next = i;
     UChar32 codePoint;
     U8_NEXT(text.data(), next, length, codePoint);
-    if (codePoint < 0 || !u_isUWhiteSpace(codePoint)) break;
+    if (codePoint < 0 || !nkb::isWhiteSpace(static_cast<char32_t>(codePoint))) break;
     i = next;
   }
   return static_cast<std::size_t>(i);
@@ -132,16 +133,7 @@ std::optional<std::u16string> stringValueForKey(const nlohmann::json& object,
   if (!value || !value->is_string()) return std::nullopt;
   const auto& utf8 = value->get_ref<const std::string&>();
   if (utf8.size() > static_cast<std::size_t>(INT32_MAX / 2)) return std::nullopt;
-  const auto utf8Length = static_cast<std::int32_t>(utf8.size());
-  // UTF-8 never needs more UTF-16 code units than it has bytes.
-  std::u16string utf16(utf8.size(), u'\0');
-  std::int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(utf16.data(), utf8Length, &length, utf8.data(), utf8Length, 0xFFFD, nullptr,
-                       &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  utf16.resize(static_cast<std::size_t>(length));
-  return utf16;
+  return utf16FromUtf8(utf8);
 }
 
 }  // namespace nkb

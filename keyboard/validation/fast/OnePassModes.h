@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "keyboard/validation/CharacterClasses.h"
-#include "keyboard/validation/UnitBlock.h"
+#include "keyboard/validation/fast/UnitBlock.h"
 
 namespace nkb::onepass {
 

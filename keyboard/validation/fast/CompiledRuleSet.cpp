@@ -1,4 +1,4 @@
-#include "keyboard/validation/CompiledRuleSet.h"
+#include "keyboard/validation/fast/CompiledRuleSet.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "keyboard/validation/JsonText.h"
+#include "keyboard/json/JsonText.h"
 
 namespace nkb {
 

@@ -1,9 +1,9 @@
-#include "keyboard/util/StringExtensions.h"
+#include "keyboard/text/StringExtensions.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "keyboard/util/NKBUtil.h"
+#include "keyboard/text/CodeUnits.h"
 
 namespace nkb {
 namespace {
@@ -19,15 +19,15 @@ char16_t charAt(std::u16string_view text, std::int32_t index) {
 // A single code unit has no canonical equivalents of its own here (the receivers hold no
 // combining marks), so a plain code-unit search gives the platform search's answers.
 std::int32_t indexOf(std::u16string_view text, char16_t c) {
-  return NKBUtil::indexOf(c, text.data(), lengthOf(text));
+  return nkb::indexOf(c, text.data(), lengthOf(text));
 }
 
 std::int32_t lastIndexOf(std::u16string_view text, char16_t c) {
-  return NKBUtil::lastIndexOf(c, text.data(), lengthOf(text));
+  return nkb::lastIndexOf(c, text.data(), lengthOf(text));
 }
 
 std::int32_t countOccurences(std::u16string_view text, char16_t c) {
-  return NKBUtil::countOccurences(c, text.data(), lengthOf(text));
+  return nkb::countOccurences(c, text.data(), lengthOf(text));
 }
 
 bool sameCodeUnits(std::u16string_view a, std::u16string_view b) {

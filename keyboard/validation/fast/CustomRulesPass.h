@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "keyboard/validation/WholeTextFilter.h"
+#include "keyboard/validation/fast/WholeTextFilter.h"
 
 class NKBCharacterValidator;
 

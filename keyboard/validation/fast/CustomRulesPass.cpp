@@ -1,13 +1,13 @@
-#include "keyboard/validation/CustomRulesPass.h"
+#include "keyboard/validation/fast/CustomRulesPass.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "keyboard/validation/BranchFreeSelect.h"
-#include "keyboard/validation/CompiledRuleSet.h"
 #include "keyboard/validation/NKBCharacterValidator.h"
 #include "keyboard/validation/RuleEvaluation.h"
+#include "keyboard/validation/fast/BranchFreeSelect.h"
+#include "keyboard/validation/fast/CompiledRuleSet.h"
 
 namespace nkb {
 

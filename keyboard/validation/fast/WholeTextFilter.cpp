@@ -1,11 +1,11 @@
-#include "keyboard/validation/WholeTextFilter.h"
+#include "keyboard/validation/fast/WholeTextFilter.h"
 
 #include <algorithm>
 
 #include "keyboard/validation/CharacterClasses.h"
-#include "keyboard/validation/CustomRulesPass.h"
 #include "keyboard/validation/NKBTextValidator.h"
-#include "keyboard/validation/OnePassModes.h"
+#include "keyboard/validation/fast/CustomRulesPass.h"
+#include "keyboard/validation/fast/OnePassModes.h"
 
 namespace nkb {
 
