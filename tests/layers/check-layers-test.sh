@@ -33,6 +33,8 @@ refused keyboard/views/View.h platform/web/DomPeer.h
 refused keyboard/validation/Rule.cpp platform/TextInput.h
 refused keyboard/config/Config.h platform/Environment.h
 refused keyboard/events/Event.h platform/MainQueue.h
+refused keyboard/validation/Rule.h keyboard/util/NKBUtil.h
+refused keyboard/engine/Callback.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/TextInput.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/Environment.cpp platform/sim/SimulatedDevice.h
 refused platform/sim/Device.cpp keyboard/bridge/NKBNativeKeyboard.h
