@@ -60,15 +60,18 @@ std::size_t writeUtf8(std::u16string_view text, char* out) {
   auto* const bytes = reinterpret_cast<std::uint8_t*>(out);
   std::size_t i = 0;
   std::size_t n = 0;
-  for (;;) {
-    const std::size_t ascii = copyAsciiUnits(units + i, length - i, out + n);
-    i += ascii;
-    n += ascii;
-    if (i == length) return n;
-    UChar32 codePoint;
-    U16_NEXT_OR_FFFD(units, i, length, codePoint);
-    U8_APPEND_UNSAFE(bytes, n, codePoint);
+  while (i < length) {
+    if (units[i] < 0x80) {
+      const std::size_t ascii = copyAsciiUnits(units + i, length - i, out + n);
+      i += ascii;
+      n += ascii;
+    } else {
+      UChar32 codePoint;
+      U16_NEXT_OR_FFFD(units, i, length, codePoint);
+      U8_APPEND_UNSAFE(bytes, n, codePoint);
+    }
   }
+  return n;
 }
 
 std::size_t writeUtf16(std::string_view utf8, char16_t* out) {
@@ -76,15 +79,18 @@ std::size_t writeUtf16(std::string_view utf8, char16_t* out) {
   const std::size_t length = utf8.size();
   std::size_t i = 0;
   std::size_t n = 0;
-  for (;;) {
-    const std::size_t ascii = copyAsciiBytes(bytes + i, length - i, out + n);
-    i += ascii;
-    n += ascii;
-    if (i == length) return n;
-    UChar32 codePoint;
-    U8_NEXT_OR_FFFD(bytes, i, length, codePoint);
-    U16_APPEND_UNSAFE(out, n, codePoint);
+  while (i < length) {
+    if (bytes[i] < 0x80) {
+      const std::size_t ascii = copyAsciiBytes(bytes + i, length - i, out + n);
+      i += ascii;
+      n += ascii;
+    } else {
+      UChar32 codePoint;
+      U8_NEXT_OR_FFFD(bytes, i, length, codePoint);
+      U16_APPEND_UNSAFE(out, n, codePoint);
+    }
   }
+  return n;
 }
 
 std::string utf8FromUtf16(std::u16string_view text) {
