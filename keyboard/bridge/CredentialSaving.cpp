@@ -4,14 +4,15 @@
 #include <tuple>
 
 #include "keyboard/util/NKBUtil.h"
+#include "nkb/nkb.h"
 #include "platform/Environment.h"
 
 namespace nkb {
 namespace {
 
-constexpr std::int64_t kUsername = 1;
-constexpr std::int64_t kPassword = 2;
-constexpr std::int64_t kNewPassword = 3;
+constexpr std::int64_t kUsername = NKB_AUTOFILL_USERNAME;
+constexpr std::int64_t kPassword = NKB_AUTOFILL_PASSWORD;
+constexpr std::int64_t kNewPassword = NKB_AUTOFILL_NEW_PASSWORD;
 constexpr float kSaveDelaySeconds = 0.1f;
 
 void log(const std::string& line) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keyboard/bridge/KeyboardTraits.h"
+#include "nkb/nkb.h"
 #include "platform/Environment.h"
 
 namespace {
@@ -14,9 +15,9 @@ constexpr double kHiddenViewX = -500;
 constexpr double kHiddenViewWidth = 250;
 constexpr double kHiddenViewHeight = 50;
 
-constexpr std::int64_t kUsername = 1;
-constexpr std::int64_t kPassword = 2;
-constexpr std::int64_t kNewPassword = 3;
+constexpr std::int64_t kUsername = NKB_AUTOFILL_USERNAME;
+constexpr std::int64_t kPassword = NKB_AUTOFILL_PASSWORD;
+constexpr std::int64_t kNewPassword = NKB_AUTOFILL_NEW_PASSWORD;
 
 }  // namespace
 

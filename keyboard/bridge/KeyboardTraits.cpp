@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "nkb/nkb.h"
 #include "platform/TextInputTraits.h"
 
 namespace nkb {
@@ -16,6 +17,7 @@ std::optional<std::int64_t> keyboardTypeForCode(std::int32_t code) {
       KeyboardType::NumberPad,    KeyboardType::PhonePad,
       KeyboardType::EmailAddress, KeyboardType::NumbersAndPunctuation,
   };
+  static_assert(kValues.size() == NKB_KEYBOARD_TYPE_NUMBERS_AND_PUNCTUATION + 1);
   if (code < 0 || code >= static_cast<std::int32_t>(kValues.size())) return std::nullopt;
   return kValues[static_cast<std::size_t>(code)];
 }
@@ -28,21 +30,21 @@ std::optional<std::int64_t> autocapitalizationTypeForCode(std::int32_t code) {
       TextAutocapitalizationType::Words,
       TextAutocapitalizationType::Sentences,
   };
+  static_assert(kValues.size() == NKB_AUTOCAPITALIZATION_SENTENCES + 1);
   if (code < 0 || code >= static_cast<std::int32_t>(kValues.size())) return std::nullopt;
   return kValues[static_cast<std::size_t>(code)];
 }
 
 std::int64_t returnKeyTypeForCode(std::int32_t code, std::int32_t lineType, bool hasNext) {
-  constexpr std::int32_t kMultiLineNewline = 2;
   switch (code) {
-    case 0:
-      if (lineType == kMultiLineNewline) return ReturnKeyType::Default;
+    case NKB_RETURN_KEY_AUTOMATIC:
+      if (lineType == NKB_LINE_TYPE_MULTI_LINE_NEWLINE) return ReturnKeyType::Default;
       return hasNext ? ReturnKeyType::Next : ReturnKeyType::Done;
-    case 1:
+    case NKB_RETURN_KEY_GO:
       return ReturnKeyType::Go;
-    case 2:
+    case NKB_RETURN_KEY_SEND:
       return ReturnKeyType::Send;
-    case 3:
+    case NKB_RETURN_KEY_SEARCH:
       return ReturnKeyType::Search;
     default:
       return ReturnKeyType::Default;
@@ -71,6 +73,8 @@ std::optional<std::string_view> textContentTypeForAutofillType(std::int64_t auto
       TextContentType::PostalCode,
       TextContentType::TelephoneNumber,
   };
+  static_assert(kContentTypes.size() == NKB_AUTOFILL_TELEPHONE_NUMBER);
+  static_assert(NKB_AUTOFILL_USERNAME == 1);  // the table starts at the first autofill type
   if (autofillType < 1 || autofillType > static_cast<std::int64_t>(kContentTypes.size())) {
     return std::nullopt;
   }

@@ -7,11 +7,12 @@
 
 #include "keyboard/text/StringExtensions.h"
 #include "keyboard/util/NKBUtil.h"
+#include "nkb/nkb.h"
 #include "platform/Environment.h"
 
 namespace {
 
-constexpr std::int32_t kMultiLineNewline = 2;
+constexpr std::int32_t kMultiLineNewline = NKB_LINE_TYPE_MULTI_LINE_NEWLINE;
 constexpr std::int32_t kDeleteKey = 1;
 
 std::int32_t narrow(std::int64_t value) {
