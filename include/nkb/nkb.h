@@ -4,7 +4,8 @@
  * nkb_enableHardwareKeyboardUpdates, nkb_disableHardwareKeyboardUpdates and nkb_saveCredentials
  * are called on the main thread. nkb_showKeyboard, nkb_hideKeyboard, nkb_updateTextEdit,
  * nkb_requestTextEditUpdate, nkb_restoreKeyboard and nkb_hasInstance may be called from any
- * thread. Every callback is entered on the main thread, one at a time.
+ * thread. Every callback is entered on the main thread, one at a time. A callback that throws
+ * is stopped at the bridge, which goes on as if it had returned.
  *
  * Text crosses as NUL-terminated UTF-8; a null text is the empty string; bytes that are not
  * UTF-8 read as U+FFFD. Positions count UTF-16 code units. A text handed to a callback is a
