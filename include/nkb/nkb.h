@@ -44,7 +44,11 @@ typedef void (*nkb_HardwareKeyboardChangedCallback)(bool connected);
 
 /* Creates the bridge (replacing any earlier one) with the engine's callbacks; a null callback is
  * never called. Main thread, while no other thread issues commands. Reports a hardware keyboard
- * that is already attached at once. */
+ * that is already attached at once.
+ *
+ * A second call stops the update pump and the hardware-keyboard poll of the bridge it replaces,
+ * and the new bridge starts with both stopped: call nkb_enableUpdates (and
+ * nkb_enableHardwareKeyboardUpdates) again, as after the first call. */
 NKB_API void nkb_initialize(nkb_TextEditUpdateCallback onTextEditUpdate,
                             nkb_AutofillUpdateCallback onAutofillUpdate,
                             nkb_KeyboardShowCallback onKeyboardShow,
