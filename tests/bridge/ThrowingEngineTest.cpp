@@ -193,6 +193,7 @@ TEST_F(ThrowingEngine, ConcurrencyCommandsFromOtherThreadsWhileCallbacksThrow) {
     advance(0.1);
   }
   for (auto& thread : engineThreads) thread.join();
+  bridge().hideKeyboard();
   advance(3.0);
   calls();
   showAndHide();
