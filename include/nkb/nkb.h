@@ -4,7 +4,8 @@
  * nkb_enableHardwareKeyboardUpdates, nkb_disableHardwareKeyboardUpdates and nkb_saveCredentials
  * are called on the main thread. nkb_showKeyboard, nkb_hideKeyboard, nkb_updateTextEdit,
  * nkb_requestTextEditUpdate, nkb_restoreKeyboard and nkb_hasInstance may be called from any
- * thread. Every callback is entered on the main thread, one at a time.
+ * thread. Every callback is entered on the main thread, one at a time. A callback that throws
+ * is stopped at the bridge, which goes on as if it had returned.
  *
  * Text crosses as NUL-terminated UTF-8; a null text is the empty string; bytes that are not
  * UTF-8 read as U+FFFD. Positions count UTF-16 code units. A text handed to a callback is a
@@ -43,7 +44,11 @@ typedef void (*nkb_HardwareKeyboardChangedCallback)(bool connected);
 
 /* Creates the bridge (replacing any earlier one) with the engine's callbacks; a null callback is
  * never called. Main thread, while no other thread issues commands. Reports a hardware keyboard
- * that is already attached at once. */
+ * that is already attached at once.
+ *
+ * A second call stops the update pump and the hardware-keyboard poll of the bridge it replaces,
+ * and the new bridge starts with both stopped: call nkb_enableUpdates (and
+ * nkb_enableHardwareKeyboardUpdates) again, as after the first call. */
 NKB_API void nkb_initialize(nkb_TextEditUpdateCallback onTextEditUpdate,
                             nkb_AutofillUpdateCallback onAutofillUpdate,
                             nkb_KeyboardShowCallback onKeyboardShow,

@@ -1,11 +1,24 @@
 #include "keyboard/engine/NKBUnityCallback.h"
 
+#include <iterator>
+#include <string>
+
 #include "keyboard/engine/UnityStringExchange.h"
+#include "platform/Environment.h"
 
 namespace {
 char* bufferFor(const std::optional<std::u16string_view>& text) {
   return text ? nkb::toUnityString(*text) : nullptr;
 }
+
+constexpr const char* kCallbackNames[] = {
+    "onTextEditUpdate",        "onAutofillUpdate",
+    "onKeyboardShow",          "onKeyboardHide",
+    "onKeyboardDone",          "onKeyboardNext",
+    "onKeyboardCancel",        "onSpecialKeyPressed",
+    "onKeyboardHeightChanged", "onHardwareKeyboardChanged",
+};
+static_assert(std::size(kCallbackNames) == NKBUnityCallback::kKinds);
 }  // namespace
 
 NKBUnityCallback::NKBUnityCallback(
@@ -26,45 +39,66 @@ NKBUnityCallback::NKBUnityCallback(
       keyboardHeightChanged_(onKeyboardHeightChanged),
       hardwareKeyboardChanged_(onHardwareKeyboardChanged) {}
 
+template <class Callback, class... Args>
+void NKBUnityCallback::call(Kind kind, Callback callback, Args... args) const {
+  try {
+    callback(args...);
+  } catch (...) {
+    // Whatever the engine threw is its own; the bridge must outlive it.
+    reportThrow(kind);
+  }
+}
+
 // Text relays check the pointer before converting, so a missing callback costs no buffer.
 void NKBUnityCallback::onTextEditUpdate(const std::optional<std::u16string_view>& text,
                                         std::int32_t start, std::int32_t end) const {
-  if (textEditUpdate_) textEditUpdate_(bufferFor(text), start, end);
+  if (textEditUpdate_) call(Kind::TextEditUpdate, textEditUpdate_, bufferFor(text), start, end);
 }
 
 void NKBUnityCallback::onAutofillUpdate(const std::optional<std::u16string_view>& text,
                                         std::int32_t autofillType) const {
-  if (autofillUpdate_) autofillUpdate_(bufferFor(text), autofillType);
+  if (autofillUpdate_) call(Kind::AutofillUpdate, autofillUpdate_, bufferFor(text), autofillType);
 }
 
 void NKBUnityCallback::onKeyboardShow() const {
-  if (keyboardShow_) keyboardShow_();
+  if (keyboardShow_) call(Kind::KeyboardShow, keyboardShow_);
 }
 
 void NKBUnityCallback::onKeyboardHide() const {
-  if (keyboardHide_) keyboardHide_();
+  if (keyboardHide_) call(Kind::KeyboardHide, keyboardHide_);
 }
 
 void NKBUnityCallback::onKeyboardDone() const {
-  if (keyboardDone_) keyboardDone_();
+  if (keyboardDone_) call(Kind::KeyboardDone, keyboardDone_);
 }
 
 void NKBUnityCallback::onKeyboardNext() const {
-  if (keyboardNext_) keyboardNext_();
+  if (keyboardNext_) call(Kind::KeyboardNext, keyboardNext_);
 }
 
 void NKBUnityCallback::onKeyboardCancel() const {
-  if (keyboardCancel_) keyboardCancel_();
+  if (keyboardCancel_) call(Kind::KeyboardCancel, keyboardCancel_);
 }
 
 void NKBUnityCallback::onSpecialKeyPressed(std::int32_t code) const {
-  if (specialKeyPressed_) specialKeyPressed_(code);
+  if (specialKeyPressed_) call(Kind::SpecialKeyPressed, specialKeyPressed_, code);
 }
 
 void NKBUnityCallback::onKeyboardHeightChanged(std::uint64_t heightInPixels) const {
-  if (keyboardHeightChanged_) keyboardHeightChanged_(heightInPixels);
+  if (keyboardHeightChanged_)
+    call(Kind::KeyboardHeightChanged, keyboardHeightChanged_, heightInPixels);
 }
 
 void NKBUnityCallback::onHardwareKeyboardChanged(bool connected) const {
-  if (hardwareKeyboardChanged_) hardwareKeyboardChanged_(connected);
+  if (hardwareKeyboardChanged_)
+    call(Kind::HardwareKeyboardChanged, hardwareKeyboardChanged_, connected);
+}
+
+void NKBUnityCallback::reportThrow(Kind kind) const {
+  // Once per kind: an engine that throws on every call would otherwise flood the log from the
+  // pump. The line names the callback only, never the text it carried.
+  if (threw_[static_cast<std::size_t>(kind)].exchange(true)) return;
+  platform::Environment::current().log().write(
+      std::string(kCallbackNames[static_cast<std::size_t>(kind)]) +
+      " threw; the bridge goes on without it");
 }

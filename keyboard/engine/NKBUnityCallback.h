@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +13,14 @@
 // The engine's ten callbacks and one relay per callback. Relays run on the main thread; a
 // callback the engine left null is simply not called. Text goes out as a fresh malloc'ed UTF-8
 // buffer per call, owned by the engine.
+//
+// A callback that throws (a C++ engine, or a binding whose runtime lets an exception through)
+// is stopped here: the relay returns as if the callback had, so the update pump and the
+// hardware-keyboard poll that called it go on. The first throw of each callback is logged.
 class NKBUnityCallback {
  public:
+  static constexpr std::size_t kKinds = 10;
+
   NKBUnityCallback(nkb_TextEditUpdateCallback onTextEditUpdate,
                    nkb_AutofillUpdateCallback onAutofillUpdate,
                    nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
@@ -49,6 +58,23 @@ class NKBUnityCallback {
   }
 
  private:
+  enum class Kind : std::size_t {
+    TextEditUpdate,
+    AutofillUpdate,
+    KeyboardShow,
+    KeyboardHide,
+    KeyboardDone,
+    KeyboardNext,
+    KeyboardCancel,
+    SpecialKeyPressed,
+    KeyboardHeightChanged,
+    HardwareKeyboardChanged,
+  };
+
+  template <class Callback, class... Args>
+  void call(Kind kind, Callback callback, Args... args) const;
+  void reportThrow(Kind kind) const;
+
   // Read-only after construction, so relays need no lock.
   const nkb_TextEditUpdateCallback textEditUpdate_;
   const nkb_AutofillUpdateCallback autofillUpdate_;
@@ -60,4 +86,6 @@ class NKBUnityCallback {
   const nkb_SpecialKeyPressedCallback specialKeyPressed_;
   const nkb_KeyboardHeightChangedCallback keyboardHeightChanged_;
   const nkb_HardwareKeyboardChangedCallback hardwareKeyboardChanged_;
+  // Which callbacks have thrown; atomic so that the one log line stays one line on any thread.
+  mutable std::array<std::atomic<bool>, kKinds> threw_{};
 };

@@ -123,7 +123,8 @@ TEST_F(ApiSession, AHardwareKeyboardIsReportedByThePoll) {
   EXPECT_EQ(engine_.take(), Lines{"hardware:0"});
 }
 
-// A C++ engine whose callback throws: the exception stops at the interface and is logged.
+// A C++ engine whose callback throws: the exception stops at the callback boundary, well inside
+// the interface, and is logged by the callback's name.
 TEST(ApiExceptions, AnExceptionRaisedInACallbackDoesNotCrossTheInterface) {
   ASSERT_TRUE(nkb_sim_reset(nullptr));
   nkb_initialize(
@@ -132,7 +133,7 @@ TEST(ApiExceptions, AnExceptionRaisedInACallbackDoesNotCrossTheInterface) {
   nkb_enableUpdates();
   nkb_showKeyboard("", 0, 0, "{}");
   EXPECT_NO_THROW(nkb_sim_advance(1));
-  EXPECT_EQ(takeLog(), Lines{"nkb_sim_advance failed: engine fault"});
+  EXPECT_EQ(takeLog(), Lines{"onKeyboardShow threw; the bridge goes on without it"});
 }
 
 }  // namespace

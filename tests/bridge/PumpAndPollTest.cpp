@@ -123,17 +123,33 @@ TEST_F(BridgeSession, MalformedConfigurationShowsWithDefaults) {
 
 TEST_F(BridgeSession, ASecondInitializeReplacesTheBridge) {
   showAndSettle(u"old");
+  bridge().enableHardwareKeyboardUpdates();
+  advance(0.1);
   const auto first = NKBNativeKeyboard::getInstance();
   engine_.initializeBridge();
   const auto second = NKBNativeKeyboard::getInstance();
   EXPECT_NE(first, second);
-  // The replaced bridge's views left the window; its pump chain ends.
-  EXPECT_EQ(device().window()->subviews().size(), 5u);
-  advance(1.0);
-  EXPECT_TRUE(calls().empty());
-  second->enableUpdates();
+  EXPECT_EQ(device().window()->subviews().size(), 5u) << "the replaced bridge's views left";
+
+  // Work that only a running chain carries out, for each bridge: a queued hide on the old one, a
+  // queued show on the new one, and a hardware keyboard for either poll to report. Both bridges'
+  // callbacks reach the one recorder, so any pass of either chain would be heard.
+  first->hideKeyboard();
   show(u"new", "{}");
+  device().setHardwareKeyboard(true);
+  advance(10.0);
+  EXPECT_TRUE(calls().empty()) << "the old chains stopped and the new bridge waits for enabling";
+  EXPECT_EQ(first->state(), KeyboardState::Visible) << "the old pump never took its hide";
+  EXPECT_EQ(second->state(), KeyboardState::Hidden) << "the new pump never took its show";
+
+  second->enableHardwareKeyboardUpdates();
+  advance(0.0);
+  EXPECT_EQ(calls(), (Calls{"hardware:1"}));
+  device().setHardwareKeyboard(false);
+  second->enableUpdates();
   advance(1.0);
+  EXPECT_EQ(second->state(), KeyboardState::Visible);
+  EXPECT_EQ(first->state(), KeyboardState::Visible);
   device().type(u"!");
   const auto seen = calls();
   ASSERT_FALSE(seen.empty());

@@ -1,6 +1,8 @@
 // What a show request's configuration does to the bridge and to the focused view.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Environment.h"
 #include "platform/TextInputTraits.h"
 #include "tests/bridge/BridgeSession.h"
@@ -100,6 +102,39 @@ TEST_F(BridgeSession, RepeatedShowForcesTextAndSelectionAgain) {
   EXPECT_EQ(selection.start.offset, 1);
   EXPECT_EQ(selection.end.offset, 2);
   EXPECT_EQ(bridge().state(), KeyboardState::Visible) << "the keyboard never left";
+}
+
+// A configuration in the Custom mode whose rule set applies `action` to the code units from
+// `first` to `last` and blocks every other.
+std::string customRuleSet(int first, int last, int action) {
+  const nlohmann::json inRange = {
+      {"conditionOperator", 5}, {"conditionIntValue1", first}, {"conditionIntValue2", last}};
+  const nlohmann::json rules = {{"rules", {{{"conditions", {inRange}}, {"action", action}}}},
+                                {"otherCharacterAction", 1}};
+  return nlohmann::json{{"characterValidation", 8}, {"characterValidatorJSON", rules.dump()}}
+      .dump();
+}
+
+TEST_F(BridgeSession, EachShowRequestBringsItsOwnRuleSet) {
+  struct Case {
+    const char* name;
+    std::string json;
+    std::u16string kept;
+  };
+  // In turn, on one field: each request replaces the rule set of the one before.
+  const Case cases[] = {
+      {"digits only", customRuleSet('0', '9', 0), u"12"},
+      {"small letters only", customRuleSet('a', 'z', 0), u"ab"},
+      {"no rule set: everything", R"({"characterValidation":8})", u"a1b2"},
+      {"digits only again", customRuleSet('0', '9', 0), u"12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(u"", c.json);
+    advance(1.0);
+    device().type(u"a1b2");
+    EXPECT_EQ(viewText(), c.kept);
+  }
 }
 
 TEST_F(BridgeSession, OutOfRangeSelectionsFromTheEngineAreHarmless) {

@@ -100,6 +100,17 @@ TEST_F(BridgeSession, MultilineValidationMovesTheCaretToo) {
   EXPECT_EQ(calls(), (Calls{"text:1:1:1", "text:1:1:1", "text:12:2:2"}));
 }
 
+TEST_F(BridgeSession, AFailedCaretMoveOfTheMultilineViewIsLogged) {
+  // Typed in front of text that the validation drops: the caret would land before the start.
+  showAndSettle(u"abc", R"({"lineType":2,"characterValidation":1})");
+  ASSERT_TRUE(bridge().multiline());
+  device().takeLogLines();
+  device().select(0, 0);
+  device().type(u"1");
+  EXPECT_EQ(viewText(), u"1");
+  EXPECT_EQ(device().takeLogLines(), (std::vector<std::string>{"iOS: Failed to change caret: -2"}));
+}
+
 TEST_F(BridgeSession, TypingAnEmojiWithValidationOnDropsIt) {
   showAndSettle(u"", R"({"characterValidation":3,"emojisAllowed":true})");
   device().type(u"a\U0001F600b");
