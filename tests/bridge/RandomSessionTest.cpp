@@ -54,6 +54,7 @@ class RandomSessionConcurrency : public BridgeSession {
       }
       case 1:
         onEngineThread(elsewhere, [&] { bridge().hideKeyboard(); });
+        invariants_.engineHid();
         break;
       case 2: {
         const auto& text = kTexts[pick(std::size(kTexts))];

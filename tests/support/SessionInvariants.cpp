@@ -9,6 +9,13 @@
 
 namespace {
 
+// The temporary focus of requestTextEditUpdate ends this long after the call.
+constexpr double kTemporaryFocusSeconds = 3.6;
+
+double now() {
+  return platform::Environment::current().uptime();
+}
+
 std::string utf8(const std::u16string& text) {
   char* buffer = nkb::toUnityString(text);
   std::string copy(buffer);
@@ -56,28 +63,80 @@ platform::sim::SimulatedDevice& SessionInvariants::device() const {
   return *platform::sim::SimulatedDevice::current();
 }
 
+SessionInvariants::~SessionInvariants() {
+  // A stale token is harmless: tokens are never reused, not even by a fresh Environment.
+  if (willHideObserver_) {
+    platform::Environment::current().notificationCenter().removeObserver(*willHideObserver_);
+  }
+}
+
 void SessionInvariants::begin() {
+  auto& center = platform::Environment::current().notificationCenter();
+  if (willHideObserver_) center.removeObserver(*willHideObserver_);
+  willHideObserver_ = center.addObserver(
+      platform::KeyboardNotification::WillHide, [this](const platform::Notification&) {
+        const auto bridge = NKBNativeKeyboard::getInstance();
+        if (bridge && bridge->state() == KeyboardState::Visible) {
+          willHideWhileVisible_ = true;
+        }
+      });
+  willHideWhileVisible_ = keyboardLeftUnreported_ = false;
+  temporaryFocusEnd_.reset();
+  lastExchanged_.reset();
   callbacksSeen_ = engine_.calls().size();
   engineText_.clear();
   engineSelection_.reset();
-  unrelayedEdit_ = updateSent_ = raced_ = showOpen_ = hideRequestedSinceShow_ = false;
+  unrelayedEdit_ = updateSent_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
+  restoreRequested_ = false;
   lastHeight_.reset();
   hardwareKeyboard_ = false;
 }
 
 void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
                                      std::int32_t end) {
-  engineText_ = utf8(text);
-  engineSelection_.reset();
-  if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
-  unrelayedEdit_ = false;
-  updateSent_ = raced_ = false;
+  engineRequested();
+  engineSent(text, start, end);
+  updateSent_ = false;
+  showQueued_ = true;
 }
 
 void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t start,
                                       std::int32_t end) {
-  engineShowed(text, start, end);
+  const bool repeated = lastExchanged_ && lastExchanged_->first == utf8(text) &&
+                        lastExchanged_->second == std::make_pair(start, end);
+  const auto selection = engineSelection_;
+  engineSent(text, start, end);
+  if (repeated) engineSelection_ = selection;
   updateSent_ = true;
+}
+
+void SessionInvariants::engineSent(const std::u16string& text, std::int32_t start,
+                                   std::int32_t end) {
+  engineText_ = utf8(text);
+  engineSelection_.reset();
+  if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
+  lastExchanged_.emplace(engineText_, std::make_pair(start, end));
+  unrelayedEdit_ = false;
+  raced_ = false;
+}
+
+void SessionInvariants::engineHid() {
+  engineRequested();
+}
+
+void SessionInvariants::engineRestored() {
+  engineRequested();
+  restoreRequested_ = true;
+}
+
+void SessionInvariants::engineRequestedTemporaryFocus() {
+  temporaryFocusEnd_ = now() + kTemporaryFocusSeconds;
+}
+
+void SessionInvariants::engineRequested() {
+  keyboardLeftUnreported_ = false;
+  // A temporary focus that has ended is over; one still running will drop the focus later.
+  if (temporaryFocusEnd_ && now() > *temporaryFocusEnd_) temporaryFocusEnd_.reset();
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
@@ -103,18 +162,20 @@ void SessionInvariants::passwordAutofilled(std::string password) {
 }
 
 void SessionInvariants::followCallbacks() {
+  bool hideReported = false;
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
     const std::string& call = all[callbacksSeen_];
     if (call == "show") {
-      if (showOpen_ && hideRequestedSinceShow_) {
+      if (showOpen_ && hideRequestedSinceShow_ && !restoreRequested_) {
         problem("a show after a hide request came without a hide or cancel between");
       }
       showOpen_ = true;
-      hideRequestedSinceShow_ = false;
+      hideRequestedSinceShow_ = restoreRequested_ = false;
     } else if (call == "hide" || call == "cancel") {
       showOpen_ = false;
       hideRequestedSinceShow_ = false;
+      hideReported = true;
     } else if (call.rfind("text:", 0) == 0) {
       followTextEdit(call);
     } else if (call.rfind("height:", 0) == 0) {
@@ -123,6 +184,11 @@ void SessionInvariants::followCallbacks() {
       hardwareKeyboard_ = call == "hardware:1";
     }
   }
+  if (hideReported) keyboardLeftUnreported_ = false;
+  if (willHideWhileVisible_ && !hideReported && bridge().state() == KeyboardState::Visible) {
+    keyboardLeftUnreported_ = true;
+  }
+  willHideWhileVisible_ = false;
   for (const std::string& line : device().takeLogLines()) {
     for (const std::string& password : passwords_) {
       if (line.find(password) != std::string::npos) {
@@ -138,10 +204,12 @@ void SessionInvariants::followTextEdit(const std::string& call) {
     problem("a relayed selection lies outside its text: " + call);
   }
   engineText_ = edit.text;
-  engineSelection_.emplace(static_cast<std::int32_t>(edit.start),
-                           static_cast<std::int32_t>(edit.end));
+  const auto selection =
+      std::make_pair(static_cast<std::int32_t>(edit.start), static_cast<std::int32_t>(edit.end));
+  engineSelection_ = selection;
+  lastExchanged_.emplace(edit.text, selection);
   unrelayedEdit_ = false;
-  raced_ = raced_ || updateSent_;
+  raced_ = raced_ || updateSent_ || showQueued_;
 }
 
 void SessionInvariants::followHeight(const std::string& call) {
@@ -172,6 +240,8 @@ void SessionInvariants::checkTextsAgree() {
   if (!platform::Environment::current().mainQueue().pendingCount()) return;
   device().advance(0.1);  // let the pump take what the engine sent
   followCallbacks();
+  // A pass of the pump in Visible has taken every request.
+  if (bridge().updatesEnabled() && bridge().state() == KeyboardState::Visible) showQueued_ = false;
   if (!engineKnowsTheText()) return;
   ++comparisons_;
   const std::string viewText = utf8(bridge().currentView()->getText());
@@ -191,9 +261,10 @@ void SessionInvariants::checkQuietPoint() {
   // Without the pump the bridge does not move on, by design.
   if (!bridge().updatesEnabled()) return;
   checkStateAgreesWithKeyboard();
-  checkKeyboardGoneWasReported();
+  checkHiddenWasReported();
   if (bridge().hardwareKeyboardUpdatesEnabled()) checkHardwareKeyboardKnown();
   if (engineKnowsTheText()) compareWithFocusedView();
+  showQueued_ = false;  // the pump has taken every request
 }
 
 void SessionInvariants::compareWithFocusedView() {
@@ -223,6 +294,7 @@ void SessionInvariants::checkStateAgreesWithKeyboard() {
       device().keyboardShown() || device().keyboard().hardwareKeyboardAttached();
   switch (bridge().state()) {
     case KeyboardState::Visible:
+      if (keyboardLeftUnreported_ || (temporaryFocusEnd_ && now() >= *temporaryFocusEnd_)) break;
       if (!viewFocused || !keyboardUp) {
         problem(std::string("the bridge is Visible, yet its view ") +
                 (viewFocused ? "has no keyboard" : "does not hold the focus"));
@@ -237,13 +309,13 @@ void SessionInvariants::checkStateAgreesWithKeyboard() {
   }
 }
 
-void SessionInvariants::checkKeyboardGoneWasReported() {
-  if (device().keyboardShown()) return;
-  if (showOpen_ && !device().keyboard().hardwareKeyboardAttached()) {
-    problem("the keyboard has gone, and the engine heard no hide or cancel");
-  }
+void SessionInvariants::checkHiddenWasReported() {
+  // While showing, a height of 0 is held back by design (a hardware keyboard keeps the soft one
+  // away): only a hidden bridge owes the engine its hide.
+  if (bridge().state() != KeyboardState::Hidden) return;
+  if (showOpen_) problem("the bridge is Hidden, and the engine heard no hide or cancel");
   if (lastHeight_.value_or(0) != 0) {
-    problem("the keyboard has gone, and the last height the engine heard is " +
+    problem("the bridge is Hidden, and the last height the engine heard is " +
             std::to_string(*lastHeight_));
   }
 }

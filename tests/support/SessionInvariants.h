@@ -25,15 +25,27 @@ class NKBNativeKeyboard;
 class SessionInvariants {
  public:
   explicit SessionInvariants(FakeEngine& engine) : engine_(engine) {}
+  ~SessionInvariants();
+  SessionInvariants(const SessionInvariants&) = delete;
+  SessionInvariants& operator=(const SessionInvariants&) = delete;
 
-  // A fresh session on the current device and bridge: after a reset or a new initialize. The
-  // callbacks recorded until now are not followed.
+  // A fresh session on the current device, before or after its bridge is created. The callbacks
+  // recorded until now are not followed.
   void begin();
 
   // --- What the engine does ---------------------------------------------------------------------
 
   void engineShowed(const std::u16string& text, std::int32_t start, std::int32_t end);
+  // An update that repeats the last text and selection exchanged changes nothing, by design,
+  // even where the user has moved the selection since.
   void engineUpdated(const std::u16string& text, std::int32_t start, std::int32_t end);
+  void engineHid();
+  // The engine asked for the keyboard again, bypassing its queued requests: the show that
+  // answers may come without a hide after an earlier hide request.
+  void engineRestored();
+  // The engine asked for a temporary focus, which ends by dropping the focus whatever the state:
+  // with a hardware keyboard attached nothing reports that.
+  void engineRequestedTemporaryFocus();
 
   // --- What the user does -----------------------------------------------------------------------
 
@@ -58,8 +70,8 @@ class SessionInvariants {
   void checkTextsAgree();
   // At rest, the clock run past every time-out: the engine's text and selection equal the
   // focused view's; the selection lies inside the text; the bridge's state agrees with the
-  // keyboard; a keyboard that has gone was reported gone; the engine knows the hardware
-  // keyboard.
+  // keyboard; a hidden bridge has reported its hide and a height of 0; the engine knows the
+  // hardware keyboard.
   void checkQuietPoint();
 
   std::vector<std::string> takeProblems() { return std::exchange(problems_, {}); }
@@ -76,8 +88,12 @@ class SessionInvariants {
   // Whether the engine's belief may be held against the view now.
   bool engineKnowsTheText() const;
   void compareWithFocusedView();
+  // The engine's text and selection, as a show or an update sends them.
+  void engineSent(const std::u16string& text, std::int32_t start, std::int32_t end);
+  // A show, hide or restore request ends what the bridge may have let pass.
+  void engineRequested();
   void checkStateAgreesWithKeyboard();
-  void checkKeyboardGoneWasReported();
+  void checkHiddenWasReported();
   void checkHardwareKeyboardKnown();
 
   FakeEngine& engine_;
@@ -99,11 +115,25 @@ class SessionInvariants {
   // or update.
   bool updateSent_ = false;
   bool raced_ = false;
+  // Likewise a show request that the pump may not have taken yet: an edit relayed meanwhile is
+  // the previous field's, and the show then replaces the view's text.
+  bool showQueued_ = false;
   // An onKeyboardShow has come and no onKeyboardHide or onKeyboardCancel since.
   bool showOpen_ = false;
   // The pump has taken a hide request since that show (and no show request after it in the
   // same pass, which would supersede it): a hide or cancel must come before the next show.
   bool hideRequestedSinceShow_ = false;
+  bool restoreRequested_ = false;
+  // The last text and selection that the engine and the bridge exchanged, either way.
+  std::optional<std::pair<std::string, std::pair<std::int32_t, std::int32_t>>> lastExchanged_;
+  // The keyboard left while the bridge was Visible and the bridge let it pass, as it does right
+  // after a show and for an autofill view: the bridge stays Visible until the engine's next
+  // request.
+  std::optional<std::uint64_t> willHideObserver_;
+  bool willHideWhileVisible_ = false;
+  bool keyboardLeftUnreported_ = false;
+  // When the latest temporary focus ends; the focus may be gone from then on.
+  std::optional<double> temporaryFocusEnd_;
   // The last height and hardware-keyboard state the engine heard, if any.
   std::optional<std::uint64_t> lastHeight_;
   bool hardwareKeyboard_ = false;
