@@ -1,5 +1,8 @@
 #include "platform/TextInput.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -22,6 +25,18 @@ bool liesWithin(Range range, std::size_t length) {
   const auto size = static_cast<std::int64_t>(length);
   return range.location >= 0 && range.length >= 0 && range.location <= size &&
          range.length <= size - range.location;
+}
+
+// Typing after this long a pause starts a new undo level.
+constexpr double kTypingPauseSeconds = 1.0;
+
+// Whether `text` ends with white space: the end of a word, which ends a run of typing.
+bool endsWithWhiteSpace(const std::u16string& text) {
+  if (text.empty()) return false;
+  auto end = static_cast<std::int32_t>(text.size());
+  UChar32 last = 0;
+  U16_PREV(text.data(), 0, end, last);
+  return u_isUWhiteSpace(last);
 }
 
 void tellKeyboardHost(TextInput* resigned, TextInput* became) {
@@ -49,6 +64,7 @@ TextInput::~TextInput() {
 }
 
 void TextInput::setText(std::u16string text) {
+  typingUndo_.reset();  // the run's range no longer describes the text
   // Compared only for a peer: without one, setting text costs no comparison.
   const bool textChanged = peer_ && text != text_;
   text_ = std::move(text);
@@ -174,20 +190,62 @@ void TextInput::replaceText(Range range, const std::u16string& replacement) {
   selection_ = {{caret}, {caret}};
 }
 
-void TextInput::registerUndoFor(Range range, const std::u16string& replacement) {
-  const Range inserted{range.location, static_cast<std::int64_t>(replacement.size())};
-  std::u16string removed = text_.substr(static_cast<std::size_t>(range.location),
-                                        static_cast<std::size_t>(range.length));
-  undoManager_.registerUndo([this, inserted, removed = std::move(removed)] {
-    // The text may have been replaced from code since the edit: its range is then stale.
-    if (!liesWithin(inserted, text_.size())) {
-      throw RangeException("undo range lies outside the text");
+// One undo level for a run of typing: the text holds, from `location`, `insertedLength` units
+// where it held `removed` before the run began.
+struct TextInput::TypingUndo {
+  std::int64_t location;
+  std::int64_t insertedLength;
+  std::u16string removed;
+  double lastEditTime;
+
+  Range inserted() const { return {location, insertedLength}; }
+
+  // An insertion at the run's end, or a deletion that ends there, soon after the last edit.
+  bool isContinuedBy(Range range, const std::u16string& replacement, double now) const {
+    return now - lastEditTime < kTypingPauseSeconds &&
+           range.location + range.length == location + insertedLength &&
+           (range.length == 0 || replacement.empty());
+  }
+
+  // Takes in an edit of `text` that continues the run. A deletion may reach before the run's
+  // start; what it takes from there is text the run must bring back.
+  void extend(const std::u16string& text, Range range, const std::u16string& replacement,
+              double now) {
+    if (range.location < location) {
+      removed.insert(0, text, static_cast<std::size_t>(range.location),
+                     static_cast<std::size_t>(location - range.location));
+      location = range.location;
     }
-    replaceText(inserted, removed);
-    // The device's mirror still shows the edit that this reverts.
-    if (peer_) peer_->textDidChange(*this);
-    textDidChange();
-  });
+    insertedLength = range.location - location + static_cast<std::int64_t>(replacement.size());
+    lastEditTime = now;
+  }
+};
+
+void TextInput::registerUndoFor(Range range, const std::u16string& replacement) {
+  const double now = Environment::current().uptime();
+  auto typing = typingUndo_.lock();
+  if (typing && typing->isContinuedBy(range, replacement, now)) {
+    typing->extend(text_, range, replacement, now);
+  } else {
+    typing = std::make_shared<TypingUndo>(
+        TypingUndo{range.location, static_cast<std::int64_t>(replacement.size()),
+                   text_.substr(static_cast<std::size_t>(range.location),
+                                static_cast<std::size_t>(range.length)),
+                   now});
+    typingUndo_ = typing;
+    undoManager_.registerUndo([this, typing] {
+      typingUndo_.reset();
+      // The text may have been replaced from code since the edit: its range is then stale.
+      if (!liesWithin(typing->inserted(), text_.size())) {
+        throw RangeException("undo range lies outside the text");
+      }
+      replaceText(typing->inserted(), typing->removed);
+      // The device's mirror still shows the edit that this reverts.
+      if (peer_) peer_->textDidChange(*this);
+      textDidChange();
+    });
+  }
+  if (endsWithWhiteSpace(replacement)) typingUndo_.reset();
 }
 
 void TextInput::didMoveToWindow() {

@@ -98,6 +98,9 @@ class TextInput : public View {
   const std::shared_ptr<TextInputPeer>& peer() const { return peer_; }
   void setPeer(std::shared_ptr<TextInputPeer> peer) { peer_ = std::move(peer); }
 
+  // User edits register their undo here. Typing coalesces into one level per word or burst: an
+  // insertion at the end of the newest run, or a deletion that ends there, joins it unless the
+  // user paused; a run ends after a white-space character and when text is set from code.
   UndoManager& undoManager() { return undoManager_; }
   std::shared_ptr<TextInputAssistantItem> inputAssistantItem() const { return assistantItem_; }
   // The view shown above the keyboard; none by default.
@@ -136,6 +139,9 @@ class TextInput : public View {
   }
   // Clamps and orders the range, then selects it; answers whether the selection moved.
   bool selectClamped(std::int32_t start, std::int32_t end);
+  // The run of typing that the next contiguous key press joins, for one undo level.
+  struct TypingUndo;
+
   void replaceText(Range range, const std::u16string& replacement);
   void registerUndoFor(Range range, const std::u16string& replacement);
   Range rangeToDeleteBackward() const;
@@ -149,6 +155,8 @@ class TextInput : public View {
   bool secureTextEntry_ = false;
   std::optional<std::string> textContentType_;
   UndoManager undoManager_;
+  // Open while the newest undo level is a run of typing that has not ended.
+  std::weak_ptr<TypingUndo> typingUndo_;
   std::shared_ptr<TextInputAssistantItem> assistantItem_;
   std::shared_ptr<View> accessoryView_;
   std::shared_ptr<TextInputPeer> peer_;

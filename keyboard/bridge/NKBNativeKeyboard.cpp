@@ -35,7 +35,8 @@ void NKBNativeKeyboard::initialize(
       new NKBNativeKeyboard(std::make_shared<NKBUnityCallback>(
           onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
           onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
-          onHardwareKeyboardChanged)));
+          onHardwareKeyboardChanged,
+          [](const std::string& line) { platform::Environment::current().log().write(line); })));
   bridge->create();
   std::shared_ptr<NKBNativeKeyboard> previous;
   {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "keyboard/engine/UnityStringExchange.h"
-#include "platform/Environment.h"
 
 namespace {
 char* bufferFor(const std::optional<std::u16string_view>& text) {
@@ -27,7 +26,7 @@ NKBUnityCallback::NKBUnityCallback(
     nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
     nkb_KeyboardCancelCallback onKeyboardCancel, nkb_SpecialKeyPressedCallback onKeyboardDelete,
     nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
-    nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged)
+    nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged, ThrowLog throwLog)
     : textEditUpdate_(onTextEditUpdate),
       autofillUpdate_(onAutofillUpdate),
       keyboardShow_(onKeyboardShow),
@@ -37,7 +36,8 @@ NKBUnityCallback::NKBUnityCallback(
       keyboardCancel_(onKeyboardCancel),
       specialKeyPressed_(onKeyboardDelete),
       keyboardHeightChanged_(onKeyboardHeightChanged),
-      hardwareKeyboardChanged_(onHardwareKeyboardChanged) {}
+      hardwareKeyboardChanged_(onHardwareKeyboardChanged),
+      throwLog_(std::move(throwLog)) {}
 
 template <class Callback, class... Args>
 void NKBUnityCallback::call(Kind kind, Callback callback, Args... args) const {
@@ -97,8 +97,7 @@ void NKBUnityCallback::onHardwareKeyboardChanged(bool connected) const {
 void NKBUnityCallback::reportThrow(Kind kind) const {
   // Once per kind: an engine that throws on every call would otherwise flood the log from the
   // pump. The line names the callback only, never the text it carried.
-  if (threw_[static_cast<std::size_t>(kind)].exchange(true)) return;
-  platform::Environment::current().log().write(
-      std::string(kCallbackNames[static_cast<std::size_t>(kind)]) +
-      " threw; the bridge goes on without it");
+  if (threw_[static_cast<std::size_t>(kind)].exchange(true) || !throwLog_) return;
+  throwLog_(std::string(kCallbackNames[static_cast<std::size_t>(kind)]) +
+            " threw; the bridge goes on without it");
 }

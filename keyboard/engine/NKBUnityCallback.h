@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@
 class NKBUnityCallback {
  public:
   static constexpr std::size_t kKinds = 10;
+  // Where the one line about a callback that threw goes (the system log, as the bridge sets it).
+  using ThrowLog = std::function<void(const std::string& line)>;
 
   NKBUnityCallback(nkb_TextEditUpdateCallback onTextEditUpdate,
                    nkb_AutofillUpdateCallback onAutofillUpdate,
@@ -28,7 +31,8 @@ class NKBUnityCallback {
                    nkb_KeyboardCancelCallback onKeyboardCancel,
                    nkb_SpecialKeyPressedCallback onKeyboardDelete,
                    nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
-                   nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged);
+                   nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged,
+                   ThrowLog throwLog = nullptr);
 
   // An absent text reaches the engine as a null pointer.
   void onTextEditUpdate(const std::optional<std::u16string_view>& text, std::int32_t start,
@@ -88,4 +92,5 @@ class NKBUnityCallback {
   const nkb_HardwareKeyboardChangedCallback hardwareKeyboardChanged_;
   // Which callbacks have thrown; atomic so that the one log line stays one line on any thread.
   mutable std::array<std::atomic<bool>, kKinds> threw_{};
+  const ThrowLog throwLog_;
 };

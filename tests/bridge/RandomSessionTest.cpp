@@ -6,9 +6,8 @@
 #include <random>
 #include <thread>
 
-#include "keyboard/engine/UnityStringExchange.h"
-#include "platform/Environment.h"
 #include "tests/bridge/BridgeSession.h"
+#include "tests/support/SessionInvariants.h"
 
 namespace bridge_test {
 namespace {
@@ -29,34 +28,7 @@ const std::u16string kTexts[] = {u"",           u"a",          u"12",          u
 
 class RandomSessionConcurrency : public BridgeSession {
  protected:
-  // What the engine believes its field holds: what it last sent or last received.
-  std::string engineText_;
-  // A user edit that the bridge could not relay yet (a request was in progress): the engine
-  // learns of it with the next relayed edit.
-  bool unrelayedEdit_ = false;
-  // The engine sent a text update, and then received a user edit before it knew whether its
-  // update was applied. The bridge applies the update when the pump takes it, so the view may
-  // end up with the engine's older text while the engine holds the user's edit, until the next
-  // relayed edit. That race belongs to the protocol; the check waits for the engine's next show
-  // or update.
-  bool updateSent_ = false;
-  bool raced_ = false;
-  // An onKeyboardShow has come and no onKeyboardHide or onKeyboardCancel since.
-  bool showOpen_ = false;
-  // The pump has taken a hide request since that show (and no show request after it in the
-  // same pass, which would supersede it): a hide or cancel must come before the next show.
-  bool hideRequestedSinceShow_ = false;
-  std::size_t callbacksSeen_ = 0;
-  // How often the texts were compared: the sessions must reach quiet points, or the check
-  // would prove nothing.
-  int comparisons_ = 0;
-
-  static std::string utf8(const std::u16string& text) {
-    char* buffer = nkb::toUnityString(text);
-    std::string copy(buffer);
-    std::free(buffer);
-    return copy;
-  }
+  SessionInvariants invariants_{engine_};
 
   void onEngineThread(bool elsewhere, const std::function<void()>& command) {
     if (elsewhere) {
@@ -73,36 +45,32 @@ class RandomSessionConcurrency : public BridgeSession {
       case 0: {
         const auto& text = kTexts[pick(std::size(kTexts))];
         const std::string json = kConfigurations[pick(std::size(kConfigurations))];
+        const auto length = static_cast<std::int32_t>(text.size());
         onEngineThread(elsewhere, [&] {
-          const auto length = static_cast<std::int32_t>(text.size());
           bridge().showKeyboard(text, length, length, std::u16string(json.begin(), json.end()));
         });
-        engineText_ = utf8(text);
-        unrelayedEdit_ = false;
-        updateSent_ = raced_ = false;
+        invariants_.engineShowed(text, length, length);
         break;
       }
       case 1:
         onEngineThread(elsewhere, [&] { bridge().hideKeyboard(); });
+        invariants_.engineHid();
         break;
       case 2: {
         const auto& text = kTexts[pick(std::size(kTexts))];
         onEngineThread(elsewhere, [&] { bridge().updateTextEdit(text, 0, 0); });
-        engineText_ = utf8(text);
-        unrelayedEdit_ = false;
-        updateSent_ = true;
-        raced_ = false;
+        invariants_.engineUpdated(text, 0, 0);
         break;
       }
       case 3:
       case 4:
-        userEdit([&] { return device().type(pick(2) ? u"a1" : u"@.\U0001F600"); });
+        invariants_.userEdits([&] { device().type(pick(2) ? u"a1" : u"@.\U0001F600"); });
         break;
       case 5:
-        userEdit([&] { return device().pressDelete(); });
+        invariants_.userEdits([&] { device().pressDelete(); });
         break;
       case 6:
-        userEdit([&] { return device().pressReturn(); });
+        invariants_.userEdits([&] { device().pressReturn(); });
         break;
       case 7:
         device().dismissKeyboard();
@@ -115,53 +83,12 @@ class RandomSessionConcurrency : public BridgeSession {
         advance(0.05 * (1 + pick(20)));
         break;
     }
-    followCallbacks();
-    if (showOpen_ && bridge().state() == KeyboardState::PendingHide) hideRequestedSinceShow_ = true;
+    invariants_.followCallbacks();
+    invariants_.noteHideRequestTaken();
   }
 
-  void userEdit(const std::function<bool()>& edit) {
-    const bool relayable = !bridge().currentEvent() && device().focusedInput() &&
-                           device().focusedInput()->hash() == bridge().currentView()->getHashCode();
-    const std::u16string before = device().focusedInput() ? device().focusedInput()->text() : u"";
-    edit();
-    const bool changed = device().focusedInput() && device().focusedInput()->text() != before;
-    if (changed && !relayable) unrelayedEdit_ = true;
-  }
-
-  void followCallbacks() {
-    const auto& all = engine_.calls();
-    for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
-      const std::string& call = all[callbacksSeen_];
-      if (call == "show") {
-        ASSERT_FALSE(showOpen_ && hideRequestedSinceShow_)
-            << "a show after a hide request came without a hide or cancel between";
-        showOpen_ = true;
-        hideRequestedSinceShow_ = false;
-      } else if (call == "hide" || call == "cancel") {
-        showOpen_ = false;
-        hideRequestedSinceShow_ = false;
-      } else if (call.rfind("text:", 0) == 0) {
-        engineText_ = engine_.lastText();
-        unrelayedEdit_ = false;
-        raced_ = raced_ || updateSent_;
-      }
-    }
-  }
-
-  void checkTextsAgree() {
-    // Once nothing is queued or in progress, the engine and the focused view agree.
-    if (bridge().state() != KeyboardState::Visible || bridge().currentEvent() || unrelayedEdit_) {
-      return;
-    }
-    if (!platform::Environment::current().mainQueue().pendingCount()) return;
-    advance(0.1);  // let the pump take what the engine sent
-    followCallbacks();
-    if (bridge().state() != KeyboardState::Visible || bridge().currentEvent() || unrelayedEdit_ ||
-        raced_) {
-      return;
-    }
-    ++comparisons_;
-    EXPECT_EQ(utf8(bridge().currentView()->getText()), engineText_);
+  void reportProblems() {
+    for (const std::string& problem : invariants_.takeProblems()) ADD_FAILURE() << problem;
   }
 };
 
@@ -169,19 +96,19 @@ TEST_F(RandomSessionConcurrency, InvariantsHoldOverManyRandomSessions) {
   for (unsigned session = 1; session <= 60; ++session) {
     SCOPED_TRACE("session " + std::to_string(session));
     start(platform::sim::DeviceProfile::phone());
-    engineText_.clear();
-    unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = updateSent_ = raced_ = false;
-    callbacksSeen_ = engine_.calls().size();
+    invariants_.begin();
     if (session % 3 == 0) bridge().enableHardwareKeyboardUpdates();
     std::mt19937 random(session);
-    for (int i = 0; i < 150 && !HasFatalFailure(); ++i) {
+    for (int i = 0; i < 150 && !HasFailure(); ++i) {
       step(random);
-      checkTextsAgree();
+      reportProblems();
+      invariants_.checkTextsAgree();
+      reportProblems();
     }
     EXPECT_EQ(engine_.offThreadCalls(), 0) << "every callback arrives on the main thread";
     if (HasFailure()) break;
   }
-  EXPECT_GT(comparisons_, 500) << comparisons_;
+  EXPECT_GT(invariants_.comparisons(), 500) << invariants_.comparisons();
 }
 
 }  // namespace

@@ -1,0 +1,327 @@
+#include "tests/support/SessionInvariants.h"
+
+#include <cstdlib>
+
+#include "keyboard/bridge/NKBNativeKeyboard.h"
+#include "keyboard/engine/UnityStringExchange.h"
+#include "platform/Environment.h"
+#include "platform/sim/SimulatedDevice.h"
+
+namespace {
+
+// The temporary focus of requestTextEditUpdate ends this long after the call.
+constexpr double kTemporaryFocusSeconds = 3.6;
+
+double now() {
+  return platform::Environment::current().uptime();
+}
+
+std::string utf8(const std::u16string& text) {
+  char* buffer = nkb::toUnityString(text);
+  std::string copy(buffer);
+  std::free(buffer);
+  return copy;
+}
+
+std::string inQuotes(const std::string& text) {
+  return "'" + text + "'";
+}
+
+bool liesInside(std::int64_t start, std::int64_t end, std::size_t length) {
+  return 0 <= start && start <= end && end <= static_cast<std::int64_t>(length);
+}
+
+// The bridge's report of a height in points, in pixels: truncated to whole points, scaled in
+// single precision, truncated again.
+std::uint64_t pixels(double points, double nativeScale) {
+  const auto whole = static_cast<double>(static_cast<std::int32_t>(points));
+  const float scaled = static_cast<float>(whole * nativeScale);
+  return scaled > 0 ? static_cast<std::uint64_t>(scaled) : 0;
+}
+
+// "text:<text>:<start>:<end>", where the text may hold colons.
+struct TextEdit {
+  std::string text;
+  std::int64_t start;
+  std::int64_t end;
+};
+TextEdit parseTextEdit(const std::string& call) {
+  const auto lastColon = call.rfind(':');
+  const auto middleColon = call.rfind(':', lastColon - 1);
+  return {call.substr(5, middleColon - 5),
+          std::strtoll(call.c_str() + middleColon + 1, nullptr, 10),
+          std::strtoll(call.c_str() + lastColon + 1, nullptr, 10)};
+}
+
+}  // namespace
+
+NKBNativeKeyboard& SessionInvariants::bridge() const {
+  return *NKBNativeKeyboard::getInstance();
+}
+
+platform::sim::SimulatedDevice& SessionInvariants::device() const {
+  return *platform::sim::SimulatedDevice::current();
+}
+
+SessionInvariants::~SessionInvariants() {
+  // A stale token is harmless: tokens are never reused, not even by a fresh Environment.
+  if (willHideObserver_) {
+    platform::Environment::current().notificationCenter().removeObserver(*willHideObserver_);
+  }
+}
+
+void SessionInvariants::begin() {
+  auto& center = platform::Environment::current().notificationCenter();
+  if (willHideObserver_) center.removeObserver(*willHideObserver_);
+  willHideObserver_ = center.addObserver(
+      platform::KeyboardNotification::WillHide, [this](const platform::Notification&) {
+        const auto bridge = NKBNativeKeyboard::getInstance();
+        if (bridge && bridge->state() == KeyboardState::Visible) {
+          willHideWhileVisible_ = true;
+        }
+      });
+  willHideWhileVisible_ = keyboardLeftUnreported_ = false;
+  temporaryFocusEnd_.reset();
+  lastExchanged_.reset();
+  callbacksSeen_ = engine_.calls().size();
+  engineText_.clear();
+  engineSelection_.reset();
+  unrelayedEdit_ = updateSent_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
+  restoreRequested_ = false;
+  lastHeight_.reset();
+  hardwareKeyboard_ = false;
+}
+
+void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
+                                     std::int32_t end) {
+  engineRequested();
+  engineSent(text, start, end);
+  updateSent_ = false;
+  showQueued_ = true;
+}
+
+void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t start,
+                                      std::int32_t end) {
+  const bool repeated = lastExchanged_ && lastExchanged_->first == utf8(text) &&
+                        lastExchanged_->second == std::make_pair(start, end);
+  const auto selection = engineSelection_;
+  engineSent(text, start, end);
+  if (repeated) engineSelection_ = selection;
+  updateSent_ = true;
+}
+
+void SessionInvariants::engineSent(const std::u16string& text, std::int32_t start,
+                                   std::int32_t end) {
+  engineText_ = utf8(text);
+  engineSelection_.reset();
+  if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
+  lastExchanged_.emplace(engineText_, std::make_pair(start, end));
+  unrelayedEdit_ = false;
+  raced_ = false;
+}
+
+void SessionInvariants::engineHid() {
+  engineRequested();
+}
+
+void SessionInvariants::engineRestored() {
+  engineRequested();
+  restoreRequested_ = true;
+}
+
+void SessionInvariants::engineRequestedTemporaryFocus() {
+  temporaryFocusEnd_ = now() + kTemporaryFocusSeconds;
+}
+
+void SessionInvariants::engineRequested() {
+  keyboardLeftUnreported_ = false;
+  // A temporary focus that has ended is over; one still running will drop the focus later.
+  if (temporaryFocusEnd_ && now() > *temporaryFocusEnd_) temporaryFocusEnd_.reset();
+}
+
+void SessionInvariants::userEdits(const std::function<void()>& edit) {
+  NKBInputView* const current = bridge().currentView();
+  const bool inProgress = bridge().currentEvent() != nullptr;
+  const std::u16string currentBefore = current->getText();
+  platform::TextInput* focused = device().focusedInput();
+  const bool relayable = !inProgress && focused && focused->hash() == current->getHashCode();
+  const std::u16string before = focused ? focused->text() : u"";
+  edit();
+  focused = device().focusedInput();
+  const bool changed = focused && focused->text() != before;
+  if (changed && !relayable) unrelayedEdit_ = true;
+  // Autofill reaches the bridge's view even without the focus; in the middle of a request its
+  // edit is not relayed either.
+  if (inProgress && bridge().currentView() == current && current->getText() != currentBefore) {
+    unrelayedEdit_ = true;
+  }
+}
+
+void SessionInvariants::passwordAutofilled(std::string password) {
+  if (!password.empty()) passwords_.push_back(std::move(password));
+}
+
+void SessionInvariants::followCallbacks() {
+  bool hideReported = false;
+  const auto& all = engine_.calls();
+  for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
+    const std::string& call = all[callbacksSeen_];
+    if (call == "show") {
+      if (showOpen_ && hideRequestedSinceShow_ && !restoreRequested_) {
+        problem("a show after a hide request came without a hide or cancel between");
+      }
+      showOpen_ = true;
+      hideRequestedSinceShow_ = restoreRequested_ = false;
+    } else if (call == "hide" || call == "cancel") {
+      showOpen_ = false;
+      hideRequestedSinceShow_ = false;
+      hideReported = true;
+    } else if (call.rfind("text:", 0) == 0) {
+      followTextEdit(call);
+    } else if (call.rfind("height:", 0) == 0) {
+      followHeight(call);
+    } else if (call.rfind("hardware:", 0) == 0) {
+      hardwareKeyboard_ = call == "hardware:1";
+    }
+  }
+  if (hideReported) keyboardLeftUnreported_ = false;
+  if (willHideWhileVisible_ && !hideReported && bridge().state() == KeyboardState::Visible) {
+    keyboardLeftUnreported_ = true;
+  }
+  willHideWhileVisible_ = false;
+  for (const std::string& line : device().takeLogLines()) {
+    for (const std::string& password : passwords_) {
+      if (line.find(password) != std::string::npos) {
+        problem("the system log holds an autofilled password: " + inQuotes(line));
+      }
+    }
+  }
+}
+
+void SessionInvariants::followTextEdit(const std::string& call) {
+  const TextEdit edit = parseTextEdit(call);
+  if (!liesInside(edit.start, edit.end, nkb::fromUnityString(edit.text.c_str()).size())) {
+    problem("a relayed selection lies outside its text: " + call);
+  }
+  engineText_ = edit.text;
+  const auto selection =
+      std::make_pair(static_cast<std::int32_t>(edit.start), static_cast<std::int32_t>(edit.end));
+  engineSelection_ = selection;
+  lastExchanged_.emplace(edit.text, selection);
+  unrelayedEdit_ = false;
+  raced_ = raced_ || updateSent_ || showQueued_;
+}
+
+void SessionInvariants::followHeight(const std::string& call) {
+  const std::uint64_t height = std::strtoull(call.c_str() + 7, nullptr, 10);
+  const auto& profile = device().profile();
+  const double scale = platform::Environment::current().screen().nativeScale;
+  if (height != 0 && height != pixels(profile.keyboardHeight, scale) &&
+      height != pixels(profile.keyboardHeight + profile.suggestionBarHeight, scale)) {
+    problem("a reported height is neither 0 nor the keyboard's height in pixels: " + call);
+  }
+  lastHeight_ = height;
+}
+
+void SessionInvariants::noteHideRequestTaken() {
+  if (showOpen_ && bridge().state() == KeyboardState::PendingHide) hideRequestedSinceShow_ = true;
+}
+
+bool SessionInvariants::engineKnowsTheText() const {
+  return bridge().state() == KeyboardState::Visible && !bridge().currentEvent() &&
+         !unrelayedEdit_ && !raced_;
+}
+
+void SessionInvariants::checkTextsAgree() {
+  // Once nothing is queued or in progress, the engine and the focused view agree.
+  if (bridge().state() != KeyboardState::Visible || bridge().currentEvent() || unrelayedEdit_) {
+    return;
+  }
+  if (!platform::Environment::current().mainQueue().pendingCount()) return;
+  device().advance(0.1);  // let the pump take what the engine sent
+  followCallbacks();
+  // A pass of the pump in Visible has taken every request.
+  if (bridge().updatesEnabled() && bridge().state() == KeyboardState::Visible) showQueued_ = false;
+  if (!engineKnowsTheText()) return;
+  ++comparisons_;
+  const std::string viewText = utf8(bridge().currentView()->getText());
+  if (viewText != engineText_) {
+    problem("the engine holds " + inQuotes(engineText_) + ", the view " + inQuotes(viewText));
+  }
+}
+
+void SessionInvariants::checkQuietPoint() {
+  followCallbacks();
+  if (const platform::TextInput* focused = device().focusedInput()) {
+    const auto selection = focused->selectedTextRange();
+    if (!liesInside(selection.start.offset, selection.end.offset, focused->text().size())) {
+      problem("the focused input's selection lies outside its text");
+    }
+  }
+  // Without the pump the bridge does not move on, by design.
+  if (!bridge().updatesEnabled()) return;
+  checkStateAgreesWithKeyboard();
+  checkHiddenWasReported();
+  if (bridge().hardwareKeyboardUpdatesEnabled()) checkHardwareKeyboardKnown();
+  if (engineKnowsTheText()) compareWithFocusedView();
+  showQueued_ = false;  // the pump has taken every request
+}
+
+void SessionInvariants::compareWithFocusedView() {
+  ++comparisons_;
+  const platform::TextInput* focused = device().focusedInput();
+  if (!focused || focused->hash() != bridge().currentView()->getHashCode()) return;
+  const std::string viewText = utf8(focused->text());
+  if (viewText != engineText_) {
+    problem("at rest the engine holds " + inQuotes(engineText_) + ", the view " +
+            inQuotes(viewText));
+    return;
+  }
+  const auto selection = focused->selectedTextRange();
+  if (engineSelection_ && (engineSelection_->first != selection.start.offset ||
+                           engineSelection_->second != selection.end.offset)) {
+    problem("at rest the engine's selection is " + std::to_string(engineSelection_->first) + "-" +
+            std::to_string(engineSelection_->second) + ", the view's " +
+            std::to_string(selection.start.offset) + "-" + std::to_string(selection.end.offset) +
+            " in " + inQuotes(viewText));
+  }
+}
+
+void SessionInvariants::checkStateAgreesWithKeyboard() {
+  const platform::TextInput* focused = device().focusedInput();
+  const bool viewFocused = focused && focused->hash() == bridge().currentView()->getHashCode();
+  const bool keyboardUp =
+      device().keyboardShown() || device().keyboard().hardwareKeyboardAttached();
+  switch (bridge().state()) {
+    case KeyboardState::Visible:
+      if (keyboardLeftUnreported_ || (temporaryFocusEnd_ && now() >= *temporaryFocusEnd_)) break;
+      if (!viewFocused || !keyboardUp) {
+        problem(std::string("the bridge is Visible, yet its view ") +
+                (viewFocused ? "has no keyboard" : "does not hold the focus"));
+      }
+      break;
+    case KeyboardState::Hidden:
+      if (device().keyboardShown()) problem("the bridge is Hidden, yet the keyboard is up");
+      break;
+    default:
+      problem(std::string("the bridge is still ") + keyboardStateName(bridge().state()) +
+              " after every time-out");
+  }
+}
+
+void SessionInvariants::checkHiddenWasReported() {
+  // While showing, a height of 0 is held back by design (a hardware keyboard keeps the soft one
+  // away): only a hidden bridge owes the engine its hide.
+  if (bridge().state() != KeyboardState::Hidden) return;
+  if (showOpen_) problem("the bridge is Hidden, and the engine heard no hide or cancel");
+  if (lastHeight_.value_or(0) != 0) {
+    problem("the bridge is Hidden, and the last height the engine heard is " +
+            std::to_string(*lastHeight_));
+  }
+}
+
+void SessionInvariants::checkHardwareKeyboardKnown() {
+  if (hardwareKeyboard_ != device().keyboard().hardwareKeyboardAttached()) {
+    problem("the engine does not know whether a hardware keyboard is attached");
+  }
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/FakeEngine.h"
+
+namespace platform::sim {
+class SimulatedDevice;
+}
+class NKBNativeKeyboard;
+
+// The invariants of a keyboard session on the simulated device, for the random session test and
+// the session fuzzer alike. It follows what the engine believes (from the commands the engine
+// gives and the callbacks that its FakeEngine records) and holds it against the bridge and the
+// device. Problems are collected as sentences; the caller turns them into failures.
+//
+// The driver reports each engine command and wraps each user edit; it calls followCallbacks
+// after every step, and checkQuietPoint once it has let the clock run past every time-out with
+// no command in between.
+class SessionInvariants {
+ public:
+  explicit SessionInvariants(FakeEngine& engine) : engine_(engine) {}
+  ~SessionInvariants();
+  SessionInvariants(const SessionInvariants&) = delete;
+  SessionInvariants& operator=(const SessionInvariants&) = delete;
+
+  // A fresh session on the current device, before or after its bridge is created. The callbacks
+  // recorded until now are not followed.
+  void begin();
+
+  // --- What the engine does ---------------------------------------------------------------------
+
+  void engineShowed(const std::u16string& text, std::int32_t start, std::int32_t end);
+  // An update that repeats the last text and selection exchanged changes nothing, by design,
+  // even where the user has moved the selection since.
+  void engineUpdated(const std::u16string& text, std::int32_t start, std::int32_t end);
+  void engineHid();
+  // The engine asked for the keyboard again, bypassing its queued requests: the show that
+  // answers may come without a hide after an earlier hide request.
+  void engineRestored();
+  // The engine asked for a temporary focus, which ends by dropping the focus whatever the state:
+  // with a hardware keyboard attached nothing reports that.
+  void engineRequestedTemporaryFocus();
+
+  // --- What the user does -----------------------------------------------------------------------
+
+  // Runs a user action that may edit a text input (typing, pasting, return, delete, autofill).
+  void userEdits(const std::function<void()>& edit);
+  // The user moved the selection: the bridge hears nothing of it until the next edit.
+  void userSelected() { engineSelection_.reset(); }
+  // Autofill gave a password (UTF-8) that must never reach the system log.
+  void passwordAutofilled(std::string password);
+
+  // --- Checks -----------------------------------------------------------------------------------
+
+  // Follows the callbacks recorded since the last call: a show never comes while a hide request
+  // is unanswered; a relayed selection lies inside its text; a reported height is 0 or the
+  // device keyboard's height in pixels. Reads the system log for autofilled passwords.
+  void followCallbacks();
+  // After a step: a hide request taken by the pump since the engine heard a show must be
+  // answered before the next show.
+  void noteHideRequestTaken();
+  // When nothing is queued or in progress, lets the pump take what the engine sent (0.1 s) and
+  // compares the engine's text with the focused view's.
+  void checkTextsAgree();
+  // At rest, the clock run past every time-out: the engine's text and selection equal the
+  // focused view's; the selection lies inside the text; the bridge's state agrees with the
+  // keyboard; a hidden bridge has reported its hide and a height of 0; the engine knows the
+  // hardware keyboard.
+  void checkQuietPoint();
+
+  std::vector<std::string> takeProblems() { return std::exchange(problems_, {}); }
+  // How often the texts were compared: a session that never reaches a quiet point proves
+  // nothing.
+  int comparisons() const { return comparisons_; }
+
+ private:
+  NKBNativeKeyboard& bridge() const;
+  platform::sim::SimulatedDevice& device() const;
+  void problem(std::string sentence) { problems_.push_back(std::move(sentence)); }
+  void followTextEdit(const std::string& call);
+  void followHeight(const std::string& call);
+  // Whether the engine's belief may be held against the view now.
+  bool engineKnowsTheText() const;
+  void compareWithFocusedView();
+  // The engine's text and selection, as a show or an update sends them.
+  void engineSent(const std::u16string& text, std::int32_t start, std::int32_t end);
+  // A show, hide or restore request ends what the bridge may have let pass.
+  void engineRequested();
+  void checkStateAgreesWithKeyboard();
+  void checkHiddenWasReported();
+  void checkHardwareKeyboardKnown();
+
+  FakeEngine& engine_;
+  std::vector<std::string> problems_;
+  std::size_t callbacksSeen_ = 0;
+  int comparisons_ = 0;
+
+  // What the engine believes its field holds: what it last sent or last received.
+  std::string engineText_;
+  // The selection it last sent (when inside the text) or received; none once the user moved it.
+  std::optional<std::pair<std::int32_t, std::int32_t>> engineSelection_;
+  // A user edit that the bridge could not relay yet (a request was in progress): the engine
+  // learns of it with the next relayed edit.
+  bool unrelayedEdit_ = false;
+  // The engine sent a text update, and then received a user edit before it knew whether its
+  // update was applied. The bridge applies the update when the pump takes it, so the view may
+  // end up with the engine's older text while the engine holds the user's edit, until the next
+  // relayed edit. That race belongs to the protocol; the check waits for the engine's next show
+  // or update.
+  bool updateSent_ = false;
+  bool raced_ = false;
+  // Likewise a show request that the pump may not have taken yet: an edit relayed meanwhile is
+  // the previous field's, and the show then replaces the view's text.
+  bool showQueued_ = false;
+  // An onKeyboardShow has come and no onKeyboardHide or onKeyboardCancel since.
+  bool showOpen_ = false;
+  // The pump has taken a hide request since that show (and no show request after it in the
+  // same pass, which would supersede it): a hide or cancel must come before the next show.
+  bool hideRequestedSinceShow_ = false;
+  bool restoreRequested_ = false;
+  // The last text and selection that the engine and the bridge exchanged, either way.
+  std::optional<std::pair<std::string, std::pair<std::int32_t, std::int32_t>>> lastExchanged_;
+  // The keyboard left while the bridge was Visible and the bridge let it pass, as it does right
+  // after a show and for an autofill view: the bridge stays Visible until the engine's next
+  // request.
+  std::optional<std::uint64_t> willHideObserver_;
+  bool willHideWhileVisible_ = false;
+  bool keyboardLeftUnreported_ = false;
+  // When the latest temporary focus ends; the focus may be gone from then on.
+  std::optional<double> temporaryFocusEnd_;
+  // The last height and hardware-keyboard state the engine heard, if any.
+  std::optional<std::uint64_t> lastHeight_;
+  bool hardwareKeyboard_ = false;
+  std::vector<std::string> passwords_;
+};
