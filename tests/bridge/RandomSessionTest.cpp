@@ -24,6 +24,9 @@ const char* const kConfigurations[] = {
     R"({"characterValidation":8,"characterValidatorJSON":"{\"rules\":[]}"})",
     "not json",
 };
+// What an input method marks: kana, kanji, an emoji among letters, more than some limits allow.
+const std::u16string kMarkedTexts[] = {u"\u304B", u"\u304B\u306A", u"\u4EEE\u540D", u"\U0001F600x",
+                                       u"abcdef"};
 const std::u16string kTexts[] = {u"",           u"a",          u"12",          u"x@y.z",
                                  u"h\u00e9llo", u"\U0001F600", u"line\nbreak", u"1.2.3.4"};
 
@@ -50,6 +53,11 @@ class RandomSessionConcurrency : public BridgeSession {
   // How often the texts were compared: the sessions must reach quiet points, or the check
   // would prove nothing.
   int comparisons_ = 0;
+  // Whether the sessions draw input-method compositions too, with the extended callbacks set.
+  bool compositions_ = false;
+  // The last text-edit callback, which each composition update follows at once.
+  std::string lastTextCall_;
+  int compositionUpdates_ = 0;
 
   static std::string utf8(const std::u16string& text) {
     char* buffer = nkb::toUnityString(text);
@@ -69,7 +77,8 @@ class RandomSessionConcurrency : public BridgeSession {
   void step(std::mt19937& random) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const bool elsewhere = pick(2) == 0;
-    switch (pick(12)) {
+    // Without compositions the draws are those the sessions have always made.
+    switch (pick(compositions_ ? 15 : 12)) {
       case 0: {
         const auto& text = kTexts[pick(std::size(kTexts))];
         const std::string json = kConfigurations[pick(std::size(kConfigurations))];
@@ -79,7 +88,10 @@ class RandomSessionConcurrency : public BridgeSession {
         });
         engineText_ = utf8(text);
         unrelayedEdit_ = false;
-        updateSent_ = raced_ = false;
+        // A show races a user edit as an update does. (Modelled in the sessions with
+        // compositions, whose draws reach that case.)
+        updateSent_ = compositions_;
+        raced_ = false;
         break;
       }
       case 1:
@@ -89,7 +101,11 @@ class RandomSessionConcurrency : public BridgeSession {
         const auto& text = kTexts[pick(std::size(kTexts))];
         onEngineThread(elsewhere, [&] { bridge().updateTextEdit(text, 0, 0); });
         engineText_ = utf8(text);
-        unrelayedEdit_ = false;
+        // A text equal to the one the bridge last agreed on only moves the selection: an edit it
+        // could not relay stays in the view. (Modelled in the sessions with compositions, whose
+        // draws reach that case.)
+        unrelayedEdit_ = compositions_ && unrelayedEdit_ && bridge().lastText() &&
+                         utf8(*bridge().lastText()) == engineText_;
         updateSent_ = true;
         raced_ = false;
         break;
@@ -111,6 +127,18 @@ class RandomSessionConcurrency : public BridgeSession {
         device().setHardwareKeyboard(pick(4) == 0);
         break;
 
+      case 12: {
+        const auto& text = kMarkedTexts[pick(std::size(kMarkedTexts))];
+        const auto end = static_cast<std::int32_t>(text.size());
+        userEdit([&] { return device().setMarkedText(text, pick(2) ? end : 0, end); });
+        break;
+      }
+      case 13:
+        userEdit([&] { return device().unmarkText(); });
+        break;
+      case 14:
+        userEdit([&] { return device().setMarkedText(u"", 0, 0); });
+        break;
       default:
         advance(0.05 * (1 + pick(20)));
         break;
@@ -144,8 +172,33 @@ class RandomSessionConcurrency : public BridgeSession {
         engineText_ = engine_.lastText();
         unrelayedEdit_ = false;
         raced_ = raced_ || updateSent_;
+        lastTextCall_ = call;
+      } else if (call.rfind("composition:", 0) == 0) {
+        followCompositionUpdate(call);
+      } else if (call.rfind("refused:", 0) == 0) {
+        const std::string reason = call.substr(8);
+        EXPECT_TRUE(reason == "1" || reason == "2" || reason == "3") << call;
       }
+      if (call.rfind("text:", 0) != 0) lastTextCall_.clear();
     }
+  }
+
+  // An update during a composition repeats the text and selection of the text-edit callback just
+  // before it. (Its end may follow an autofill callback, or come alone when the engine's update
+  // ends it.)
+  void followCompositionUpdate(const std::string& call) {
+    ++compositionUpdates_;
+    const bool ends = call.size() > 6 && call.compare(call.size() - 6, 6, ":-1:-1") == 0;
+    if (ends) return;
+    const std::string withoutRange = call.substr(0, call.rfind(':', call.rfind(':') - 1));
+    EXPECT_EQ("text:" + withoutRange.substr(12), lastTextCall_) << call;
+  }
+
+  // The bridge composes exactly while its current view holds marked text.
+  void checkComposition() {
+    auto* current = dynamic_cast<platform::TextInput*>(bridge().currentView());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(bridge().composing(), current->markedTextRange().has_value());
   }
 
   void checkTextsAgree() {
@@ -163,25 +216,41 @@ class RandomSessionConcurrency : public BridgeSession {
     ++comparisons_;
     EXPECT_EQ(utf8(bridge().currentView()->getText()), engineText_);
   }
+
+  void runSessions(unsigned sessions) {
+    for (unsigned session = 1; session <= sessions; ++session) {
+      SCOPED_TRACE("session " + std::to_string(session));
+      start(platform::sim::DeviceProfile::phone());
+      if (compositions_) {
+        const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+        bridge().setExtendedCallbacks(&callbacks);
+      }
+      engineText_.clear();
+      lastTextCall_.clear();
+      unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = updateSent_ = raced_ = false;
+      callbacksSeen_ = engine_.calls().size();
+      if (session % 3 == 0) bridge().enableHardwareKeyboardUpdates();
+      std::mt19937 random(session);
+      for (int i = 0; i < 150 && !HasFatalFailure(); ++i) {
+        step(random);
+        if (compositions_) checkComposition();
+        checkTextsAgree();
+      }
+      EXPECT_EQ(engine_.offThreadCalls(), 0) << "every callback arrives on the main thread";
+      if (HasFailure()) break;
+    }
+    EXPECT_GT(comparisons_, 500) << comparisons_;
+  }
 };
 
 TEST_F(RandomSessionConcurrency, InvariantsHoldOverManyRandomSessions) {
-  for (unsigned session = 1; session <= 60; ++session) {
-    SCOPED_TRACE("session " + std::to_string(session));
-    start(platform::sim::DeviceProfile::phone());
-    engineText_.clear();
-    unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = updateSent_ = raced_ = false;
-    callbacksSeen_ = engine_.calls().size();
-    if (session % 3 == 0) bridge().enableHardwareKeyboardUpdates();
-    std::mt19937 random(session);
-    for (int i = 0; i < 150 && !HasFatalFailure(); ++i) {
-      step(random);
-      checkTextsAgree();
-    }
-    EXPECT_EQ(engine_.offThreadCalls(), 0) << "every callback arrives on the main thread";
-    if (HasFailure()) break;
-  }
-  EXPECT_GT(comparisons_, 500) << comparisons_;
+  runSessions(60);
+}
+
+TEST_F(RandomSessionConcurrency, InvariantsHoldWithInputMethodCompositions) {
+  compositions_ = true;
+  runSessions(100);
+  EXPECT_GT(compositionUpdates_, 100) << "the sessions must compose, or the check proves nothing";
 }
 
 }  // namespace
