@@ -54,6 +54,17 @@ void hardwareKeyboardChanged(bool connected) {
   if (runningEngine) runningEngine->onHardwareKeyboardChanged(connected);
 }
 
+void compositionUpdate(const char* text, int32_t start, int32_t end, int32_t compositionStart,
+                       int32_t compositionEnd) {
+  const std::string copy = take(const_cast<char*>(text));
+  if (runningEngine) {
+    runningEngine->onCompositionUpdate(copy.c_str(), start, end, compositionStart, compositionEnd);
+  }
+}
+void editRefused(int32_t reason) {
+  if (runningEngine) runningEngine->onEditRefused(reason);
+}
+
 // Uptime to the millisecond, so that printed sessions read (and compare) cleanly.
 double uptimeMillis() {
   return std::round(nkb_sim_uptime() * 1000) / 1000;
@@ -98,6 +109,12 @@ bool DemoEngine::start(const char* profileJSON) {
   nkb_enableUpdates();
   nkb_enableHardwareKeyboardUpdates();
   return accepted;
+}
+
+void DemoEngine::useExtendedCallbacks() {
+  const nkb_ExtendedCallbacks callbacks{sizeof(nkb_ExtendedCallbacks), compositionUpdate,
+                                        editRefused};
+  nkb_setExtendedCallbacks(&callbacks);
 }
 
 void DemoEngine::focus(std::size_t index) {
@@ -193,6 +210,24 @@ void DemoEngine::onKeyboardDelete(std::int32_t specialKeyCode) {
 void DemoEngine::onKeyboardHeightChanged(std::uint64_t pixels) {
   keyboardHeightPixels_ = pixels;
   report({{"heightInPixels", pixels}}, "onKeyboardHeightChanged");
+}
+
+void DemoEngine::onCompositionUpdate(const char* text, std::int32_t start, std::int32_t end,
+                                     std::int32_t compositionStart, std::int32_t compositionEnd) {
+  if (editing_) {
+    states_[*editing_].compositionStart = compositionStart;
+    states_[*editing_].compositionEnd = compositionEnd;
+  }
+  report({{"text", maskedIfSecure(editing_ ? editing_ : lastShown_, text)},
+          {"selectionStart", start},
+          {"selectionEnd", end},
+          {"compositionStart", compositionStart},
+          {"compositionEnd", compositionEnd}},
+         "onCompositionUpdate");
+}
+
+void DemoEngine::onEditRefused(std::int32_t reason) {
+  report({{"reason", reason}}, "onEditRefused");
 }
 
 void DemoEngine::onHardwareKeyboardChanged(bool connected) {

@@ -18,6 +18,9 @@ struct FieldState {
   std::string text;
   std::int32_t selectionStart = 0;
   std::int32_t selectionEnd = 0;
+  // The input method's composition in the text (UTF-16 code units); -1, -1 without one.
+  std::int32_t compositionStart = -1;
+  std::int32_t compositionEnd = -1;
 };
 
 // The demo game's engine side: the form's fields and their focus, driven through the bridge's C
@@ -46,6 +49,10 @@ class DemoEngine {
   // the update pump and the hardware-keyboard poll running, and an empty form. False when the
   // profile was refused (the default phone is used).
   bool start(const char* profileJSON);
+
+  // Hands the bridge the extended callbacks (composition updates, refused edits), which are then
+  // reported like the ten.
+  void useExtendedCallbacks();
 
   // Focus moves, as the game's own UI makes them: a show request for the field, or a hide
   // request when the form loses the focus.
@@ -80,6 +87,9 @@ class DemoEngine {
   void onKeyboardDelete(std::int32_t specialKeyCode);
   void onKeyboardHeightChanged(std::uint64_t pixels);
   void onHardwareKeyboardChanged(bool connected);
+  void onCompositionUpdate(const char* text, std::int32_t start, std::int32_t end,
+                           std::int32_t compositionStart, std::int32_t compositionEnd);
+  void onEditRefused(std::int32_t reason);
 
  private:
   void report(nlohmann::ordered_json arguments, const char* callback);

@@ -89,6 +89,7 @@ class Playground {
 
   int run() {
     engine_.start(nullptr);
+    engine_.useExtendedCallbacks();
     remember("Tab focuses the first field.");
     auto last = std::chrono::steady_clock::now();
     for (;;) {
@@ -101,6 +102,7 @@ class Playground {
       last = now;
       collectLog();
       snapshot_ = takeJson(nkb_sim_snapshot());
+      forgetEndedComposition();
       draw();
     }
   }
@@ -108,7 +110,16 @@ class Playground {
  private:
   // False when the user quits.
   bool handle(int result, wint_t key) {
+    if (result != KEY_CODE_YES && composing() && handleComposingKey(key)) return true;
+    if (result == KEY_CODE_YES && composing() && (key == KEY_BACKSPACE || key == KEY_DC)) {
+      eraseMarked();
+      return true;
+    }
     if (result == KEY_CODE_YES) return handleFunctionKey(static_cast<int>(key));
+    if (inputMethod_ && key > 0x20 && key != 127) {
+      mark(composition_ + utf8Of(static_cast<char32_t>(key)));
+      return true;
+    }
     switch (key) {
       case '\t':
         engine_.focusNext();
@@ -151,10 +162,89 @@ class Playground {
       nkb_sim_autofill(1, kSuggestedUser);
       nkb_sim_autofill(2, kSuggestedPassword);
       remember("(autofill: user name and password)");
+    } else if (key == KEY_F(5)) {
+      if (composing()) commitMarked();
+      inputMethod_ = !inputMethod_;
+      remember(inputMethod_ ? "(input method on: letters compose, Space/Enter commit, Esc cancels)"
+                            : "(input method off)");
     } else if (key == KEY_F(10)) {
       return false;
     }
     return true;
+  }
+
+  // --- The input method ---------------------------------------------------------------------
+
+  bool composing() const { return !composition_.empty(); }
+
+  // Keys while marked text is up: Space or Enter commit, Esc cancels, Backspace erases one
+  // character of it; letters go on composing. Answers whether the key was used.
+  bool handleComposingKey(wint_t key) {
+    switch (key) {
+      case ' ':
+      case '\n':
+      case '\r':
+        commitMarked();
+        return true;
+      case 27:
+        composition_.clear();
+        nkb_sim_setMarkedText("", 0, 0);
+        return true;
+      case 127:
+      case '\b':
+        eraseMarked();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Marks `text` in the focused input, the caret at its end.
+  void mark(const std::string& text) {
+    if (!valueOr(currentView(), "firstResponder", false)) {
+      userAction(false);
+      return;
+    }
+    composition_ = text;
+    const auto end = static_cast<std::int32_t>(utf16Units(text));
+    nkb_sim_setMarkedText(text.c_str(), end, end);
+  }
+
+  void eraseMarked() {
+    auto points = codePoints(composition_);
+    points.pop_back();
+    std::string shorter;
+    for (const auto& point : points) shorter += point;
+    if (shorter.empty()) {
+      composition_.clear();
+      nkb_sim_setMarkedText("", 0, 0);
+    } else {
+      mark(shorter);
+    }
+  }
+
+  void commitMarked() {
+    composition_.clear();
+    nkb_sim_unmarkText();
+  }
+
+  // A composition that the bridge or a focus change ended is over here too.
+  void forgetEndedComposition() {
+    if (composing() && currentView().value("markedRange", nlohmann::json()).is_null()) {
+      composition_.clear();
+    }
+  }
+
+  nlohmann::json currentView() const {
+    const auto view =
+        snapshot_.is_object() ? snapshot_.value("currentView", nlohmann::json()) : nlohmann::json();
+    return view.is_object() ? view : nlohmann::json::object();
+  }
+
+  static std::size_t utf16Units(const std::string& text) {
+    std::size_t units = 0;
+    for (const auto& point : codePoints(text)) units += point.size() == 4 ? 2 : 1;
+    return units;
   }
 
   void userAction(bool reachedAnInput) {
@@ -191,7 +281,9 @@ class Playground {
     attron(A_REVERSE);
     put(rows - 2, 0, " Tab/Shift-Tab field  Enter Return  Backspace delete  Esc dismiss keyboard ",
         columns);
-    put(rows - 1, 0, " F2 hardware keyboard  F3 save credentials  F4 autofill  F10/Ctrl-Q quit ",
+    put(rows - 1, 0,
+        " F2 hardware keyboard  F3 save credentials  F4 autofill  F5 input method  F10/Ctrl-Q "
+        "quit ",
         columns);
     attroff(A_REVERSE);
     refresh();
@@ -236,13 +328,21 @@ class Playground {
     const int end = std::max(start, codePointsBefore(state.text, state.selectionEnd));
     const int room = width - 2;
     const int scroll = std::max(0, end - room + 1);
+    // The input method's provisional text, as the composition updates placed it, is underlined.
+    const int markedStart =
+        state.compositionStart < 0 ? -1 : codePointsBefore(state.text, state.compositionStart);
+    const int markedEnd =
+        state.compositionEnd < 0 ? -1 : codePointsBefore(state.text, state.compositionEnd);
     mvaddstr(row, left, "[");
     for (int cell = 0; cell < room; ++cell) {
       const int at = scroll + cell;
       const bool selected = editing && (at == start || (at >= start && at < end));
+      const bool marked = editing && at >= markedStart && at < markedEnd;
       if (selected) attron(A_REVERSE);
+      if (marked) attron(A_UNDERLINE);
       const std::string& point = at < static_cast<int>(cells.size()) ? cells[at] : " ";
       addstr(point == "\n" ? "↵" : point.c_str());
+      if (marked) attroff(A_UNDERLINE);
       if (selected) attroff(A_REVERSE);
     }
     addstr("]");
@@ -282,6 +382,9 @@ class Playground {
                                     : (hardware ? "not shown (hardware keyboard)" : "down"));
     line("Hardware keyboard", hardware ? "attached (F2 detaches)" : "none (F2 attaches)");
     line("Engine was told", std::string(engine_.hardwareKeyboardConnected() ? "attached" : "none"));
+    line("Input method", inputMethod_ ? (composing() ? "composing \"" + composition_ + "\" (F5 off)"
+                                                     : "on (F5 turns it off)")
+                                      : "off (F5 turns it on)");
     const auto focused = engine_.focused();
     line("Focused field", focused ? engine_.fields()[*focused].label : "(none: press Tab)");
     if (focused) {
@@ -310,6 +413,9 @@ class Playground {
   }
 
   DemoEngine engine_;
+  // The input-method mode, and the marked text it is composing (UTF-8; empty when none).
+  bool inputMethod_ = false;
+  std::string composition_;
   std::deque<std::string> recent_;
   nlohmann::json snapshot_;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include <unicode/unistr.h>
 #include <nlohmann/json.hpp>
 
 #include "demo/DemoEngine.h"
@@ -107,6 +108,15 @@ class Player {
       return nkb_sim_select(parseInt(c.words[0]), parseInt(c.words[1]));
     } else if (v == "dismiss") {
       return nkb_sim_dismissKeyboard();
+    } else if (v == "compose") {
+      const std::int32_t end = icu::UnicodeString::fromUTF8(c.text).length();
+      if (!hasFocusedInput()) return false;
+      nkb_sim_setMarkedText(text, end, end);
+    } else if (v == "commit") {
+      if (!hasFocusedInput()) return false;
+      nkb_sim_unmarkText();
+    } else if (v == "extendedCallbacks") {
+      engine_.useExtendedCallbacks();
     } else if (v == "autofill") {
       if (!nkb_sim_autofill(parseInt(c.words[0]), text)) {
         note("autofill: no input serves type " + c.words[0]);
@@ -126,6 +136,15 @@ class Player {
       }
     }
     return true;
+  }
+
+  // Whether a user action would reach an input: the bridge's current view holds the focus.
+  static bool hasFocusedInput() {
+    char* snapshot = nkb_sim_snapshot();
+    const auto json = nlohmann::json::parse(snapshot ? snapshot : "null", nullptr, false);
+    nkb_freeString(snapshot);
+    const auto view = json.is_object() ? json.value("currentView", nlohmann::json()) : nullptr;
+    return view.is_object() && view.value("firstResponder", false);
   }
 
   std::size_t field(const std::string& name) const {

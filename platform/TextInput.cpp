@@ -65,6 +65,12 @@ TextInput::~TextInput() {
 
 void TextInput::setText(std::u16string text) {
   typingUndo_.reset();  // the run's range no longer describes the text
+  // The composition ends before the text is replaced: code raises no edit notice, the peer hears
+  // of it first.
+  if (marked_) {
+    marked_.reset();
+    if (peer_) peer_->markedTextDidChange(*this);
+  }
   // Compared only for a peer: without one, setting text costs no comparison.
   const bool textChanged = peer_ && text != text_;
   text_ = std::move(text);
@@ -126,6 +132,7 @@ bool TextInput::becomeFirstResponder() {
   Window* w = window();
   if (!w) return false;
   TextInput* previous = w->firstResponder();
+  if (previous && previous->marked_) previous->commitMarkedTextForCode();
   w->setFirstResponder(this);
   tellPeerOfFocus(previous, this);
   if (previous) previous->didEndEditing();
@@ -136,6 +143,8 @@ bool TextInput::becomeFirstResponder() {
 
 bool TextInput::resignFirstResponder() {
   if (!isFirstResponder()) return true;
+  // Committed while the input still holds the focus, so its delegate judges it as the focused one.
+  if (marked_) commitMarkedTextForCode();
   window()->setFirstResponder(nullptr);
   tellPeerOfFocus(this, nullptr);
   tellKeyboardHost(this, nullptr);
@@ -150,11 +159,13 @@ void TextInput::reloadInputViews() {
 }
 
 void TextInput::insertText(const std::u16string& text) {
+  if (marked_) unmarkText();
   const TextRange selected = selection_;
   userReplace({selected.start.offset, selected.end.offset - selected.start.offset}, text);
 }
 
 void TextInput::deleteBackward() {
+  if (marked_) unmarkText();
   const Range range = rangeToDeleteBackward();
   if (range.length > 0) userReplace(range, u"");
 }
@@ -180,7 +191,48 @@ bool TextInput::userReplace(Range range, const std::u16string& replacement) {
 }
 
 void TextInput::userSelect(std::int32_t start, std::int32_t end) {
+  if (marked_) unmarkText();
   selectClamped(start, end);
+}
+
+bool TextInput::setMarkedText(const std::u16string& text, Range selectedRange) {
+  const Range range =
+      marked_ ? *marked_
+              : Range{selection_.start.offset, selection_.end.offset - selection_.start.offset};
+  if (!liesWithin(range, text_.size())) return false;
+  askingAboutMarkedText_ = true;
+  const bool allowed = shouldChangeText(range, text);
+  askingAboutMarkedText_ = false;
+  // The delegate may have changed the text, or ended the composition, while it was asked.
+  if (!allowed || !liesWithin(range, text_.size())) return false;
+  replaceText(range, text);
+  const auto length = static_cast<std::int64_t>(text.size());
+  marked_.reset();
+  if (length > 0) marked_ = Range{range.location, length};
+  const std::int64_t start = std::clamp<std::int64_t>(selectedRange.location, 0, length);
+  const std::int64_t end =
+      std::clamp<std::int64_t>(selectedRange.location + selectedRange.length, start, length);
+  selection_ = {{static_cast<std::int32_t>(range.location + start)},
+                {static_cast<std::int32_t>(range.location + end)}};
+  textDidChange();
+  return true;
+}
+
+void TextInput::unmarkText() {
+  if (!marked_) return;
+  marked_.reset();
+  textDidChange();
+}
+
+std::optional<TextRange> TextInput::markedTextRange() const {
+  if (!marked_) return std::nullopt;
+  const auto start = static_cast<std::int32_t>(marked_->location);
+  return TextRange{{start}, {static_cast<std::int32_t>(marked_->location + marked_->length)}};
+}
+
+void TextInput::commitMarkedTextForCode() {
+  unmarkText();
+  if (peer_) peer_->markedTextDidChange(*this);
 }
 
 void TextInput::replaceText(Range range, const std::u16string& replacement) {

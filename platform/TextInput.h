@@ -93,6 +93,20 @@ class TextInput : public View {
   // The user moves the selection (a drag or tap): clamped and ordered, no delegate notice.
   void userSelect(std::int32_t start, std::int32_t end);
 
+  // Marked text: the input method's provisional text, a range of the text that it still edits.
+  // setMarkedText replaces the marked text (or the selection when nothing is marked) by `text`
+  // through the user-edit path, marks it and selects `selectedRange` inside it (relative to
+  // `text`, clamped to it); an empty text removes the marked text and leaves nothing marked.
+  // Answers whether the edit happened. unmarkText commits the marked text as it stands and raises
+  // the did-change notice. Setting text from code, a focus change and the user's key edits and
+  // selection moves commit the marked text first (setText with no edit notice).
+  bool setMarkedText(const std::u16string& text, Range selectedRange);
+  void unmarkText();
+  std::optional<TextRange> markedTextRange() const;
+  // Whether the input method is composing: the input holds marked text, or the delegate is being
+  // asked about marked text that the input method sets.
+  bool isComposing() const { return marked_.has_value() || askingAboutMarkedText_; }
+
   // The device's mirror of this input, told of every change made by code; none by default.
   // Attaching one raises nothing: the device reads the input's state as it attaches it.
   const std::shared_ptr<TextInputPeer>& peer() const { return peer_; }
@@ -145,6 +159,9 @@ class TextInput : public View {
   void replaceText(Range range, const std::u16string& replacement);
   void registerUndoFor(Range range, const std::u16string& replacement);
   Range rangeToDeleteBackward() const;
+  // Commits the marked text when a focus change ends the composition: the delegate hears the
+  // did-change notice, then the peer.
+  void commitMarkedTextForCode();
 
   std::u16string text_;
   TextRange selection_;
@@ -160,6 +177,8 @@ class TextInput : public View {
   std::shared_ptr<TextInputAssistantItem> assistantItem_;
   std::shared_ptr<View> accessoryView_;
   std::shared_ptr<TextInputPeer> peer_;
+  std::optional<Range> marked_;
+  bool askingAboutMarkedText_ = false;
   int drawCount_ = 0;
   bool touchMoved_ = false;
 };

@@ -28,6 +28,9 @@ class TextInputPeer {
   virtual void traitsDidChange(TextInput& input) { (void)input; }
   virtual void didBecomeFirstResponder(TextInput& input) { (void)input; }
   virtual void didResignFirstResponder(TextInput& input) { (void)input; }
+  // Code or a focus change ended the input method's composition: the marked text was committed
+  // as it stood (setText then replaces it). The device ends its own composition.
+  virtual void markedTextDidChange(TextInput& input) { (void)input; }
   // The focused input asked for its traits to be applied to the keyboard.
   virtual void inputViewsDidReload(TextInput& input) { (void)input; }
 };

@@ -1,5 +1,5 @@
 // The engine side of the native keyboard bridge: every engine-facing function of libnkb, and its
-// ten callbacks raised as ordinary C# events.
+// callbacks (the ten, composition updates and refused edits) raised as ordinary C# events.
 //
 // Threading: Initialize, EnableUpdates, DisableUpdates, EnableHardwareKeyboardUpdates,
 // DisableHardwareKeyboardUpdates and SaveCredentials belong on the main thread. ShowKeyboard,
@@ -22,6 +22,14 @@ namespace Nkb
         }
 
         public Type DelegateType { get; private set; }
+    }
+
+    // Why the bridge refused or changed an edit (nkb_EditRefusedReason).
+    public enum EditRefusedReason
+    {
+        CharacterLimit = 1,
+        Emoji = 2,
+        Validation = 3,
     }
 
     public static class NativeKeyboardBridge
@@ -55,6 +63,12 @@ namespace Nkb
         // The keyboard's height in pixels; 0 once it has gone.
         public static event Action<ulong> KeyboardHeightChanged;
         public static event Action<bool> HardwareKeyboardChanged;
+        // During an input method's composition, after each TextEditUpdated: the whole text, the
+        // selection and the composition's range, in UTF-16 code units; once with -1, -1 when the
+        // composition ends.
+        public static event Action<string, int, int, int, int> CompositionUpdated;
+        // Once for each edit that the bridge refused or changed.
+        public static event Action<EditRefusedReason> EditRefused;
 
         // An exception thrown by an event handler. It is caught here because it must never
         // unwind into native code; the other handlers of the same event still run.
@@ -69,6 +83,13 @@ namespace Nkb
                 KeyboardHideDelegate, KeyboardDoneDelegate, KeyboardNextDelegate,
                 KeyboardCancelDelegate, SpecialKeyPressedDelegate, KeyboardHeightChangedDelegate,
                 HardwareKeyboardChangedDelegate);
+            var extended = new ExtendedCallbacks
+            {
+                Size = (uint)Marshal.SizeOf(typeof(ExtendedCallbacks)),
+                OnCompositionUpdate = Marshal.GetFunctionPointerForDelegate(CompositionUpdateDelegate),
+                OnEditRefused = Marshal.GetFunctionPointerForDelegate(EditRefusedDelegate),
+            };
+            Native.nkb_setExtendedCallbacks(ref extended);
         }
 
         public static bool HasInstance()
@@ -156,6 +177,21 @@ namespace Nkb
         public delegate void HardwareKeyboardChangedCallback(
             [MarshalAs(UnmanagedType.U1)] bool connected);
 
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void CompositionUpdateCallback(IntPtr text, int selectionStart,
+            int selectionEnd, int compositionStart, int compositionEnd);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void EditRefusedCallback(int reason);
+
+        // nkb_ExtendedCallbacks, as this binding knows it.
+        [StructLayout(LayoutKind.Sequential)]
+        internal struct ExtendedCallbacks
+        {
+            public uint Size;
+            public IntPtr OnCompositionUpdate;
+            public IntPtr OnEditRefused;
+        }
+
         // Native code keeps these pointers for the life of the process, so the delegates must
         // never be collected.
         static readonly TextEditUpdateCallback TextEditUpdateDelegate = OnTextEditUpdate;
@@ -170,6 +206,8 @@ namespace Nkb
             OnKeyboardHeightChanged;
         static readonly HardwareKeyboardChangedCallback HardwareKeyboardChangedDelegate =
             OnHardwareKeyboardChanged;
+        static readonly CompositionUpdateCallback CompositionUpdateDelegate = OnCompositionUpdate;
+        static readonly EditRefusedCallback EditRefusedDelegate = OnEditRefused;
 
         [MonoPInvokeCallback(typeof(TextEditUpdateCallback))]
         static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
@@ -233,6 +271,22 @@ namespace Nkb
         static void OnHardwareKeyboardChanged(bool connected)
         {
             Raise(HardwareKeyboardChanged, handler => handler(connected));
+        }
+
+        [MonoPInvokeCallback(typeof(CompositionUpdateCallback))]
+        static void OnCompositionUpdate(IntPtr text, int selectionStart, int selectionEnd,
+            int compositionStart, int compositionEnd)
+        {
+            string decoded = TakeText(text);
+            if (decoded == null) return;
+            Raise(CompositionUpdated, handler =>
+                handler(decoded, selectionStart, selectionEnd, compositionStart, compositionEnd));
+        }
+
+        [MonoPInvokeCallback(typeof(EditRefusedCallback))]
+        static void OnEditRefused(int reason)
+        {
+            Raise(EditRefused, handler => handler((EditRefusedReason)reason));
         }
 
         // Decodes and releases a callback's text before any handler runs; null (reported) if
@@ -336,6 +390,9 @@ namespace Nkb
 
             [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
             internal static extern void nkb_saveCredentials(byte[] domain);
+
+            [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
+            internal static extern void nkb_setExtendedCallbacks(ref ExtendedCallbacks callbacks);
         }
     }
 

@@ -70,6 +70,19 @@ namespace Nkb
             return Native.nkb_sim_select(start, end);
         }
 
+        // The input method marks `text` in place of the marked text (or the selection), selecting
+        // from `selectedStart` to `selectedEnd` inside it; an empty text removes the marked text.
+        public static void SetMarkedText(string text, int selectedStart, int selectedEnd)
+        {
+            Native.nkb_sim_setMarkedText(NativeText.Encode(text), selectedStart, selectedEnd);
+        }
+
+        // The input method commits its marked text as it stands.
+        public static void UnmarkText()
+        {
+            Native.nkb_sim_unmarkText();
+        }
+
         public static bool DismissKeyboard()
         {
             return Native.nkb_sim_dismissKeyboard();
@@ -161,6 +174,13 @@ namespace Nkb
             [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
             [return: MarshalAs(UnmanagedType.U1)]
             internal static extern bool nkb_sim_dismissKeyboard();
+
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            internal static extern void nkb_sim_setMarkedText(byte[] text, int selectedStart,
+                int selectedEnd);
+
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            internal static extern void nkb_sim_unmarkText();
 
             [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
             internal static extern void nkb_sim_setHardwareKeyboard(
@@ -286,6 +306,17 @@ namespace Nkb
             ReturnKeyType = (int)DeviceSnapshot.Number(json, "returnKeyType");
             SecureTextEntry = DeviceSnapshot.Flag(json, "secureTextEntry");
             FirstResponder = DeviceSnapshot.Flag(json, "firstResponder");
+            object marked;
+            var range = json.TryGetValue("markedRange", out marked) ? marked as List<object> : null;
+            if (range != null && range.Count == 2)
+            {
+                MarkedStart = (int)(double)range[0];
+                MarkedEnd = (int)(double)range[1];
+            }
+            else
+            {
+                MarkedStart = MarkedEnd = -1;
+            }
         }
 
         public string Kind { get; private set; }  // "singleLine" or "multiline"
@@ -300,5 +331,8 @@ namespace Nkb
         public int ReturnKeyType { get; private set; }
         public bool SecureTextEntry { get; private set; }
         public bool FirstResponder { get; private set; }
+        // The input method's marked text, in UTF-16 code units; -1, -1 when nothing is marked.
+        public int MarkedStart { get; private set; }
+        public int MarkedEnd { get; private set; }
     }
 }

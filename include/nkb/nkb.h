@@ -220,6 +220,35 @@ typedef enum nkb_CharacterAction {
   NKB_ACTION_REPLACE = 4
 } nkb_CharacterAction;
 
+/* --- Extended callbacks: input-method composition and refused edits ---------------------------
+ *
+ * While the focused field holds an input method's marked (provisional) text, every change reaches
+ * onTextEditUpdate at once with the whole text, marked text included, unvalidated; the field's
+ * rules judge the text when the composition is committed. */
+
+/* Why the bridge refused or changed an edit. */
+typedef enum nkb_EditRefusedReason {
+  NKB_EDIT_REFUSED_CHARACTER_LIMIT = 1, /* the character limit */
+  NKB_EDIT_REFUSED_EMOJI = 2,           /* the field allows no emoji */
+  NKB_EDIT_REFUSED_VALIDATION = 3       /* the validator dropped or changed code units */
+} nkb_EditRefusedReason;
+
+typedef struct nkb_ExtendedCallbacks {
+  uint32_t size; /* sizeof(nkb_ExtendedCallbacks) as the caller was compiled; lets the struct grow */
+  /* After the onTextEditUpdate of each change during a composition, with the composition's range
+   * (UTF-16 code units); once with -1, -1 when it ends. `text` is a malloc'ed buffer that the
+   * engine owns, as onTextEditUpdate's: release it with nkb_freeString. */
+  void (*onCompositionUpdate)(const char* text, int32_t selectionStart, int32_t selectionEnd,
+                              int32_t compositionStart, int32_t compositionEnd);
+  /* Once for each edit that the bridge refused or changed; `reason` is an nkb_EditRefusedReason. */
+  void (*onEditRefused)(int32_t reason);
+} nkb_ExtendedCallbacks;
+
+/* Hands the bridge the extended callbacks; only the members that `size` covers are read, a null
+ * member is never called, NULL clears them all. Main thread. Ignored before nkb_initialize; a new
+ * nkb_initialize keeps them. */
+NKB_API void nkb_setExtendedCallbacks(const nkb_ExtendedCallbacks* callbacks);
+
 #ifdef __cplusplus
 }
 #endif

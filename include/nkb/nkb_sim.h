@@ -40,6 +40,14 @@ NKB_API bool nkb_sim_pressDelete(void);
 NKB_API bool nkb_sim_select(int32_t start, int32_t end);
 NKB_API bool nkb_sim_dismissKeyboard(void);
 
+/* The input method on the focused input. nkb_sim_setMarkedText replaces the marked text (or the
+ * selection when nothing is marked) by `text` and selects from selectedStart to selectedEnd
+ * inside it (relative to the marked text, clamped); an empty text removes the marked text.
+ * nkb_sim_unmarkText commits the marked text as it stands. Both do nothing when no input has the
+ * focus. */
+NKB_API void nkb_sim_setMarkedText(const char* text, int32_t selectedStart, int32_t selectedEnd);
+NKB_API void nkb_sim_unmarkText(void);
+
 /* Attaches or detaches a hardware keyboard. */
 NKB_API void nkb_sim_setHardwareKeyboard(bool attached);
 
@@ -61,7 +69,8 @@ NKB_API bool nkb_sim_credentialSaved(const char* domain, const char* account,
  * (null without a bridge): {"kind" ("singleLine", "multiline"), "autofillType", "text",
  * "selectionStart", "selectionEnd", "keyboardType", "autocorrectionType",
  * "autocapitalizationType", "returnKeyType" (the platform's values), "secureTextEntry",
- * "firstResponder"}. A secure view's text is given as bullets, one per character. Free with
+ * "firstResponder", "markedRange" ([start, end] of the input method's marked text, or null)}.
+ * A secure view's text is given as bullets, one per character. Free with
  * nkb_freeString. */
 NKB_API char* nkb_sim_snapshot(void);
 

@@ -57,7 +57,7 @@ NKBNativeKeyboard::NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> cal
     : unityCallback_(std::move(callback)),
       unityEventQueue_(std::make_unique<NKBThreadsafeQueue>()),
       metrics_(views_),
-      relay_(*unityCallback_, views_, currentEvent_),
+      relay_(*unityCallback_, extendedCallbacks_, views_, currentEvent_),
       pump_(*this, kUpdatePeriodSeconds,
             [](NKBNativeKeyboard& bridge) { return bridge.pumpPass(); }),
       hardwareKeyboardPoll_(*this, kHardwareKeyboardPollSeconds, [](NKBNativeKeyboard& bridge) {

@@ -129,6 +129,13 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   const HiddenViews::AutofillViews& autofillViews() const { return views_.autofillViews(); }
   const NKBTextValidator& textValidator() const { return relay_.textValidator(); }
   const std::shared_ptr<platform::Window>& window() const { return views_.window(); }
+  bool composing() const { return relay_.composing(); }
+
+  // The engine's extended callbacks (main thread); a bridge made again keeps its predecessor's.
+  const ExtendedCallbacks& extendedCallbacks() const { return extendedCallbacks_; }
+  void setExtendedCallbacks(const nkb_ExtendedCallbacks* callbacks) {
+    extendedCallbacks_.set(callbacks);
+  }
 
  private:
   explicit NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> callback);
@@ -176,6 +183,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   bool hardwareKeyboardConnected_ = false;
   HiddenViews views_;
   KeyboardMetrics metrics_;
+  ExtendedCallbacks extendedCallbacks_;
   TextRelay relay_;
   PollingChain pump_;
   PollingChain hardwareKeyboardPoll_;

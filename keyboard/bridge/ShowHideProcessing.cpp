@@ -16,6 +16,7 @@ const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent
 }  // namespace
 
 void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
+  relay_.discardComposition();
   const auto& configuration = configurationOf(event);
   relay_.adoptRules(configuration);
 
@@ -65,5 +66,6 @@ void NKBNativeKeyboard::configureKeyboardType(const NKBKeyboardShowEvent& event)
 }
 
 void NKBNativeKeyboard::processKeyboardHideEvent(const NKBKeyboardHideEvent&) {
+  relay_.endComposition();
   handle(nkb::HideProcessed{});
 }

@@ -9,6 +9,7 @@
 #include "keyboard/util/NKBUtil.h"
 #include "nkb/nkb.h"
 #include "platform/Environment.h"
+#include "platform/TextBoundaries.h"
 
 namespace {
 
@@ -34,6 +35,17 @@ Selection selectionOf(const platform::TextInput& input) {
   const auto beginning = input.beginningOfDocument();
   return {narrow(input.offsetFromPosition(beginning, range.start)),
           narrow(input.offsetFromPosition(beginning, range.end))};
+}
+
+// The longest prefix of `text` within `room` code units that ends between two user-perceived
+// characters.
+std::u16string prefixThatFits(const std::u16string& text, std::uint64_t room) {
+  std::u16string prefix;
+  for (const std::u16string& character : platform::userPerceivedCharacters(text)) {
+    if (prefix.size() + character.size() > room) break;
+    prefix += character;
+  }
+  return prefix;
 }
 
 }  // namespace
@@ -66,6 +78,8 @@ bool TextRelay::shouldChangeTextInRange(platform::TextView& view, platform::Rang
 bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
                              const std::u16string& replacement) {
   if (replacement.empty()) return true;  // deleting is always allowed
+  // Marked text is provisional: the field's rules judge it once it is committed.
+  if (input.isComposing()) return true;
   if (lineType_ != kMultiLineNewline && replacement == u"\n") {
     engine_.onKeyboardDone();
     return false;
@@ -78,9 +92,13 @@ bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
     const std::int64_t removed = std::clamp<std::int64_t>(range.length, 0, length - location);
     const auto resulting = static_cast<std::uint64_t>(
         length - removed + static_cast<std::int64_t>(replacement.size()));
-    if (resulting > characterLimit_) return false;
+    if (resulting > characterLimit_) {
+      refuse(NKB_EDIT_REFUSED_CHARACTER_LIMIT);
+      return false;
+    }
   }
   if (input.isFirstResponder() && !emojisAllowed_ && NKBUtil::containsEmoji(replacement)) {
+    refuse(NKB_EDIT_REFUSED_EMOJI);
     return false;
   }
   return true;
@@ -109,27 +127,42 @@ void TextRelay::textViewDidChange(platform::TextView& view) {
 }
 
 void TextRelay::relayEdit(platform::TextInput& input, bool isTextField) {
-  const Selection selection = selectionOf(input);
+  if (input.isComposing()) {
+    relayComposition(input);
+    return;
+  }
+  if (composition_) {
+    commitComposition(input, isTextField);
+    return;
+  }
   if (requestInProgress_)
     return;  // a show or hide is in progress: the next relayed edit carries it
 
-  if (characterValidation_ != 0) {
-    const std::u16string& old = input.text();
-    const std::int32_t selectionStart =
-        wrappingAdd(selection.end, -static_cast<std::int64_t>(selection.start)) > 0
-            ? selection.start
-            : -1;
-    textValidator_.validate(u"", old, selection.start, selectionStart);
-    const std::u16string& validated = textValidator_.resultText();
-    if (!nkb::sameCodeUnits(validated, old)) {
-      const auto growth =
-          static_cast<std::int64_t>(validated.size()) - static_cast<std::int64_t>(old.size());
-      input.undoManager().removeAllActions();
-      input.setText(validated);
-      moveCaret(input, isTextField, wrappingAdd(selection.start, growth));
-    }
-  }
+  const bool validatorChanged = writeBackValidated(input, isTextField);
+  relayToEngine(input, isTextField);
+  // After the text, so the engine knows what the refusal left.
+  if (validatorChanged) refuse(NKB_EDIT_REFUSED_VALIDATION);
+}
 
+bool TextRelay::writeBackValidated(platform::TextInput& input, bool isTextField) {
+  if (characterValidation_ == 0) return false;
+  const Selection selection = selectionOf(input);
+  const std::u16string& old = input.text();
+  const std::int32_t selectionStart =
+      wrappingAdd(selection.end, -static_cast<std::int64_t>(selection.start)) > 0 ? selection.start
+                                                                                  : -1;
+  textValidator_.validate(u"", old, selection.start, selectionStart);
+  const std::u16string& validated = textValidator_.resultText();
+  if (nkb::sameCodeUnits(validated, old)) return false;
+  const auto growth =
+      static_cast<std::int64_t>(validated.size()) - static_cast<std::int64_t>(old.size());
+  input.undoManager().removeAllActions();
+  input.setText(validated);
+  moveCaret(input, isTextField, wrappingAdd(selection.start, growth));
+  return true;
+}
+
+void TextRelay::relayToEngine(platform::TextInput& input, bool isTextField) {
   const Selection relayed = selectionOf(input);
   engine_.onTextEditUpdate(input.text(), relayed.start, relayed.end);
   if (isTextField) {
@@ -156,6 +189,100 @@ void TextRelay::moveCaret(platform::TextInput& input, bool isTextField, std::int
   }
 }
 
+// --- Compositions ------------------------------------------------------------------------------
+
+void TextRelay::relayComposition(platform::TextInput& input) {
+  const platform::TextRange marked = *input.markedTextRange();
+  composition_ = Composition{marked.start.offset, marked.end.offset - marked.start.offset,
+                             static_cast<std::int64_t>(input.text().size())};
+  if (requestInProgress_) return;  // as for any edit: the next relayed change carries it
+  // As typed: the input method owns the marked text, so nothing is judged or written back.
+  const Selection selection = selectionOf(input);
+  engine_.onTextEditUpdate(input.text(), selection.start, selection.end);
+  extended_.onCompositionUpdate(input.text(), selection.start, selection.end, marked.start.offset,
+                                marked.end.offset);
+  lastText_ = input.text();
+  lastSelectionStartPosition_ = selection.start;
+  lastSelectionEndPosition_ = selection.end;
+}
+
+void TextRelay::commitComposition(platform::TextInput& input, bool isTextField) {
+  const Composition ended = *composition_;
+  composition_.reset();
+  // The committed text is the marked range, shrunk by whatever the last change removed (an
+  // empty marked text removes it all).
+  const auto length = static_cast<std::int64_t>(input.text().size());
+  const std::int64_t location = std::clamp<std::int64_t>(ended.start, 0, length);
+  const std::int64_t committed =
+      std::clamp<std::int64_t>(ended.length + length - ended.textLength, 0, length - location);
+  auto refused = judgeCommit(input, isTextField, {location, committed});
+  if (writeBackValidated(input, isTextField) && !refused) refused = NKB_EDIT_REFUSED_VALIDATION;
+  // While a request waits, as for any edit, the next relayed edit carries the commit; a show or
+  // hide that ends the composition itself relays it first.
+  if (!requestInProgress_ || endingForRequest_) {
+    relayToEngine(input, isTextField);
+    extended_.onCompositionUpdate(input.text(), lastSelectionStartPosition_,
+                                  lastSelectionEndPosition_, -1, -1);
+  }
+  if (refused) refuse(*refused);
+}
+
+std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput& input,
+                                                            bool isTextField,
+                                                            platform::Range committed) {
+  const std::u16string& text = input.text();
+  const auto location = static_cast<std::size_t>(committed.location);
+  const std::u16string piece = text.substr(location, static_cast<std::size_t>(committed.length));
+  std::u16string kept;
+  nkb_EditRefusedReason reason;
+  if (!emojisAllowed_ && NKBUtil::containsEmoji(piece)) {
+    reason = NKB_EDIT_REFUSED_EMOJI;  // refused whole, as a typed edit with an emoji is
+  } else {
+    // Unlike a typed edit, a commit is cut whatever the emoji policy: the user never saw the
+    // limit while composing.
+    if (characterLimit_ == 0) return std::nullopt;
+    const std::uint64_t before = text.size() - piece.size();
+    const std::uint64_t room = before >= characterLimit_ ? 0 : characterLimit_ - before;
+    if (piece.size() <= room) return std::nullopt;
+    kept = prefixThatFits(piece, room);
+    reason = NKB_EDIT_REFUSED_CHARACTER_LIMIT;
+  }
+  std::u16string judged = text;
+  judged.replace(location, piece.size(), kept);
+  input.undoManager().removeAllActions();
+  input.setText(std::move(judged));
+  moveCaret(input, isTextField,
+            narrow(committed.location + static_cast<std::int64_t>(kept.size())));
+  return reason;
+}
+
+void TextRelay::endComposition() {
+  if (!composition_) return;
+  auto* input = dynamic_cast<platform::TextInput*>(views_.current());
+  if (input && input->markedTextRange()) {
+    endingForRequest_ = true;
+    input->unmarkText();  // its did-change commits
+    endingForRequest_ = false;
+    return;
+  }
+  // The composing view is no longer current: nothing is left to commit.
+  composition_.reset();
+}
+
+void TextRelay::discardComposition() {
+  if (!composition_) return;
+  auto* input = dynamic_cast<platform::TextInput*>(views_.current());
+  const auto marked = input ? input->markedTextRange() : std::nullopt;
+  composition_.reset();
+  if (!marked) return;
+  std::u16string text = input->text();
+  text.erase(static_cast<std::size_t>(marked->start.offset),
+             static_cast<std::size_t>(marked->end.offset - marked->start.offset));
+  input->setText(std::move(text));
+  const Selection selection = selectionOf(*input);
+  extended_.onCompositionUpdate(input->text(), selection.start, selection.end, -1, -1);
+}
+
 // --- End of editing and the delete key ----------------------------------------------------------
 
 void TextRelay::textFieldDidEndEditing(platform::TextField& field) {
@@ -173,6 +300,12 @@ void TextRelay::textFieldDidDelete() {
 void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                                     std::int32_t selectionEndPosition, bool forced) {
   NKBInputView& view = *views_.current();
+  const bool composing = composition_.has_value();
+  if (composing) {
+    if (!forced && nkb::sameCodeUnits(text, view.getText())) return;  // the engine's echo
+    composition_.reset();
+    forced = true;  // the engine's text wins over the marked text
+  }
   try {
     if (forced || !lastText_ || !nkb::sameCodeUnits(text, *lastText_)) {
       view.changeText(text);
@@ -189,5 +322,9 @@ void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
   } catch (const std::exception&) {
     // A refused update leaves the view as the platform left it; the engine's next update or the
     // user's next edit brings both sides together again.
+  }
+  if (composing) {
+    extended_.onCompositionUpdate(view.getText(), lastSelectionStartPosition_,
+                                  lastSelectionEndPosition_, -1, -1);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+#include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
 #include "keyboard/events/NKBIUnityEvent.h"
 #include "keyboard/validation/NKBTextValidator.h"
@@ -15,13 +16,22 @@
 // what the user may type; every edit of the current view is validated, written back and relayed
 // with its selection; the engine's own text updates go the other way. It is the delegate of
 // every hidden view. Main thread only.
+//
+// An input method's composition is relayed as it is typed, marked text included, unjudged and
+// never written back, so that the input method keeps its marked text; the committed text is
+// then judged as one edit typed at its place (emoji policy, character limit cut at a
+// user-perceived character, validator). The engine hears why an edit was refused or changed
+// through its extended callbacks.
 class TextRelay final : public InputViewsDelegate {
  public:
   // `requestInProgress` is the show or hide request that the pump is carrying out, if any: an
   // edit made meanwhile is not relayed (the next relayed edit carries it).
-  TextRelay(const NKBUnityCallback& engine, const HiddenViews& views,
-            const std::shared_ptr<NKBIUnityEvent>& requestInProgress)
-      : engine_(engine), views_(views), requestInProgress_(requestInProgress) {}
+  TextRelay(const NKBUnityCallback& engine, const ExtendedCallbacks& extended,
+            const HiddenViews& views, const std::shared_ptr<NKBIUnityEvent>& requestInProgress)
+      : engine_(engine),
+        extended_(extended),
+        views_(views),
+        requestInProgress_(requestInProgress) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
@@ -40,10 +50,19 @@ class TextRelay final : public InputViewsDelegate {
   void textFieldDidEndEditing(platform::TextField& field) override;
   void textFieldDidDelete() override;
 
+  // Commits the current view's composition, if any, and relays the judged text: a hide request
+  // ends a composition so before it is carried out.
+  void endComposition();
+  // Drops the current view's marked text, if any: a show request, like an engine text update,
+  // brings the engine's text, which wins (the engine already holds the provisional text).
+  void discardComposition();
+
   // --- From the engine --------------------------------------------------------------------------
 
   // Puts the engine's text and selection in the current view. Unless `forced`, a text equal to
-  // the last one known only moves the selection, and only when it differs.
+  // the last one known only moves the selection, and only when it differs. During a composition
+  // an update equal to the view's text changes nothing; any other ends the composition and the
+  // engine's text wins, marked text discarded.
   void applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                            std::int32_t selectionEndPosition, bool forced);
 
@@ -56,6 +75,7 @@ class TextRelay final : public InputViewsDelegate {
   const NKBTextValidator& textValidator() const { return textValidator_; }
   // The text and selection that the engine and the current view last agreed on.
   const std::optional<std::u16string>& lastText() const { return lastText_; }
+  bool composing() const { return composition_.has_value(); }
   std::int32_t lastSelectionStartPosition() const { return lastSelectionStartPosition_; }
   std::int32_t lastSelectionEndPosition() const { return lastSelectionEndPosition_; }
 
@@ -64,9 +84,24 @@ class TextRelay final : public InputViewsDelegate {
                     const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
   void relayEdit(platform::TextInput& input, bool isTextField);
+  // Validates the whole text and writes it back when the validator changed it; answers whether it
+  // did.
+  bool writeBackValidated(platform::TextInput& input, bool isTextField);
+  // Hands the input's text and selection to the engine and remembers them as agreed.
+  void relayToEngine(platform::TextInput& input, bool isTextField);
   void moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret);
+  void refuse(nkb_EditRefusedReason reason) const { extended_.onEditRefused(reason); }
+
+  // The composition path.
+  void relayComposition(platform::TextInput& input);
+  void commitComposition(platform::TextInput& input, bool isTextField);
+  // Applies the emoji policy and the character limit to the text committed at `committed`,
+  // writing back what they leave; answers the reason when they refused or cut it.
+  std::optional<nkb_EditRefusedReason> judgeCommit(platform::TextInput& input, bool isTextField,
+                                                   platform::Range committed);
 
   const NKBUnityCallback& engine_;
+  const ExtendedCallbacks& extended_;
   const HiddenViews& views_;
   const std::shared_ptr<NKBIUnityEvent>& requestInProgress_;
 
@@ -75,6 +110,17 @@ class TextRelay final : public InputViewsDelegate {
   std::int32_t lineType_ = 0;
   std::uint64_t characterLimit_ = 0;
   NKBTextValidator textValidator_;
+
+  // The composition under way: its marked range and the text's length when it was last relayed,
+  // which place the committed text once the marked range is gone.
+  struct Composition {
+    std::int64_t start = 0;
+    std::int64_t length = 0;
+    std::int64_t textLength = 0;
+  };
+  std::optional<Composition> composition_;
+  // A show or hide request is ending the composition (endComposition).
+  bool endingForRequest_ = false;
 
   std::optional<std::u16string> lastText_;
   std::int32_t lastSelectionStartPosition_ = 0;

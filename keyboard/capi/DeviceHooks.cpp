@@ -19,6 +19,12 @@ std::string bullets(const std::u16string& text) {
   return shown;
 }
 
+nlohmann::json markedRange(const platform::TextInput& input) {
+  const auto marked = input.markedTextRange();
+  if (!marked) return nullptr;
+  return {marked->start.offset, marked->end.offset};
+}
+
 nlohmann::json viewSnapshot(NKBInputView* view) {
   auto* input = dynamic_cast<platform::TextInput*>(view);
   if (input == nullptr) return nullptr;
@@ -35,6 +41,7 @@ nlohmann::json viewSnapshot(NKBInputView* view) {
       {"returnKeyType", input->returnKeyType()},
       {"secureTextEntry", input->isSecureTextEntry()},
       {"firstResponder", input->isFirstResponder()},
+      {"markedRange", markedRange(*input)},
   };
 }
 

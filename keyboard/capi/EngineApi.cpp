@@ -7,6 +7,7 @@
 #include "keyboard/capi/AbiGuard.h"
 #include "keyboard/capi/CurrentBridge.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+#include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/UnityStringExchange.h"
 #include "nkb/nkb.h"
 
@@ -35,10 +36,16 @@ void nkb_initialize(
     nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
     nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
   guarded("nkb_initialize", [&] {
+    // The extended callbacks outlive the bridge they were given to.
+    ExtendedCallbacks kept;
+    if (auto previous = currentBridge()) kept = previous->extendedCallbacks();
     NKBNativeKeyboard::initialize(onTextEditUpdate, onAutofillUpdate, onKeyboardShow,
                                   onKeyboardHide, onKeyboardDone, onKeyboardNext, onKeyboardCancel,
                                   onKeyboardDelete, onKeyboardHeightChanged,
                                   onHardwareKeyboardChanged);
+    const nkb_ExtendedCallbacks callbacks{sizeof(nkb_ExtendedCallbacks), kept.compositionUpdate(),
+                                          kept.editRefused()};
+    NKBNativeKeyboard::getInstance()->setExtendedCallbacks(&callbacks);
   });
 }
 
@@ -102,6 +109,11 @@ void nkb_saveCredentials(const char* domain) {
   withBridge("nkb_saveCredentials", [&](NKBNativeKeyboard& bridge) {
     bridge.saveCredentials(nkb::fromUnityString(domain));
   });
+}
+
+void nkb_setExtendedCallbacks(const nkb_ExtendedCallbacks* callbacks) {
+  withBridge("nkb_setExtendedCallbacks",
+             [&](NKBNativeKeyboard& bridge) { bridge.setExtendedCallbacks(callbacks); });
 }
 
 void nkb_freeString(char* buffer) {

@@ -61,6 +61,12 @@ class SimulatedDevice final : public KeyboardHost {
   bool pressDelete();
   // The user drags the selection: clamped and ordered, no delegate notice.
   bool select(std::int32_t start, std::int32_t end);
+  // The input method: marks `text` in place of the marked text (or the selection), selecting
+  // from `selectedStart` to `selectedEnd` inside it; an empty text removes the marked text.
+  bool setMarkedText(const std::u16string& text, std::int32_t selectedStart,
+                     std::int32_t selectedEnd);
+  // The input method commits its marked text as it stands.
+  bool unmarkText();
   // The keyboard's dismiss key: the input resigns (ending its editing), then the keyboard leaves.
   bool dismissKeyboard();
   // Autofill: the input of the key window whose content type is `contentType` gets `text` as one

@@ -67,6 +67,22 @@ bool SimulatedDevice::select(std::int32_t start, std::int32_t end) {
   return true;
 }
 
+bool SimulatedDevice::setMarkedText(const std::u16string& text, std::int32_t selectedStart,
+                                    std::int32_t selectedEnd) {
+  TextInput* input = focusedInput();
+  if (!input) return false;
+  input->setMarkedText(text,
+                       {selectedStart, static_cast<std::int64_t>(selectedEnd) - selectedStart});
+  return true;
+}
+
+bool SimulatedDevice::unmarkText() {
+  TextInput* input = focusedInput();
+  if (!input) return false;
+  input->unmarkText();
+  return true;
+}
+
 bool SimulatedDevice::dismissKeyboard() {
   TextInput* input = focusedInput();
   if (!input) return false;

@@ -38,7 +38,8 @@ TEST_F(ApiSession, AnIntegerFieldSessionAsTheSnapshotShowsIt) {
                                                   {"autocapitalizationType", 0},
                                                   {"returnKeyType", 9},
                                                   {"secureTextEntry", false},
-                                                  {"firstResponder", true}}));
+                                                  {"firstResponder", true},
+                                                  {"markedRange", nullptr}}));
 }
 
 TEST_F(ApiSession, ReturnDismissAndHideReachTheEngine) {

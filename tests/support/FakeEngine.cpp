@@ -53,6 +53,18 @@ void onKeyboardHeightChanged(uint64_t pixels) {
 void onHardwareKeyboardChanged(bool connected) {
   recordLine(std::string("hardware:") + (connected ? "1" : "0"));
 }
+void onCompositionUpdate(const char* text, int32_t start, int32_t end, int32_t compositionStart,
+                         int32_t compositionEnd) {
+  if (FakeEngine* engine = ::engine()) {
+    // The text is the engine's, as onTextEditUpdate's.
+    engine->record("composition:" + engine->takeText(const_cast<char*>(text)) + ":" +
+                   std::to_string(start) + ":" + std::to_string(end) + ":" +
+                   std::to_string(compositionStart) + ":" + std::to_string(compositionEnd));
+  }
+}
+void onEditRefused(int32_t reason) {
+  recordLine("refused:" + std::to_string(reason));
+}
 
 }  // namespace
 
@@ -73,6 +85,10 @@ void FakeEngine::initialize(Initialize initializeWith) {
   initializeWith(onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
                  onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
                  onHardwareKeyboardChanged);
+}
+
+nkb_ExtendedCallbacks FakeEngine::extendedCallbacks() {
+  return {sizeof(nkb_ExtendedCallbacks), onCompositionUpdate, onEditRefused};
 }
 
 void FakeEngine::record(std::string line) {

@@ -9,7 +9,8 @@
 
 // A recording engine: the ten callbacks append one line each, in arrival order, e.g.
 // "text:12:2:2", "autofill:user:1", "show", "hide", "done", "next", "cancel", "special:1",
-// "height:873", "hardware:1" (a null text reads "<null>"). Text buffers are released as the
+// "height:873", "hardware:1" (a null text reads "<null>"), and from the extended callbacks
+// "composition:かな:4:4:2:4" and "refused:1". Text buffers are released as the
 // engine owns them. Callbacks may arrive on any thread. One engine records at a time (the
 // callbacks are plain C functions).
 class FakeEngine {
@@ -34,6 +35,8 @@ class FakeEngine {
   void initialize(Initialize initializeWith);
   // Creates the linked-in bridge with this engine's callbacks.
   void initializeBridge();
+  // The extended callbacks that record here, `size` filled in.
+  static nkb_ExtendedCallbacks extendedCallbacks();
 
   // Every line since the last take, oldest first.
   std::vector<std::string> take();

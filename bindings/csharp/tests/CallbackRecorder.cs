@@ -34,6 +34,8 @@ namespace Nkb.Tests
             NativeKeyboardBridge.SpecialKeyPressed += OnSpecialKey;
             NativeKeyboardBridge.KeyboardHeightChanged += OnHeight;
             NativeKeyboardBridge.HardwareKeyboardChanged += OnHardwareKeyboard;
+            NativeKeyboardBridge.CompositionUpdated += OnComposition;
+            NativeKeyboardBridge.EditRefused += OnEditRefused;
             NativeKeyboardBridge.CallbackFailed += OnFailure;
         }
 
@@ -49,10 +51,13 @@ namespace Nkb.Tests
             NativeKeyboardBridge.SpecialKeyPressed -= OnSpecialKey;
             NativeKeyboardBridge.KeyboardHeightChanged -= OnHeight;
             NativeKeyboardBridge.HardwareKeyboardChanged -= OnHardwareKeyboard;
+            NativeKeyboardBridge.CompositionUpdated -= OnComposition;
+            NativeKeyboardBridge.EditRefused -= OnEditRefused;
             NativeKeyboardBridge.CallbackFailed -= OnFailure;
         }
 
-        // Every event so far, in order, e.g. "shown", "height 873", "text Hi 2 2", "special 1".
+        // Every event so far, in order, e.g. "shown", "height 873", "text Hi 2 2", "special 1",
+        // "composition か 1 1 0 1", "refused CharacterLimit".
         public List<string> Events
         {
             get { lock (gate) return new List<string>(events); }
@@ -153,6 +158,17 @@ namespace Nkb.Tests
         void OnHardwareKeyboard(bool connected)
         {
             Record("hardware " + (connected ? "attached" : "detached"));
+        }
+
+        void OnComposition(string text, int start, int end, int compositionStart, int compositionEnd)
+        {
+            Record("composition " + text + " " + start + " " + end + " " + compositionStart + " " +
+                compositionEnd);
+        }
+
+        void OnEditRefused(EditRefusedReason reason)
+        {
+            Record("refused " + reason);
         }
 
         void OnFailure(Exception exception)

@@ -99,6 +99,16 @@ bool nkb_sim_dismissKeyboard(void) {
                   [](SimulatedDevice& device) { return device.dismissKeyboard(); });
 }
 
+void nkb_sim_setMarkedText(const char* text, int32_t selectedStart, int32_t selectedEnd) {
+  onDevice("nkb_sim_setMarkedText", [&](SimulatedDevice& device) {
+    return device.setMarkedText(nkb::fromUnityString(text), selectedStart, selectedEnd);
+  });
+}
+
+void nkb_sim_unmarkText(void) {
+  onDevice("nkb_sim_unmarkText", [](SimulatedDevice& device) { return device.unmarkText(); });
+}
+
 void nkb_sim_setHardwareKeyboard(bool attached) {
   onDevice("nkb_sim_setHardwareKeyboard", [&](SimulatedDevice& device) {
     device.setHardwareKeyboard(attached);

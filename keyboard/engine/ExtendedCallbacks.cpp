@@ -1,0 +1,32 @@
+#include "keyboard/engine/ExtendedCallbacks.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "keyboard/engine/UnityStringExchange.h"
+
+void ExtendedCallbacks::set(const nkb_ExtendedCallbacks* callbacks) {
+  // A caller compiled against an older, shorter struct leaves the members it lacks zeroed.
+  nkb_ExtendedCallbacks known{};
+  if (callbacks) {
+    const std::size_t covered = std::min<std::size_t>(callbacks->size, sizeof known);
+    std::memcpy(&known, callbacks, covered);
+  }
+  compositionUpdate_ = known.onCompositionUpdate;
+  editRefused_ = known.onEditRefused;
+}
+
+void ExtendedCallbacks::onCompositionUpdate(std::u16string_view text, std::int32_t selectionStart,
+                                            std::int32_t selectionEnd,
+                                            std::int32_t compositionStart,
+                                            std::int32_t compositionEnd) const {
+  if (compositionUpdate_) {
+    compositionUpdate_(nkb::toUnityString(text), selectionStart, selectionEnd, compositionStart,
+                       compositionEnd);
+  }
+}
+
+void ExtendedCallbacks::onEditRefused(nkb_EditRefusedReason reason) const {
+  if (editRefused_) editRefused_(static_cast<std::int32_t>(reason));
+}

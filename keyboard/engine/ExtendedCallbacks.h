@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "nkb/nkb.h"
+
+// The engine's extended callbacks (composition updates, refused edits), apart from the ten so
+// that they can be set after the bridge is made and kept when it is made again. Main thread only;
+// a callback the engine left null, or that its struct's size did not cover, is not called.
+class ExtendedCallbacks {
+ public:
+  using CompositionUpdate = decltype(nkb_ExtendedCallbacks::onCompositionUpdate);
+  using EditRefused = decltype(nkb_ExtendedCallbacks::onEditRefused);
+
+  // Reads the members that `callbacks->size` covers; null clears every callback.
+  void set(const nkb_ExtendedCallbacks* callbacks);
+
+  // The text goes out as a fresh malloc'ed UTF-8 buffer owned by the engine.
+  void onCompositionUpdate(std::u16string_view text, std::int32_t selectionStart,
+                           std::int32_t selectionEnd, std::int32_t compositionStart,
+                           std::int32_t compositionEnd) const;
+  void onEditRefused(nkb_EditRefusedReason reason) const;
+
+  CompositionUpdate compositionUpdate() const { return compositionUpdate_; }
+  EditRefused editRefused() const { return editRefused_; }
+
+ private:
+  CompositionUpdate compositionUpdate_ = nullptr;
+  EditRefused editRefused_ = nullptr;
+};
