@@ -8,30 +8,38 @@
 
 namespace platform::web {
 
-DomTextInputPeer::DomTextInputPeer(std::int32_t id, const TextInput& input, bool multiline)
-    : id_(id) {
+DomTextInputPeer::DomTextInputPeer(std::int32_t id, TextInput& input, bool multiline)
+    : id_(id), input_(&input) {
   nkb_web_create_input(id_, multiline ? 1 : 0);
-  traitsDidChange(input);
-  textDidChange(input);
+  sendTraits(input);
+  sendText(input);
 }
 
 DomTextInputPeer::~DomTextInputPeer() {
   nkb_web_remove_input(id_);
 }
 
-void DomTextInputPeer::textDidChange(const TextInput& input) {
+void DomTextInputPeer::textDidChange(TextInput& input) {
+  sendText(input);
+}
+
+void DomTextInputPeer::sendText(const TextInput& input) {
   shownText_ = input.text();
   shownSelection_ = input.selectedTextRange();
   nkb_web_set_text(id_, shownText_.data(), static_cast<std::int32_t>(shownText_.size()),
                    shownSelection_.start.offset, shownSelection_.end.offset);
 }
 
-void DomTextInputPeer::selectionDidChange(const TextInput& input) {
+void DomTextInputPeer::selectionDidChange(TextInput& input) {
   shownSelection_ = input.selectedTextRange();
   nkb_web_set_selection(id_, shownSelection_.start.offset, shownSelection_.end.offset);
 }
 
-void DomTextInputPeer::traitsDidChange(const TextInput& input) {
+void DomTextInputPeer::traitsDidChange(TextInput& input) {
+  sendTraits(input);
+}
+
+void DomTextInputPeer::sendTraits(const TextInput& input) {
   const std::optional<std::string>& contentType = input.textContentType();
   nkb_web_set_traits(id_, static_cast<std::int32_t>(input.keyboardType()),
                      static_cast<std::int32_t>(input.autocorrectionType()),
@@ -41,17 +49,17 @@ void DomTextInputPeer::traitsDidChange(const TextInput& input) {
                      contentType ? contentType->c_str() : nullptr);
 }
 
-void DomTextInputPeer::didBecomeFirstResponder(const TextInput& input) {
+void DomTextInputPeer::didBecomeFirstResponder(TextInput& input) {
   showChanges(input);
   nkb_web_focus(id_);
 }
 
-void DomTextInputPeer::didResignFirstResponder(const TextInput&) {
+void DomTextInputPeer::didResignFirstResponder(TextInput&) {
   nkb_web_blur(id_);
 }
 
-void DomTextInputPeer::inputViewsDidReload(const TextInput& input) {
-  traitsDidChange(input);
+void DomTextInputPeer::inputViewsDidReload(TextInput& input) {
+  sendTraits(input);
 }
 
 void DomTextInputPeer::userShowed(std::u16string text, TextRange selection) {
@@ -61,9 +69,10 @@ void DomTextInputPeer::userShowed(std::u16string text, TextRange selection) {
 
 void DomTextInputPeer::showChanges(const TextInput& input) {
   if (input.text() != shownText_) {
-    textDidChange(input);
+    sendText(input);
   } else if (input.selectedTextRange() != shownSelection_) {
-    selectionDidChange(input);
+    shownSelection_ = input.selectedTextRange();
+    nkb_web_set_selection(id_, shownSelection_.start.offset, shownSelection_.end.offset);
   }
 }
 

@@ -3,47 +3,51 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/TextInputPeer.h"
 #include "platform/TextTypes.h"
-
-namespace platform {
-class TextInput;
-}
 
 namespace platform::web {
 
-// The page's <input> or <textarea> for one toolkit input, seen from the toolkit: it tells the
-// page what code changed, and remembers what the element shows so that nothing is sent twice.
-// Its notices are the toolkit's peer notices (text, selection, traits, focus, reload). Main
-// thread only.
-class DomTextInputPeer {
+// The page's <input> or <textarea> for one toolkit input: the input's peer, which tells the page
+// what code changed, and remembers what the element shows so that nothing is sent twice. The
+// input owns it; the element lives as long as it does. Main thread only.
+class DomTextInputPeer final : public TextInputPeer {
  public:
   // Creates the element, showing `input`'s text, selection and traits.
-  DomTextInputPeer(std::int32_t id, const TextInput& input, bool multiline);
-  // Removes the element.
-  ~DomTextInputPeer();
+  DomTextInputPeer(std::int32_t id, TextInput& input, bool multiline);
+  // Removes the element. Runs while the input is being destroyed too, so it never reads it.
+  ~DomTextInputPeer() override;
   DomTextInputPeer(const DomTextInputPeer&) = delete;
   DomTextInputPeer& operator=(const DomTextInputPeer&) = delete;
 
   std::int32_t id() const { return id_; }
+  // The input, or null once it has left its window and let go of this peer (an action on it may
+  // have made it leave while the device still holds the peer).
+  TextInput* input() const { return input_; }
+  void inputLeft() { input_ = nullptr; }
 
-  void textDidChange(const TextInput& input);
-  void selectionDidChange(const TextInput& input);
-  void traitsDidChange(const TextInput& input);
-  void didBecomeFirstResponder(const TextInput& input);
-  void didResignFirstResponder(const TextInput& input);
-  void inputViewsDidReload(const TextInput& input);
+  void textDidChange(TextInput& input) override;
+  void selectionDidChange(TextInput& input) override;
+  void traitsDidChange(TextInput& input) override;
+  void didBecomeFirstResponder(TextInput& input) override;
+  void didResignFirstResponder(TextInput& input) override;
+  void inputViewsDidReload(TextInput& input) override;
 
   // The element already shows this: the user's edit or selection put it there.
   void userShowed(std::u16string text, TextRange selection);
   void userShowed(TextRange selection) { shownSelection_ = selection; }
 
-  // Shows whatever of the input's text and selection differs from what the element shows. With
-  // userShowed, this lets code's changes reach the element after each report from the page, for
-  // a toolkit that does not tell peers of them as they happen.
+  // Shows whatever of the input's text and selection differs from what the element shows: the
+  // result of the edits that the toolkit makes itself for a key (Return, delete), which the page
+  // cannot foresee and which raise no notice.
   void showChanges(const TextInput& input);
 
  private:
+  void sendText(const TextInput& input);
+  void sendTraits(const TextInput& input);
+
   std::int32_t id_;
+  TextInput* input_;
   std::u16string shownText_;
   TextRange shownSelection_;
 };

@@ -1,6 +1,7 @@
 #include "platform/web/WebDevice.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/Environment.h"
@@ -11,12 +12,6 @@
 
 namespace platform::web {
 namespace {
-
-bool liesInTree(const View& root, const TextInput* input) {
-  if (&root == input) return true;
-  return std::any_of(root.subviews().begin(), root.subviews().end(),
-                     [input](const auto& subview) { return liesInTree(*subview, input); });
-}
 
 TextRange ordered(std::int32_t a, std::int32_t b) {
   return {{std::min(a, b)}, {std::max(a, b)}};
@@ -36,6 +31,11 @@ std::shared_ptr<WebDevice> WebDevice::install() {
   environment.setKeyboardHost(device);
   environment.setCredentialStore(device->credentials_);
   environment.runtime().registerClass(device->hardwareKeyboard_);
+  // The page's one timer follows the main queue's earliest due time; it calls timerFired.
+  environment.mainQueue().setDueTimeObserver(
+      [](std::optional<double> earliest) { nkb_web_arm_timer(earliest.value_or(-1.0)); });
+  // No emoji coverage provider: a page cannot ask which emoji its fonts draw in colour, so the
+  // toolkit answers from its generated Unicode table.
   return device;
 }
 
@@ -52,10 +52,10 @@ WebDevice::WebDevice(Passkey)
 
 template <typename Action>
 bool WebDevice::withInput(std::int32_t id, Action action) {
-  TextInput* input = inputFor(id);
-  if (input) action(*input, peerFor(*input));
-  afterReport();
-  return input != nullptr;
+  const std::shared_ptr<DomTextInputPeer> peer = peerWithId(id);
+  if (!peer || !peer->input()) return false;
+  action(*peer->input(), *peer);
+  return true;
 }
 
 bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t end,
@@ -63,24 +63,26 @@ bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t en
   bool replaced = false;
   withInput(id, [&](TextInput& input, DomTextInputPeer& peer) {
     const TextRange range = ordered(start, end);
-    std::u16string shown = input.text();
     replaced = input.userReplace({range.start.offset, range.end.offset - range.start.offset}, text);
-    if (!replaced) return;
-    // The browser shows the edit as the toolkit made it: the range replaced, the caret after it.
-    shown.replace(static_cast<std::size_t>(range.start.offset),
-                  static_cast<std::size_t>(range.end.offset - range.start.offset), text);
-    const auto caret = static_cast<std::int32_t>(range.start.offset + text.size());
-    peer.userShowed(std::move(shown), {{caret}, {caret}});
+    // The page shows the edit as the toolkit made it (or, refused, the text as it was), and then
+    // whatever code changed in answer: its peer heard that.
+    if (peer.input()) peer.userShowed(input.text(), input.selectedTextRange());
   });
   return replaced;
 }
 
 bool WebDevice::pressReturn(std::int32_t id) {
-  return withInput(id, [](TextInput& input, DomTextInputPeer&) { input.insertText(u"\n"); });
+  return withInput(id, [](TextInput& input, DomTextInputPeer& peer) {
+    input.insertText(u"\n");
+    if (peer.input()) peer.showChanges(input);
+  });
 }
 
 bool WebDevice::pressDelete(std::int32_t id) {
-  return withInput(id, [](TextInput& input, DomTextInputPeer&) { input.deleteBackward(); });
+  return withInput(id, [](TextInput& input, DomTextInputPeer& peer) {
+    input.deleteBackward();
+    if (peer.input()) peer.showChanges(input);
+  });
 }
 
 bool WebDevice::userSelect(std::int32_t id, std::int32_t start, std::int32_t end) {
@@ -98,80 +100,43 @@ bool WebDevice::userDismiss(std::int32_t id) {
 
 void WebDevice::keyboardHeightChanged(double height) {
   keyboard_.heightChanged(height);
-  afterReport();
 }
 
 void WebDevice::hardwareKeyboardChanged(bool attached) {
   hardwareKeyboard_->setAttached(attached);
-  afterReport();
 }
 
 void WebDevice::timerFired() {
   Environment::current().mainQueue().runDue();
-  afterReport();
 }
 
 void WebDevice::credentialRequestEnded(std::int32_t request, std::optional<std::string> error) {
   credentials_->requestEnded(request, std::move(error));
-  afterReport();
-}
-
-void WebDevice::armTimer(std::optional<double> earliest) {
-  nkb_web_arm_timer(earliest.value_or(-1.0));
-}
-
-void WebDevice::afterReport() {
-  if (TextInput* focused = window_->firstResponder()) {
-    if (DomTextInputPeer* peer = existingPeerFor(*focused)) peer->showChanges(*focused);
-  }
-  armTimer(Environment::current().mainQueue().nextDueTime());
-}
-
-// --- The keyboard host --------------------------------------------------------------------------
-
-void WebDevice::firstResponderChanged(TextInput* resigned, TextInput* became) {
-  if (resigned) {
-    if (DomTextInputPeer* peer = existingPeerFor(*resigned))
-      peer->didResignFirstResponder(*resigned);
-  }
-  if (became) {
-    DomTextInputPeer& peer = peerFor(*became);
-    peer.traitsDidChange(*became);
-    peer.didBecomeFirstResponder(*became);
-  }
-}
-
-void WebDevice::inputViewsReloaded(TextInput& input) {
-  peerFor(input).inputViewsDidReload(input);
 }
 
 // --- Peers --------------------------------------------------------------------------------------
 
-DomTextInputPeer& WebDevice::peerFor(TextInput& input) {
-  if (DomTextInputPeer* peer = existingPeerFor(input)) return *peer;
+void WebDevice::textInputDidMoveToWindow(TextInput& input) {
+  if (!input.window()) {
+    if (auto* peer = dynamic_cast<DomTextInputPeer*>(input.peer().get())) peer->inputLeft();
+    input.setPeer(nullptr);  // removes the element, unless an action on the input is under way
+    return;
+  }
+  if (input.peer()) return;
   const std::int32_t id = nextId_++;
   const bool multiline = dynamic_cast<const TextView*>(&input) != nullptr;
-  auto& mirrored = peers_[id];
-  mirrored.input = &input;
-  mirrored.peer = std::make_unique<DomTextInputPeer>(id, input, multiline);
-  return *mirrored.peer;
+  auto peer = std::make_shared<DomTextInputPeer>(id, input, multiline);
+  peers_[id] = peer;
+  input.setPeer(std::move(peer));
 }
 
-DomTextInputPeer* WebDevice::existingPeerFor(const TextInput& input) {
-  for (auto& [id, mirrored] : peers_) {
-    if (mirrored.input == &input) return mirrored.peer.get();
-  }
-  return nullptr;
-}
-
-TextInput* WebDevice::inputFor(std::int32_t id) {
+std::shared_ptr<DomTextInputPeer> WebDevice::peerWithId(std::int32_t id) {
   const auto found = peers_.find(id);
   if (found == peers_.end()) return nullptr;
-  if (!liesInTree(*window_, found->second.input)) {
-    peers_.erase(found);
-    return nullptr;
-  }
-  return found->second.input;
+  // The input owns its peer and holds it only while it is in a window.
+  std::shared_ptr<DomTextInputPeer> peer = found->second.lock();
+  if (!peer) peers_.erase(found);
+  return peer;
 }
 
 }  // namespace platform::web

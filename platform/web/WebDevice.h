@@ -58,35 +58,25 @@ class WebDevice final : public KeyboardHost {
   void timerFired();
   void credentialRequestEnded(std::int32_t request, std::optional<std::string> error);
 
-  // The earliest due time of the main queue, or none: the page's one timer is armed for it.
-  static void armTimer(std::optional<double> earliest);
-
-  void firstResponderChanged(TextInput* resigned, TextInput* became) override;
-  void inputViewsReloaded(TextInput& input) override;
+  // The peers hear of focus and reloads themselves (TextInputPeer).
+  void firstResponderChanged(TextInput*, TextInput*) override {}
+  void inputViewsReloaded(TextInput&) override {}
+  // An input that enters a window gets a peer, which it owns; one that leaves gives it back.
+  void textInputDidMoveToWindow(TextInput& input) override;
 
  private:
-  struct Mirrored {
-    TextInput* input;
-    std::unique_ptr<DomTextInputPeer> peer;
-  };
-
-  DomTextInputPeer& peerFor(TextInput& input);
-  DomTextInputPeer* existingPeerFor(const TextInput& input);
-  // The input with a peer under `id`, if it is still in the key window; a peer whose input has
-  // gone is removed.
-  TextInput* inputFor(std::int32_t id);
-  // Runs a user action on input `id`, then shows what code changed and arms the timer.
+  // The peer under `id`, while its input lives in a window; a peer that has gone is forgotten.
+  std::shared_ptr<DomTextInputPeer> peerWithId(std::int32_t id);
+  // Runs a user action on the input of peer `id`, if there is one. The peer stays alive through
+  // the action, even if the input leaves its window meanwhile.
   template <typename Action>
   bool withInput(std::int32_t id, Action action);
-  // Every report ends here: the focused input's changes reach its peer, and the timer is armed
-  // for the main queue's earliest due time.
-  void afterReport();
 
   std::shared_ptr<Window> window_;
   KeyboardNotifier keyboard_;
   std::shared_ptr<BrowserCredentialStore> credentials_;
   std::shared_ptr<BrowserHardwareKeyboard> hardwareKeyboard_;
-  std::map<std::int32_t, Mirrored> peers_;
+  std::map<std::int32_t, std::weak_ptr<DomTextInputPeer>> peers_;
   std::int32_t nextId_ = 1;
 };
 
