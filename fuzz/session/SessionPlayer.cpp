@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "keyboard/bridge/KeyboardTraits.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/engine/UnityStringExchange.h"
@@ -96,6 +98,20 @@ std::u16string utf16(const std::string& text) {
 
 std::int32_t utf16Length(const std::string& text) {
   return static_cast<std::int32_t>(utf16(text).size());
+}
+
+// A configuration from the engine's own keys, with any values.
+std::string configurationFrom(const Command& command) {
+  const char* const numbers[] = {"keyboardType", "characterValidation",    "characterLimit",
+                                 "lineType",     "autocapitalizationType", "returnKeyType"};
+  const char* const flags[] = {"hasNext", "autocorrection", "secure", "emojisAllowed"};
+  nlohmann::json configuration;
+  std::size_t word = 0;
+  for (const char* key : numbers) configuration[key] = toInt32(command.words[word++]);
+  for (const char* key : flags) configuration[key] = toInt32(command.words[word++]) % 2 != 0;
+  configuration["autofillType"] = toInt32(command.words[word]);
+  if (!command.text.empty()) configuration["characterValidatorJSON"] = textOf(command);
+  return configuration.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // A profile within what the simulated device accepts: positive sizes and scales, non-negative
@@ -193,6 +209,8 @@ void SessionPlayer::runEngineCommand(const Command& command) {
     fieldTexts_[field] = textOf(command);
     const auto end = utf16Length(fieldTexts_[field]);
     if (editing_ == field) update(fieldTexts_[field], end, end);
+  } else if (verb == "settings") {
+    nextConfiguration_ = configurationFrom(command);
   } else if (verb == "config") {
     nextConfiguration_ = textOf(command);
   } else if (verb == "show") {

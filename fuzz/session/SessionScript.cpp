@@ -20,6 +20,7 @@ constexpr VerbShape kVerbs[] = {
     {"blur", 0, false},
     {"setText", 1, true},
     {"config", 0, true},
+    {"settings", 11, true},
     {"show", 2, true},
     {"update", 2, true},
     {"requestTextEditUpdate", 0, false},

@@ -11,6 +11,10 @@ namespace fuzz_session {
 // are those of the demo's session scripts (focus, type, advance...), so a demo script is a valid
 // session, plus the engine's raw commands:
 //   config JSON             the configuration of the next show (any text)
+//   settings KT CV CL LT AC RK NEXT CORRECT SECURE EMOJI AF [RULES]   the same from the
+//                           configuration's own keys: keyboardType, characterValidation,
+//                           characterLimit, lineType, autocapitalizationType, returnKeyType, the
+//                           four booleans (odd is true), autofillType and characterValidatorJSON
 //   show START END TEXT     a show request with any selection
 //   update START END TEXT   a text update with any selection
 //   initialize              the engine creates the bridge again

@@ -1,6 +1,7 @@
 #include "tests/support/SessionInvariants.h"
 
 #include <cstdlib>
+#include <tuple>
 
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/engine/UnityStringExchange.h"
@@ -75,14 +76,18 @@ void SessionInvariants::begin() {
   if (willHideObserver_) center.removeObserver(*willHideObserver_);
   willHideObserver_ = center.addObserver(
       platform::KeyboardNotification::WillHide, [this](const platform::Notification&) {
+        // Visible, or completing a show on the verdict of an earlier one (by design the verdict
+        // outlives a keyboard that left without a hide request).
         const auto bridge = NKBNativeKeyboard::getInstance();
-        if (bridge && bridge->state() == KeyboardState::Visible) {
-          willHideWhileVisible_ = true;
+        if (bridge &&
+            (bridge->state() == KeyboardState::Visible ||
+             (bridge->state() == KeyboardState::PendingShow && bridge->keyboardVisible()))) {
+          willHideLetPass_ = true;
         }
       });
-  willHideWhileVisible_ = keyboardLeftUnreported_ = false;
+  willHideLetPass_ = keyboardLeftUnreported_ = false;
   temporaryFocusEnd_.reset();
-  lastExchanged_.reset();
+  lastShow_.reset();
   callbacksSeen_ = engine_.calls().size();
   engineText_.clear();
   engineSelection_.reset();
@@ -95,28 +100,33 @@ void SessionInvariants::begin() {
 void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
                                      std::int32_t end) {
   engineRequested();
-  engineSent(text, start, end);
-  updateSent_ = false;
+  engineText_ = utf8(text);
+  engineSelection_.reset();
+  if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
+  lastShow_.emplace(text, std::make_pair(start, end));
+  unrelayedEdit_ = updateSent_ = raced_ = false;
   showQueued_ = true;
 }
 
 void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t start,
                                       std::int32_t end) {
-  const bool repeated = lastExchanged_ && lastExchanged_->first == utf8(text) &&
-                        lastExchanged_->second == std::make_pair(start, end);
-  const auto selection = engineSelection_;
-  engineSent(text, start, end);
-  if (repeated) engineSelection_ = selection;
-  updateSent_ = true;
-}
-
-void SessionInvariants::engineSent(const std::u16string& text, std::int32_t start,
-                                   std::int32_t end) {
+  // The bridge pushes only what differs from the last exchange: a text, or else a selection.
+  // Until the pump has taken a queued show, that show is the last exchange.
+  std::optional<std::u16string> lastText = bridge().lastText();
+  auto lastSelection =
+      std::make_pair(bridge().lastSelectionStartPosition(), bridge().lastSelectionEndPosition());
+  if (showQueued_ && lastShow_) std::tie(lastText, lastSelection) = *lastShow_;
+  const bool textPushed = !lastText || *lastText != text;
   engineText_ = utf8(text);
-  engineSelection_.reset();
-  if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
-  lastExchanged_.emplace(engineText_, std::make_pair(start, end));
-  unrelayedEdit_ = false;
+  // An edit the bridge has not relayed stays in the view unless the text is pushed.
+  if (textPushed) unrelayedEdit_ = false;
+  if (textPushed || lastSelection != std::make_pair(start, end)) {
+    engineSelection_.reset();
+    if (!unrelayedEdit_ && liesInside(start, end, text.size())) {
+      engineSelection_.emplace(start, end);
+    }
+  }
+  updateSent_ = true;
   raced_ = false;
 }
 
@@ -140,21 +150,25 @@ void SessionInvariants::engineRequested() {
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
-  NKBInputView* const current = bridge().currentView();
+  // What an edit may change: the text, or only the selection (a character replaced by itself).
+  const auto contents = [](const platform::TextInput* input) {
+    if (!input) return std::make_pair(std::u16string(), platform::TextRange{});
+    return std::make_pair(input->text(), input->selectedTextRange());
+  };
+  const auto* current = dynamic_cast<const platform::TextInput*>(bridge().currentView());
   const bool inProgress = bridge().currentEvent() != nullptr;
-  const std::u16string currentBefore = current->getText();
+  const auto currentBefore = contents(current);
   platform::TextInput* focused = device().focusedInput();
-  const bool relayable = !inProgress && focused && focused->hash() == current->getHashCode();
-  const std::u16string before = focused ? focused->text() : u"";
+  const bool relayable = !inProgress && focused && current && focused->hash() == current->hash();
+  const auto before = contents(focused);
   edit();
   focused = device().focusedInput();
-  const bool changed = focused && focused->text() != before;
+  const bool changed = focused && contents(focused) != before;
   if (changed && !relayable) unrelayedEdit_ = true;
   // Autofill reaches the bridge's view even without the focus; in the middle of a request its
   // edit is not relayed either.
-  if (inProgress && bridge().currentView() == current && current->getText() != currentBefore) {
-    unrelayedEdit_ = true;
-  }
+  const bool sameView = dynamic_cast<const platform::TextInput*>(bridge().currentView()) == current;
+  if (inProgress && sameView && contents(current) != currentBefore) unrelayedEdit_ = true;
 }
 
 void SessionInvariants::passwordAutofilled(std::string password) {
@@ -185,10 +199,8 @@ void SessionInvariants::followCallbacks() {
     }
   }
   if (hideReported) keyboardLeftUnreported_ = false;
-  if (willHideWhileVisible_ && !hideReported && bridge().state() == KeyboardState::Visible) {
-    keyboardLeftUnreported_ = true;
-  }
-  willHideWhileVisible_ = false;
+  if (willHideLetPass_ && !hideReported) keyboardLeftUnreported_ = true;
+  willHideLetPass_ = false;
   for (const std::string& line : device().takeLogLines()) {
     for (const std::string& password : passwords_) {
       if (line.find(password) != std::string::npos) {
@@ -207,7 +219,6 @@ void SessionInvariants::followTextEdit(const std::string& call) {
   const auto selection =
       std::make_pair(static_cast<std::int32_t>(edit.start), static_cast<std::int32_t>(edit.end));
   engineSelection_ = selection;
-  lastExchanged_.emplace(edit.text, selection);
   unrelayedEdit_ = false;
   raced_ = raced_ || updateSent_ || showQueued_;
 }
@@ -262,6 +273,7 @@ void SessionInvariants::checkQuietPoint() {
   if (!bridge().updatesEnabled()) return;
   checkStateAgreesWithKeyboard();
   checkHiddenWasReported();
+  checkShownHeightReported();
   if (bridge().hardwareKeyboardUpdatesEnabled()) checkHardwareKeyboardKnown();
   if (engineKnowsTheText()) compareWithFocusedView();
   showQueued_ = false;  // the pump has taken every request
@@ -317,6 +329,17 @@ void SessionInvariants::checkHiddenWasReported() {
   if (lastHeight_.value_or(0) != 0) {
     problem("the bridge is Hidden, and the last height the engine heard is " +
             std::to_string(*lastHeight_));
+  }
+}
+
+void SessionInvariants::checkShownHeightReported() {
+  if (bridge().state() != KeyboardState::Visible || !device().keyboardShown()) return;
+  const double scale = platform::Environment::current().screen().nativeScale;
+  const std::uint64_t shown = pixels(device().keyboardHeight(), scale);
+  if (lastHeight_.value_or(0) != shown) {
+    problem("the keyboard is up at " + std::to_string(shown) +
+            " pixels, and the last height the engine heard is " +
+            std::to_string(lastHeight_.value_or(0)));
   }
 }
 

@@ -36,8 +36,8 @@ class SessionInvariants {
   // --- What the engine does ---------------------------------------------------------------------
 
   void engineShowed(const std::u16string& text, std::int32_t start, std::int32_t end);
-  // An update that repeats the last text and selection exchanged changes nothing, by design,
-  // even where the user has moved the selection since.
+  // An update pushes only what differs from the last text and selection exchanged, by design:
+  // an edit not yet relayed, or a selection the user moved, may stay in the view.
   void engineUpdated(const std::u16string& text, std::int32_t start, std::int32_t end);
   void engineHid();
   // The engine asked for the keyboard again, bypassing its queued requests: the show that
@@ -70,8 +70,8 @@ class SessionInvariants {
   void checkTextsAgree();
   // At rest, the clock run past every time-out: the engine's text and selection equal the
   // focused view's; the selection lies inside the text; the bridge's state agrees with the
-  // keyboard; a hidden bridge has reported its hide and a height of 0; the engine knows the
-  // hardware keyboard.
+  // keyboard; a hidden bridge has reported its hide and a height of 0, a visible one the height
+  // of the keyboard that is up; the engine knows the hardware keyboard.
   void checkQuietPoint();
 
   std::vector<std::string> takeProblems() { return std::exchange(problems_, {}); }
@@ -88,12 +88,11 @@ class SessionInvariants {
   // Whether the engine's belief may be held against the view now.
   bool engineKnowsTheText() const;
   void compareWithFocusedView();
-  // The engine's text and selection, as a show or an update sends them.
-  void engineSent(const std::u16string& text, std::int32_t start, std::int32_t end);
   // A show, hide or restore request ends what the bridge may have let pass.
   void engineRequested();
   void checkStateAgreesWithKeyboard();
   void checkHiddenWasReported();
+  void checkShownHeightReported();
   void checkHardwareKeyboardKnown();
 
   FakeEngine& engine_;
@@ -124,13 +123,14 @@ class SessionInvariants {
   // same pass, which would supersede it): a hide or cancel must come before the next show.
   bool hideRequestedSinceShow_ = false;
   bool restoreRequested_ = false;
-  // The last text and selection that the engine and the bridge exchanged, either way.
-  std::optional<std::pair<std::string, std::pair<std::int32_t, std::int32_t>>> lastExchanged_;
-  // The keyboard left while the bridge was Visible and the bridge let it pass, as it does right
-  // after a show and for an autofill view: the bridge stays Visible until the engine's next
+  // The text and selection of the engine's last show request.
+  std::optional<std::pair<std::u16string, std::pair<std::int32_t, std::int32_t>>> lastShow_;
+  // The keyboard left while the bridge was Visible, or completing a show on an earlier show's
+  // verdict, and the bridge let it pass, as it does right after a show, for an autofill view and
+  // before a show's keyboard has come: the bridge may stay Visible until the engine's next
   // request.
   std::optional<std::uint64_t> willHideObserver_;
-  bool willHideWhileVisible_ = false;
+  bool willHideLetPass_ = false;
   bool keyboardLeftUnreported_ = false;
   // When the latest temporary focus ends; the focus may be gone from then on.
   std::optional<double> temporaryFocusEnd_;
