@@ -11,32 +11,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# The internal folder libraries that `targets` need, each once.
-function(nkb_internal_closure out)
-  set(internal "")
-  foreach(target IN LISTS ARGN)
-    nkb_linked_closure(${target} linked)
-    foreach(lib IN LISTS linked)
-      if(lib MATCHES "^nkb_" AND TARGET ${lib} AND NOT lib IN_LIST internal)
-        list(APPEND internal ${lib})
-      endif()
-    endforeach()
-  endforeach()
-  set(${out} ${internal} PARENT_SCOPE)
-endfunction()
-
-# The objects of the static folder libraries among `libs`.
-function(nkb_objects_of out)
-  set(objects "")
-  foreach(lib IN LISTS ARGN)
-    get_target_property(type ${lib} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      list(APPEND objects $<TARGET_OBJECTS:${lib}>)
-    endif()
-  endforeach()
-  set(${out} ${objects} PARENT_SCOPE)
-endfunction()
-
 set(nkb_public_include $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # What a program that links a static library also needs: the system libraries, and the C++

@@ -1,8 +1,13 @@
 # One static library per source folder, so that a folder builds and tests on its own.
-# Sources are globbed: adding a file to a folder needs no edit here.
+# Sources are globbed: adding a file to a folder needs no edit here. EXCLUDE names the folder's
+# files that this build leaves out (a file that a device replaces).
 function(nkb_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -48,4 +53,30 @@ function(nkb_linked_closure target out)
     endforeach()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The internal folder libraries that `targets` need, each once.
+function(nkb_internal_closure out)
+  set(internal "")
+  foreach(target IN LISTS ARGN)
+    nkb_linked_closure(${target} linked)
+    foreach(lib IN LISTS linked)
+      if(lib MATCHES "^nkb_" AND TARGET ${lib} AND NOT lib IN_LIST internal)
+        list(APPEND internal ${lib})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${internal} PARENT_SCOPE)
+endfunction()
+
+# The objects of the static folder libraries among `libs`.
+function(nkb_objects_of out)
+  set(objects "")
+  foreach(lib IN LISTS ARGN)
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+    endif()
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,5 @@
 #include "platform/TextInput.h"
 
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "platform/Environment.h"
 #include "platform/TextBoundaries.h"
+#include "platform/WhiteSpace.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -36,7 +36,7 @@ bool endsWithWhiteSpace(const std::u16string& text) {
   auto end = static_cast<std::int32_t>(text.size());
   UChar32 last = 0;
   U16_PREV(text.data(), 0, end, last);
-  return u_isUWhiteSpace(last);
+  return isWhiteSpace(static_cast<char32_t>(last));
 }
 
 void tellKeyboardHost(TextInput* resigned, TextInput* became) {

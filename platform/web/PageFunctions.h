@@ -20,6 +20,14 @@ void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t
 void nkb_web_focus(std::int32_t id);
 void nkb_web_blur(std::int32_t id);
 
+// Grapheme boundaries from the browser's segmenter: the start of the character holding
+// offset - 1 (0 < offset <= length); and the end of each character, at most `capacity` of them
+// written to `ends`, returning how many.
+std::int32_t nkb_web_previous_grapheme_boundary(const char16_t* text, std::int32_t length,
+                                                std::int32_t offset);
+std::int32_t nkb_web_grapheme_ends(const char16_t* text, std::int32_t length, std::int32_t* ends,
+                                   std::int32_t capacity);
+
 // The layout viewport in CSS pixels, and device pixels per CSS pixel.
 double nkb_web_screen_width();
 double nkb_web_screen_height();

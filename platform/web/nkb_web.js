@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
   },
 
   $nkbWeb__deps: ['$nkbWebWithText', 'malloc', 'free'],
-  $nkbWeb__postset: 'addOnPreMain(function() { nkbWeb.start(); });',
+  $nkbWeb__postset: 'addOnInit(function() { nkbWeb.start(); });',
   $nkbWeb: {
     device: null,
     start: function() {
@@ -97,6 +97,19 @@ mergeInto(LibraryManager.library, {
 
   nkb_web_blur__deps: ['$nkbWeb'],
   nkb_web_blur: function(id) { nkbWeb.device.blur(id); },
+
+  nkb_web_previous_grapheme_boundary__deps: ['$nkbWebText'],
+  nkb_web_previous_grapheme_boundary: function(
+      text, length,
+      offset) { return NkbWeb.Graphemes.previousBoundary(nkbWebText(text, length), offset); },
+
+  nkb_web_grapheme_ends__deps: ['$nkbWebText'],
+  nkb_web_grapheme_ends: function(text, length, ends, capacity) {
+    const found = NkbWeb.Graphemes.ends(nkbWebText(text, length));
+    const count = Math.min(found.length, capacity);
+    HEAP32.set(found.slice(0, count), ends >> 2);
+    return count;
+  },
 
   nkb_web_screen_width__deps: ['$nkbWeb'],
   nkb_web_screen_width: function() { return nkbWeb.device.screen().width; },

@@ -65,15 +65,13 @@ NkbWeb.DomPeer = class {
   }
 
   listen(handlers) {
-    for (const [name, handler] of Object.entries(handlers)) {
-      this.element.addEventListener(name, handler);
-    }
+    for (const name of Object.keys(handlers)) this.element.addEventListener(name, handlers[name]);
     return handlers;
   }
 
   remove() {
-    for (const [name, handler] of Object.entries(this.listeners)) {
-      this.element.removeEventListener(name, handler);
+    for (const name of Object.keys(this.listeners)) {
+      this.element.removeEventListener(name, this.listeners[name]);
     }
     this.device.focusMovedByCode(() => this.element.remove());
   }

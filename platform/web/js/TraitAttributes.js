@@ -116,7 +116,8 @@ NkbWeb.TraitAttributes = (function() {
   // Sets `element`'s attributes to `attributes`, touching only those that differ (a type change
   // resets a browser's editing state, so it must not happen needlessly).
   function apply(element, attributes) {
-    for (const [name, value] of Object.entries(attributes)) {
+    for (const name of Object.keys(attributes)) {
+      const value = attributes[name];
       if (name === 'type' && element.tagName === 'TEXTAREA') continue;
       if (value === null) {
         if (element.hasAttribute(name)) element.removeAttribute(name);

@@ -71,15 +71,22 @@ NkbWeb.WebDevice = class {
 
   peer(id) { return this.peers.get(id); }
 
-  setText(id, text, start, end) { this.peers.get(id)?.setText(text, start, end); }
+  // Code's changes to the peer of input `id`; one that has gone hears nothing. (The scripts keep
+  // to syntax that Emscripten's minifier reads: no optional chaining.)
+  withPeer(id, change) {
+    const peer = this.peers.get(id);
+    if (peer) change(peer);
+  }
 
-  setSelection(id, start, end) { this.peers.get(id)?.setSelection(start, end); }
+  setText(id, text, start, end) { this.withPeer(id, (peer) => peer.setText(text, start, end)); }
 
-  setTraits(id, traits) { this.peers.get(id)?.setTraits(traits); }
+  setSelection(id, start, end) { this.withPeer(id, (peer) => peer.setSelection(start, end)); }
 
-  focus(id) { this.peers.get(id)?.focus(); }
+  setTraits(id, traits) { this.withPeer(id, (peer) => peer.setTraits(traits)); }
 
-  blur(id) { this.peers.get(id)?.blur(); }
+  focus(id) { this.withPeer(id, (peer) => peer.focus()); }
+
+  blur(id) { this.withPeer(id, (peer) => peer.blur()); }
 
   armTimer(dueSeconds) { this.timer.arm(dueSeconds); }
 
