@@ -7,6 +7,8 @@
 # through a folder that holds only links to them; nothing of ICU is linked. Exceptions are off in
 # Emscripten unless asked for: the code relies on them. The programs run in a web page, never
 # under node.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -49,9 +51,25 @@ nkb_internal_closure(nkb_web_libs nkb_api nkb_web)
 nkb_objects_of(nkb_web_objects ${nkb_web_libs})
 add_library(nkb_static STATIC $<TARGET_OBJECTS:nkb_api> $<TARGET_OBJECTS:nkb_web>
   ${nkb_web_objects})
-target_include_directories(nkb_static PUBLIC ${PROJECT_SOURCE_DIR}/include)
+target_include_directories(nkb_static PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(nkb_static INTERFACE $<LINK_ONLY:nkb_web_link>)
 set_target_properties(nkb_static PROPERTIES OUTPUT_NAME nkb)
+
+# Installed, find_package(nkb) in an Emscripten build gives nkb::nkb_static with the device's
+# scripts and link options (share/nkb/web/).
+install(TARGETS nkb_static nkb_web_link EXPORT nkbWebTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/nkb/nkb.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nkb)
+set(nkb_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
+install(EXPORT nkbWebTargets NAMESPACE nkb:: DESTINATION ${nkb_package_dir})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nkbWebConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/nkbConfig.cmake INSTALL_DESTINATION ${nkb_package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/nkbConfig.cmake ${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
+  DESTINATION ${nkb_package_dir})
 
 # The programs that run in a page: the browser tests' engine.
 add_subdirectory(tests/web/engine)
