@@ -46,15 +46,21 @@ function autofill(page, user, secret) {
   }, user, secret);
 }
 
-// Asks the bridge to save for `domain`; resolves to the log lines it wrote, up to its outcome.
+// Asks the bridge to save for `domain`; resolves to the log lines it wrote, up to its outcome
+// (failing when none comes within puppeteer's usual 30 s).
 async function saveCredentials(page, domain) {
   const first = page.consoleLines.length;
   await page.evaluate((domain) => engine.saveCredentials(domain), domain);
   const outcome = /^Saved credentials|^Save credentials failed|not filled in$/;
+  const giveUp = Date.now() + 30000;
   for (;;) {
     const lines = page.consoleLines.slice(first);
     if (lines.some((line) => outcome.test(line))) return lines;
-    await new Promise((resolve) => page.once('console', resolve));
+    if (Date.now() > giveUp) throw new Error(`no outcome logged for ${domain}: ${lines}`);
+    await new Promise((resolve) => {
+      page.once('console', resolve);
+      setTimeout(resolve, giveUp - Date.now() + 1).unref();
+    });
   }
 }
 
@@ -112,12 +118,15 @@ test('a parent domain of the page\'s host is accepted', async () => {
   assert.deepEqual(
       await page.evaluate(() => storedCredentials),
       [{isPasswordCredential: true, id: account, password}]);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
 });
 
 test('without a user name nothing is asked of the browser', async () => {
   const page = await openEnginePage(fixture, stubCredentialStore);
   assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Username not filled in']);
   assert.deepEqual(await page.evaluate(() => storedCredentials), []);
+  assert.deepEqual(page.pageErrors, []);
 });
 
 test('the browser\'s own credential store takes the login', async () => {

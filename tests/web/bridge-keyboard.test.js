@@ -148,6 +148,7 @@ test('a tap on the game\'s own surface keeps the input editing', async () => {
     'onKeyboardHide',
     'onKeyboardHeightChanged 0',
   ]);
+  assert.deepEqual(page.pageErrors, []);
 });
 
 test(
