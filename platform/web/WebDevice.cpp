@@ -51,17 +51,21 @@ WebDevice::WebDevice(Passkey)
 // --- The user's actions -------------------------------------------------------------------------
 
 template <typename Action>
-bool WebDevice::withInput(std::int32_t id, Action action) {
+bool WebDevice::withInput(std::int32_t id, Reach reach, Action action) {
   const std::shared_ptr<DomTextInputPeer> peer = peerWithId(id);
   if (!peer || !peer->input()) return false;
-  action(*peer->input(), *peer);
+  TextInput& input = *peer->input();
+  const bool autofilled =
+      reach == Reach::EditedOrAutofilledInput && input.textContentType().has_value();
+  if (!input.isFirstResponder() && !autofilled) return false;
+  action(input, *peer);
   return true;
 }
 
 bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t end,
                             const std::u16string& text) {
   bool replaced = false;
-  withInput(id, [&](TextInput& input, DomTextInputPeer& peer) {
+  withInput(id, Reach::EditedOrAutofilledInput, [&](TextInput& input, DomTextInputPeer& peer) {
     const TextRange range = ordered(start, end);
     replaced = input.userReplace({range.start.offset, range.end.offset - range.start.offset}, text);
     // The page shows the edit as the toolkit made it (or, refused, the text as it was), and then
@@ -72,28 +76,29 @@ bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t en
 }
 
 bool WebDevice::pressReturn(std::int32_t id) {
-  return withInput(id, [](TextInput& input, DomTextInputPeer& peer) {
+  return withInput(id, Reach::EditedInput, [](TextInput& input, DomTextInputPeer& peer) {
     input.insertText(u"\n");
     if (peer.input()) peer.showChanges(input);
   });
 }
 
 bool WebDevice::pressDelete(std::int32_t id) {
-  return withInput(id, [](TextInput& input, DomTextInputPeer& peer) {
+  return withInput(id, Reach::EditedInput, [](TextInput& input, DomTextInputPeer& peer) {
     input.deleteBackward();
     if (peer.input()) peer.showChanges(input);
   });
 }
 
 bool WebDevice::userSelect(std::int32_t id, std::int32_t start, std::int32_t end) {
-  return withInput(id, [&](TextInput& input, DomTextInputPeer& peer) {
+  return withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer& peer) {
     peer.userShowed(ordered(start, end));
     input.userSelect(start, end);
   });
 }
 
 bool WebDevice::userDismiss(std::int32_t id) {
-  return withInput(id, [](TextInput& input, DomTextInputPeer&) { input.resignFirstResponder(); });
+  return withInput(id, Reach::EditedInput,
+                   [](TextInput& input, DomTextInputPeer&) { input.resignFirstResponder(); });
 }
 
 // --- The page's reports -------------------------------------------------------------------------

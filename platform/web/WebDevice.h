@@ -40,10 +40,13 @@ class WebDevice final : public KeyboardHost {
 
   const std::shared_ptr<Window>& window() const { return window_; }
 
-  // The user's actions in the peer of input `id`; an id whose input has left the key window is
-  // ignored (false, nothing happens). A replacement of start..end is the user's edit through the
-  // toolkit's question; true when the toolkit made it. The element already shows what the user
-  // did, and then what code changed in answer.
+  // The user's actions in the peer of input `id`; an id whose input has left the key window, or
+  // that is not the input being edited, is ignored (false, nothing happens): a browser sends keys
+  // to the focused element alone, so such an event is a late one for an input the user has left.
+  // A replacement may also fill an input that names a content type, as a browser's autofill does
+  // wherever the focus is. A replacement of start..end is the user's edit through the toolkit's
+  // question; true when the toolkit made it. The element already shows what the user did, and
+  // then what code changed in answer.
   bool userReplace(std::int32_t id, std::int32_t start, std::int32_t end,
                    const std::u16string& text);
   bool pressReturn(std::int32_t id);
@@ -67,10 +70,12 @@ class WebDevice final : public KeyboardHost {
  private:
   // The peer under `id`, while its input lives in a window; a peer that has gone is forgotten.
   std::shared_ptr<DomTextInputPeer> peerWithId(std::int32_t id);
-  // Runs a user action on the input of peer `id`, if there is one. The peer stays alive through
-  // the action, even if the input leaves its window meanwhile.
+  // Which inputs a user action may reach besides the one being edited.
+  enum class Reach { EditedInput, EditedOrAutofilledInput };
+  // Runs a user action on the input of peer `id`, if there is one and `reach` covers it. The
+  // peer stays alive through the action, even if the input leaves its window meanwhile.
   template <typename Action>
-  bool withInput(std::int32_t id, Action action);
+  bool withInput(std::int32_t id, Reach reach, Action action);
 
   std::shared_ptr<Window> window_;
   KeyboardNotifier keyboard_;

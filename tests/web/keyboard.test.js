@@ -4,47 +4,10 @@
 
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {phone} = require('./support/browser');
 const {useBrowser, openDevicePage, calls} = require('./support/fixture');
+const {keyboardSources: sources} = require('./support/keyboard-sources');
 
 const fixture = useBrowser();
-
-// A visual viewport of our own, installed before the page's scripts run: a browser where only
-// the visual viewport shrinks for the keyboard (the layout viewport keeps its height).
-function installFakeVisualViewport(page) {
-  return page.evaluateOnNewDocument((width, height) => {
-    const viewport = new EventTarget();
-    Object.assign(viewport, {width, height, scale: 1, offsetTop: 0, offsetLeft: 0});
-    Object.defineProperty(window, 'visualViewport', {value: viewport, configurable: true});
-    window.setFakeViewport = (visibleHeight) => {
-      viewport.height = visibleHeight;
-      viewport.dispatchEvent(new Event('resize'));
-    };
-  }, phone.width, phone.height);
-}
-
-// How each source shows a keyboard of `height` CSS pixels, or none for 0.
-const sources = {
-  'viewport shrink': {
-    show: (page, height) => page.setViewport({...phone, height: phone.height - height}),
-  },
-  'visual viewport alone': {
-    beforeLoad: installFakeVisualViewport,
-    show: (page, height) =>
-        page.evaluate((visible) => setFakeViewport(visible), phone.height - height),
-  },
-  'VirtualKeyboard geometry': {
-    show: (page, height) => page.evaluate(
-        (height) => {
-          const top = window.innerHeight - height;
-          Object.defineProperty(
-              navigator.virtualKeyboard, 'boundingRect',
-              {value: new DOMRect(0, top, window.innerWidth, height), configurable: true});
-          navigator.virtualKeyboard.dispatchEvent(new Event('geometrychange'));
-        },
-        height),
-  },
-};
 
 function waitForHeight(page, height) {
   return page.waitForFunction((height) => {

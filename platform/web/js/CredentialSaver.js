@@ -5,14 +5,19 @@ var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.CredentialSaver = class {
   // Whether `host` is `domain` or lies under it ("www.example.com" under "example.com"). Both
-  // are compared without case and without a trailing dot.
+  // are compared without case and without a trailing dot. An IP address has no parent domains:
+  // "0.0.1" is no domain that "127.0.0.1" belongs to.
   static domainCovers(domain, host) {
     const normalise = (name) => String(name).trim().toLowerCase().replace(/\.$/, '');
     const wanted = normalise(domain);
     const own = normalise(host);
     if (!wanted || !own) return false;
-    return own === wanted || own.endsWith('.' + wanted);
+    if (own === wanted) return true;
+    return !NkbWeb.CredentialSaver.isAddress(own) && own.endsWith('.' + wanted);
   }
+
+  // An IPv4 address, or an IPv6 one (which a URL's host writes in brackets).
+  static isAddress(host) { return /^\d+(\.\d+){3}$/.test(host) || host.includes(':'); }
 
   constructor(win) { this.win = win; }
 

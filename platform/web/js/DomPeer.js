@@ -123,7 +123,10 @@ NkbWeb.DomPeer = class {
 
   // --- The user's actions -----------------------------------------------------------------------
 
+  // Keys and typing reach the focused element alone; one that arrives here otherwise is late, for
+  // an input the user has left. (Autofill comes as "input", and may fill an unfocused peer.)
   onBeforeInput(event) {
+    if (!this.isFocused()) return;
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
     this.settleUnfinishedEdit();
     this.reportSelection();
@@ -209,6 +212,7 @@ NkbWeb.DomPeer = class {
   }
 
   onKeyDown(event) {
+    if (!this.isFocused()) return;
     this.device.keyPressed(event);
     if (event.isComposing || event.keyCode === 229) return;
     this.settleUnfinishedEdit();

@@ -47,6 +47,56 @@ async function focusField(page, configuration, {text = '', start = text.length, 
   await waitForCallbacks(page, 'onKeyboardShow', shown + 1);
 }
 
+// Records the page's console lines in `page.consoleLines`; the bridge's system log arrives there.
+// Call it from openEnginePage's `beforeLoad`, so that the first lines are kept too.
+function recordConsole(page) {
+  page.consoleLines = [];
+  page.on('console', (message) => page.consoleLines.push(message.text()));
+}
+
+// The keyboard's callbacks heard so far, in order, each a name; a height carries its value
+// ("onKeyboardHeightChanged 900").
+function keyboardCallbacks(page) {
+  return page.evaluate(
+      () =>
+          engine.heard
+              .filter((call) => /^onKeyboard(Show|Hide|Cancel|HeightChanged)$/.test(call.callback))
+              .map(
+                  (call) => call.callback === 'onKeyboardHeightChanged' ?
+                      `${call.callback} ${call.values[0]}` :
+                      call.callback));
+}
+
+// Waits until the latest keyboard height that the engine heard is `pixels`.
+function waitForHeight(page, pixels) {
+  return page.waitForFunction((pixels) => {
+    const heights = engine.calls('onKeyboardHeightChanged');
+    return heights.length > 0 && heights[heights.length - 1].values[0] === pixels;
+  }, {}, pixels);
+}
+
+// Waits until the latest shown keyboard has been up for the bridge's half second of grace: a
+// keyboard that goes sooner is the keyboard settling, not the user closing it.
+function waitPastShowGrace(page) {
+  return page.waitForFunction(() => {
+    const shows = engine.calls('onKeyboardShow');
+    return shows.length > 0 && performance.now() - shows[shows.length - 1].at > 500;
+  });
+}
+
+// The input's attributes of the element holding the focus, or null when no peer has it.
+function focusedPeer(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    if (!element || !element.dataset.nkbInput) return null;
+    const attributes = {tag: element.tagName.toLowerCase()};
+    for (const name of element.getAttributeNames()) {
+      if (name !== 'style') attributes[name] = element.getAttribute(name);
+    }
+    return attributes;
+  });
+}
+
 module.exports = {
   openEnginePage,
   heard,
@@ -55,4 +105,9 @@ module.exports = {
   raiseKeyboard,
   lowerKeyboard,
   focusField,
+  recordConsole,
+  keyboardCallbacks,
+  waitForHeight,
+  waitPastShowGrace,
+  focusedPeer,
 };

@@ -1,0 +1,137 @@
+// Credentials through the real bridge: the browser's autofill of the user name and password
+// reaches the engine, and nkb_saveCredentials hands them to the Credential Management API for the
+// page's host or a parent domain of it, and for no other domain. The outcome goes to the system
+// log (the console), which never carries the password.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {useBrowser} = require('./support/fixture');
+const {openEnginePage, waitForCallbacks, focusField, recordConsole} = require('./support/engine');
+
+const fixture = useBrowser();
+
+const account = 'ada@example.com';
+const password = 'hunter2-Zq9';
+
+// Records the console and replaces navigator.credentials.store with a stub that keeps what it
+// was given in `storedCredentials`.
+async function stubCredentialStore(page) {
+  recordConsole(page);
+  await page.evaluateOnNewDocument(() => {
+    window.storedCredentials = [];
+    navigator.credentials.store = (credential) => {
+      storedCredentials.push({
+        isPasswordCredential: credential instanceof PasswordCredential,
+        id: credential.id,
+        password: credential.password,
+      });
+      return Promise.resolve(credential);
+    };
+  });
+}
+
+// What a browser does when the user picks a saved login: it writes the user name and password
+// into the fields whose autocomplete asks for them, each with an `input` event (Chromium gives
+// insertReplacementText; some browsers give no input type).
+function autofill(page, user, secret) {
+  return page.evaluate((user, secret) => {
+    const fill = (token, value, init) => {
+      const element = document.querySelector(`[autocomplete="${token}"]`);
+      element.value = value;
+      element.dispatchEvent(new InputEvent('input', init));
+    };
+    fill('username', user, {inputType: 'insertReplacementText', data: user});
+    fill('current-password', secret, {});
+  }, user, secret);
+}
+
+// Asks the bridge to save for `domain`; resolves to the log lines it wrote, up to its outcome
+// (failing when none comes within puppeteer's usual 30 s).
+async function saveCredentials(page, domain) {
+  const first = page.consoleLines.length;
+  await page.evaluate((domain) => engine.saveCredentials(domain), domain);
+  const outcome = /^Saved credentials|^Save credentials failed|not filled in$/;
+  const giveUp = Date.now() + 30000;
+  for (;;) {
+    const lines = page.consoleLines.slice(first);
+    if (lines.some((line) => outcome.test(line))) return lines;
+    if (Date.now() > giveUp) throw new Error(`no outcome logged for ${domain}: ${lines}`);
+    await new Promise((resolve) => {
+      page.once('console', resolve);
+      setTimeout(resolve, giveUp - Date.now() + 1).unref();
+    });
+  }
+}
+
+// A page with the user name field being edited and both login fields filled by the browser.
+async function filledLoginPage(beforeLoad = stubCredentialStore) {
+  const page = await openEnginePage(fixture, beforeLoad);
+  await focusField(page, {autofillType: 1});
+  await autofill(page, account, password);
+  await waitForCallbacks(page, 'onAutofillUpdate', 2);
+  return page;
+}
+
+function passwordInConsole(page) {
+  return page.consoleLines.filter((line) => line.includes(password));
+}
+
+test('an autofill reaches the engine and is stored for the page\'s host', async () => {
+  const page = await filledLoginPage();
+  const autofills = await waitForCallbacks(page, 'onAutofillUpdate', 2);
+  assert.deepEqual(
+      autofills.map((call) => [call.text, call.values[0]]), [[account, 1], [password, 2]]);
+
+  assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Saved credentials successfully']);
+  assert.deepEqual(
+      await page.evaluate(() => storedCredentials),
+      [{isPasswordCredential: true, id: account, password}]);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test('a domain that is not the page\'s host nor a parent of it is refused', async () => {
+  const page = await filledLoginPage();
+  for (const domain of ['example.com', '0.0.1', '27.0.0.1']) {
+    assert.deepEqual(await saveCredentials(page, domain), [
+      `Save credentials failed with error: the domain "${domain}" is neither this page's host ` +
+          '"127.0.0.1" nor a parent domain of it',
+    ]);
+  }
+  assert.deepEqual(await page.evaluate(() => storedCredentials), []);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test('a parent domain of the page\'s host is accepted', async () => {
+  const page = await openEnginePage(fixture, stubCredentialStore);
+  // Chromium resolves every name under localhost to the loopback address, a secure context.
+  await page.goto(
+      fixture.origin().replace('127.0.0.1', 'game.localhost') + '/tests/web/pages/engine.html');
+  await page.waitForFunction(() => engine.ready);
+  await focusField(page, {autofillType: 1});
+  await autofill(page, account, password);
+  await waitForCallbacks(page, 'onAutofillUpdate', 2);
+
+  assert.deepEqual(await saveCredentials(page, 'LOCALHOST.'), ['Saved credentials successfully']);
+  assert.deepEqual(
+      await page.evaluate(() => storedCredentials),
+      [{isPasswordCredential: true, id: account, password}]);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test('without a user name nothing is asked of the browser', async () => {
+  const page = await openEnginePage(fixture, stubCredentialStore);
+  assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Username not filled in']);
+  assert.deepEqual(await page.evaluate(() => storedCredentials), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test('the browser\'s own credential store takes the login', async () => {
+  const page = await filledLoginPage(recordConsole);
+  assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Saved credentials successfully']);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
