@@ -1,0 +1,117 @@
+// Input-method compositions through the real browser into the real bridge: each step reaches the
+// engine as marked text, the commit is judged by the field's rules, and the page never writes
+// into the input while the input method composes.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {useBrowser} = require('./support/fixture');
+const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
+const {shownInput, engineTextBecomes, refusals} = require('./support/typing');
+
+const fixture = useBrowser();
+
+// Records, from now on, the input's value after every step of a composition (its "input" events)
+// and each compositionend.
+function watchComposition(page) {
+  return page.evaluate(() => {
+    window.composing = {values: [], ends: 0};
+    const element = document.activeElement;
+    element.addEventListener('input', (event) => {
+      if (event.isComposing) window.composing.values.push(element.value);
+    });
+    element.addEventListener('compositionend', () => ++window.composing.ends);
+  });
+}
+
+// Composes each of `steps` with the caret at its end, then commits `committed`.
+async function compose(page, steps, committed) {
+  const session = await page.createCDPSession();
+  for (const step of steps) {
+    await session.send(
+        'Input.imeSetComposition',
+        {text: step, selectionStart: step.length, selectionEnd: step.length});
+  }
+  await session.send('Input.insertText', {text: committed});
+  await session.detach();
+}
+
+// The engine's onCompositionUpdate calls: [text, start, end, composition start, end].
+async function compositionUpdates(page) {
+  return (await heard(page, 'onCompositionUpdate')).map((call) => [call.text, ...call.values]);
+}
+
+test(
+    'Japanese into a free-text field: each step relayed as marked text, then committed',
+    async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, {characterLimit: 20}, {text: '\u79c1\u306f'});
+      await watchComposition(page);
+      await compose(page, ['\u306b', '\u306b\u307b', '\u65e5\u672c'], '\u65e5\u672c');
+      await waitForCallbacks(page, 'onCompositionUpdate', 4);
+      assert.deepEqual(await compositionUpdates(page), [
+        ['\u79c1\u306f\u306b', 3, 3, 2, 3],
+        ['\u79c1\u306f\u306b\u307b', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 4, 4, -1, -1],
+      ]);
+      const committed = '\u79c1\u306f\u65e5\u672c';
+      assert.deepEqual(
+          await engineTextBecomes(page, committed), {text: committed, start: 4, end: 4});
+      assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: committed, start: 4, end: 4});
+      const {values, ends} = await page.evaluate(() => window.composing);
+      // The input shows the input method's steps and nothing else.
+      assert.deepEqual(
+          [...new Set(values)],
+          ['\u79c1\u306f\u306b', '\u79c1\u306f\u306b\u307b', '\u79c1\u306f\u65e5\u672c']);
+      assert.equal(ends, 1);
+      assert.deepEqual(await refusals(page), []);
+
+      // Typing goes on as before once the composition is over.
+      await page.keyboard.type('!');
+      assert.deepEqual(
+          await engineTextBecomes(page, `${committed}!`),
+          {text: `${committed}!`, start: 5, end: 5});
+    });
+
+test('a Name field shows the kana unjudged and validates each commit', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {characterValidation: 4});
+  await watchComposition(page);
+
+  await compose(page, ['\u3084', '\u3084\u307e'], '\u3084\u307e');
+  await waitForCallbacks(page, 'onEditRefused');
+  assert.deepEqual(await compositionUpdates(page), [
+    ['\u3084', 1, 1, 0, 1],
+    ['\u3084\u307e', 2, 2, 0, 2],
+    ['', 0, 0, -1, -1],
+  ]);
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: '', start: 0, end: 0});
+  assert.deepEqual(await refusals(page), [3]);
+
+  await compose(page, ['t', 'ta', 'tar', 'taro', 'tarou'], 'tarou');
+  await waitForCallbacks(page, 'onEditRefused', 2);
+  assert.deepEqual(await engineTextBecomes(page, 'Tarou'), {text: 'Tarou', start: 5, end: 5});
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'Tarou', start: 5, end: 5});
+  assert.deepEqual((await compositionUpdates(page)).slice(-2), [
+    ['tarou', 5, 5, 0, 5],
+    ['Tarou', 5, 5, -1, -1],
+  ]);
+  assert.deepEqual(await refusals(page), [3, 3]);
+
+  // Never re-cased nor emptied while composing: the input showed each step as composed.
+  const {values, ends} = await page.evaluate(() => window.composing);
+  assert.deepEqual(
+      [...new Set(values)], ['\u3084', '\u3084\u307e', 't', 'ta', 'tar', 'taro', 'tarou']);
+  assert.equal(ends, 2);
+});
+
+test('a commit that overruns the character limit keeps the part that fits', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {characterLimit: 5}, {text: 'ab'});
+  await compose(page, ['c', 'cd', 'cdefg'], 'cdefg');
+  await waitForCallbacks(page, 'onEditRefused');
+  assert.deepEqual(await engineTextBecomes(page, 'abcde'), {text: 'abcde', start: 5, end: 5});
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'abcde', start: 5, end: 5});
+  assert.deepEqual(await refusals(page), [1]);
+});
