@@ -51,8 +51,8 @@ function callbackNames(page, names) {
 }
 
 // The engine's calls with texts given as raw bytes (UTF-8 or not), and a configuration given as
-// it stands (JSON or not): what engine.show and engine.update cannot send.
-function sendRaw(page, call, {textBytes, start = 0, end = 0, configuration = null}) {
+// raw bytes too (JSON or not; null for none): what engine.show and engine.update cannot send.
+function sendRaw(page, call, {textBytes, start = 0, end = 0, configurationBytes = null}) {
   return page.evaluate((call, textBytes, start, end, configuration) => {
     const bytes = (values) => {
       const pointer = Module._malloc(values.length + 1);
@@ -61,14 +61,14 @@ function sendRaw(page, call, {textBytes, start = 0, end = 0, configuration = nul
       return pointer;
     };
     const text = bytes(textBytes);
-    const json = configuration === null ? 0 : bytes([...new TextEncoder().encode(configuration)]);
+    const json = configuration === null ? 0 : bytes(configuration);
     if (call === 'show')
       Module._nkb_showKeyboard(text, start, end, json);
     else
       Module._nkb_updateTextEdit(text, start, end);
     Module._free(text);
     if (json) Module._free(json);
-  }, call, textBytes, start, end, configuration);
+  }, call, textBytes, start, end, configurationBytes);
 }
 
 // The system log as the page's console shows it, line by line from now on.
@@ -78,7 +78,11 @@ function collectLog(page) {
   return lines;
 }
 
+// The bytes of `text` in UTF-8.
+function utf8(text) { return [...Buffer.from(text, 'utf8')]; }
+
 module.exports = {
+  utf8,
   shownInput,
   engineTextBecomes,
   refusals,
