@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const {test} = require('node:test');
 const {useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
-const {shownInput, engineTextBecomes, refusals} = require('./support/typing');
+const {shownInput, engineTextBecomes, refusals, callbackNames} = require('./support/typing');
 
 const fixture = useBrowser();
 
@@ -114,4 +114,54 @@ test('a commit that overruns the character limit keeps the part that fits', asyn
   assert.deepEqual(await engineTextBecomes(page, 'abcde'), {text: 'abcde', start: 5, end: 5});
   assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'abcde', start: 5, end: 5});
   assert.deepEqual(await refusals(page), [1]);
+});
+
+test('an engine update during a composition ends it unless it echoes the text', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {});
+  await watchComposition(page);
+  const session = await page.createCDPSession();
+  await session.send(
+      'Input.imeSetComposition', {text: '\u304b', selectionStart: 1, selectionEnd: 1});
+  await waitForCallbacks(page, 'onCompositionUpdate');
+  // An engine that echoes what it heard leaves the composition running.
+  await page.evaluate(() => engine.update('\u304b', 1, 1));
+  await session.send(
+      'Input.imeSetComposition', {text: '\u304b\u304d', selectionStart: 2, selectionEnd: 2});
+  await waitForCallbacks(page, 'onCompositionUpdate', 2);
+  assert.deepEqual((await compositionUpdates(page))[1], ['\u304b\u304d', 2, 2, 0, 2]);
+
+  // Its own text wins over the marked text, which the engine hears end; the input method keeps
+  // its composition until it commits, and then the input shows the engine's text.
+  await page.evaluate(() => engine.update('score', 2, 2));
+  await waitForCallbacks(page, 'onCompositionUpdate', 3);
+  assert.deepEqual((await compositionUpdates(page))[2], ['score', 2, 2, -1, -1]);
+  assert.equal((await shownInput(page)).text, '\u304b\u304d');
+  await session.send('Input.insertText', {text: '\u304b\u304d'});
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'score', start: 2, end: 2});
+  assert.equal((await heard(page, 'onCompositionUpdate')).length, 3);
+  assert.equal((await page.evaluate(() => window.composing)).ends, 1);
+
+  await page.keyboard.type('x');
+  assert.deepEqual(await engineTextBecomes(page, 'scxore'), {text: 'scxore', start: 3, end: 3});
+});
+
+test('hiding the keyboard during a composition commits it under the field\'s rules', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {characterValidation: 1});
+  const session = await page.createCDPSession();
+  await session.send('Input.imeSetComposition', {text: '12a', selectionStart: 3, selectionEnd: 3});
+  await waitForCallbacks(page, 'onCompositionUpdate');
+  await page.evaluate(() => engine.hide());
+  await waitForCallbacks(page, 'onKeyboardHide');
+  assert.deepEqual(
+      await callbackNames(
+          page, ['onTextEditUpdate', 'onCompositionUpdate', 'onEditRefused', 'onKeyboardHide']),
+      [
+        'onTextEditUpdate', 'onCompositionUpdate', 'onTextEditUpdate', 'onCompositionUpdate',
+        'onEditRefused', 'onKeyboardHide'
+      ]);
+  assert.deepEqual((await compositionUpdates(page)).slice(-1), [['12', 2, 2, -1, -1]]);
+  assert.deepEqual(await refusals(page), [3]);
+  assert.equal(await page.evaluate(() => document.querySelector('[data-nkb-input]').value), '12');
 });

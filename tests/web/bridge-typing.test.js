@@ -7,7 +7,8 @@ const assert = require('node:assert/strict');
 const {test} = require('node:test');
 const {useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
-const {shownInput, engineTextBecomes, refusals, callbackNames} = require('./support/typing');
+const {shownInput, engineTextBecomes, refusals, callbackNames, collectLog} =
+    require('./support/typing');
 
 const fixture = useBrowser();
 
@@ -312,4 +313,15 @@ test('a multi-line field: typing, Enter for a line feed, Backspace over it', asy
   assert.deepEqual(await shownInput(page), {tag: 'TEXTAREA', text: 'One. Two', start: 8, end: 8});
   assert.equal((await heard(page, 'onKeyboardDelete')).length, 2);
   assert.deepEqual(await heard(page, 'onKeyboardDone'), []);
+});
+
+test('a caret that validation would put before the text is logged as on the phone', async () => {
+  const page = await openEnginePage(fixture);
+  const log = collectLog(page);
+  await focusField(page, {lineType: 2, characterValidation: 1}, {text: 'abc', start: 0});
+  await page.keyboard.type('1');
+  const {text, start, end} = await engineTextBecomes(page, '1');
+  assert.deepEqual(await shownInput(page), {tag: 'TEXTAREA', text, start, end});
+  assert.deepEqual(
+      log.filter((line) => line.includes('caret')), ['iOS: Failed to change caret: -2']);
 });
