@@ -24,13 +24,13 @@ function watchComposition(page) {
   });
 }
 
-// Composes each of `steps` with the caret at its end, then commits `committed`.
+// Composes each of `steps` (a text with the caret at its end, or {text, start, end} with that
+// part of it selected), then commits `committed`.
 async function compose(page, steps, committed) {
   const session = await page.createCDPSession();
   for (const step of steps) {
-    await session.send(
-        'Input.imeSetComposition',
-        {text: step, selectionStart: step.length, selectionEnd: step.length});
+    const {text, start = text.length, end = start} = typeof step === 'string' ? {text: step} : step;
+    await session.send('Input.imeSetComposition', {text, selectionStart: start, selectionEnd: end});
   }
   await session.send('Input.insertText', {text: committed});
   await session.detach();
@@ -47,11 +47,17 @@ test(
       const page = await openEnginePage(fixture);
       await focusField(page, {characterLimit: 20}, {text: '\u79c1\u306f'});
       await watchComposition(page);
-      await compose(page, ['\u306b', '\u306b\u307b', '\u65e5\u672c'], '\u65e5\u672c');
-      await waitForCallbacks(page, 'onCompositionUpdate', 4);
+      // The input method ends by selecting its candidate; the commit puts the caret after it.
+      await compose(
+          page,
+          ['\u306b', '\u306b\u307b', '\u65e5\u672c', {text: '\u65e5\u672c', start: 0, end: 2}],
+          '\u65e5\u672c');
+      await waitForCallbacks(page, 'onCompositionUpdate', 6);
       assert.deepEqual(await compositionUpdates(page), [
         ['\u79c1\u306f\u306b', 3, 3, 2, 3],
         ['\u79c1\u306f\u306b\u307b', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 2, 4, 2, 4],
         ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
         ['\u79c1\u306f\u65e5\u672c', 4, 4, -1, -1],
       ]);
@@ -106,14 +112,53 @@ test('a Name field shows the kana unjudged and validates each commit', async () 
   assert.equal(ends, 2);
 });
 
-test('a commit that overruns the character limit keeps the part that fits', async () => {
+test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
+  const grin = '\u{1F600}';
+  const cases = [
+    {
+      name: 'past the limit, the part that fits is kept',
+      configuration: {characterLimit: 5},
+      steps: ['c', 'cd', 'cdefg'],
+      committed: 'cdefg',
+      text: 'abcde',
+      refused: [1],
+    },
+    {
+      name: 'an emoji where none is allowed refuses the whole commit',
+      configuration: {},
+      steps: ['\u304b', '\u304b\u304a', `\u304b\u304a${grin}`],
+      committed: `\u304b\u304a${grin}`,
+      text: 'ab',
+      refused: [2],
+    },
+  ];
+  for (const {name, configuration, steps, committed, text, refused} of cases) {
+    await t.test(name, async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, configuration, {text: 'ab'});
+      await compose(page, steps, committed);
+      await waitForCallbacks(page, 'onEditRefused');
+      const caret = text.length;
+      assert.deepEqual(await engineTextBecomes(page, text), {text, start: caret, end: caret});
+      assert.deepEqual(await shownInput(page), {tag: 'INPUT', text, start: caret, end: caret});
+      assert.deepEqual(await refusals(page), refused);
+    });
+  }
+});
+
+test('a composition in a multi-line field, then Return', async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {characterLimit: 5}, {text: 'ab'});
-  await compose(page, ['c', 'cd', 'cdefg'], 'cdefg');
-  await waitForCallbacks(page, 'onEditRefused');
-  assert.deepEqual(await engineTextBecomes(page, 'abcde'), {text: 'abcde', start: 5, end: 5});
-  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'abcde', start: 5, end: 5});
-  assert.deepEqual(await refusals(page), [1]);
+  await focusField(page, {lineType: 2, characterLimit: 8}, {text: 'line\n'});
+  await compose(page, ['\u3061\u3083', '\u8336'], '\u8336');
+  await page.keyboard.press('Enter');
+  const text = 'line\n\u8336\n';
+  assert.deepEqual(await engineTextBecomes(page, text), {text, start: 7, end: 7});
+  assert.deepEqual(await shownInput(page), {tag: 'TEXTAREA', text, start: 7, end: 7});
+  assert.deepEqual(await compositionUpdates(page), [
+    ['line\n\u3061\u3083', 7, 7, 5, 7],
+    ['line\n\u8336', 6, 6, 5, 6],
+    ['line\n\u8336', 6, 6, -1, -1],
+  ]);
 });
 
 test('an engine update during a composition ends it unless it echoes the text', async () => {
