@@ -50,6 +50,18 @@ EMSCRIPTEN_KEEPALIVE std::int32_t nkb_web_user_replace(std::int32_t id, std::int
   });
 }
 
+EMSCRIPTEN_KEEPALIVE std::int32_t nkb_web_set_marked_text(std::int32_t id, const char16_t* text,
+                                                          std::int32_t length, std::int32_t start,
+                                                          std::int32_t end) {
+  return toDevice("setMarkedText", [&](WebDevice& device) {
+    return device.setMarkedText(id, textOf(text, length), start, end);
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void nkb_web_commit_marked_text(std::int32_t id) {
+  toDevice("commitMarkedText", [id](WebDevice& device) { return device.commitMarkedText(id); });
+}
+
 EMSCRIPTEN_KEEPALIVE void nkb_web_press_return(std::int32_t id) {
   toDevice("pressReturn", [id](WebDevice& device) { return device.pressReturn(id); });
 }

@@ -75,6 +75,25 @@ bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t en
   return replaced;
 }
 
+bool WebDevice::setMarkedText(std::int32_t id, const std::u16string& text, std::int32_t start,
+                              std::int32_t end) {
+  bool marked = false;
+  withInput(id, [&](TextInput& input, DomTextInputPeer& peer) {
+    const TextRange selected = ordered(start, end);
+    marked = input.setMarkedText(
+        text, {selected.start.offset, selected.end.offset - selected.start.offset});
+    if (peer.input()) peer.userShowed(input.text(), input.selectedTextRange());
+  });
+  return marked;
+}
+
+bool WebDevice::commitMarkedText(std::int32_t id) {
+  return withInput(id, [](TextInput& input, DomTextInputPeer& peer) {
+    input.unmarkText();
+    if (peer.input()) peer.showChanges(input);
+  });
+}
+
 bool WebDevice::pressReturn(std::int32_t id) {
   return withInput(id, Reach::EditedInput, [](TextInput& input, DomTextInputPeer& peer) {
     input.insertText(u"\n");

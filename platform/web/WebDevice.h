@@ -49,6 +49,12 @@ class WebDevice final : public KeyboardHost {
   // then what code changed in answer.
   bool userReplace(std::int32_t id, std::int32_t start, std::int32_t end,
                    const std::u16string& text);
+  // An input method's step: `text` marked in place of the marked text (or the selection), with
+  // start..end of it selected; true when the toolkit took it. The element already shows it.
+  bool setMarkedText(std::int32_t id, const std::u16string& text, std::int32_t start,
+                     std::int32_t end);
+  // The input method committed the marked text as it stands; the toolkit judges it now.
+  bool commitMarkedText(std::int32_t id);
   bool pressReturn(std::int32_t id);
   bool pressDelete(std::int32_t id);
   bool userSelect(std::int32_t id, std::int32_t start, std::int32_t end);

@@ -37,6 +37,10 @@ mergeInto(LibraryManager.library, {
         userReplace: (id, start, end, text) => nkbWebWithText(
             text,
             (pointer, length) => _nkb_web_user_replace(id, start, end, pointer, length) !== 0),
+        setMarkedText: (id, text, start, end) => nkbWebWithText(
+            text,
+            (pointer, length) => _nkb_web_set_marked_text(id, pointer, length, start, end) !== 0),
+        commitMarkedText: (id) => _nkb_web_commit_marked_text(id),
         pressReturn: (id) => _nkb_web_press_return(id),
         pressDelete: (id) => _nkb_web_press_delete(id),
         userSelect: (id, start, end) => _nkb_web_user_select(id, start, end),

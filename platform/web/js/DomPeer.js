@@ -13,8 +13,8 @@
 // - any other edit (autocorrection, a paste, a cut, a word deleted, autofill) is left to the
 //   browser and settled at "input": the change it made is put to the toolkit as one edit, and a
 //   refused one is undone;
-// - a composition (an input method's marked text) is left alone until it ends, and settled then
-//   as one edit: writing into the element mid-way would break the input method's composition;
+// - a composition (an input method's marked text) is never written into mid-way, which would
+//   break it: each of its steps is put to the toolkit as marked text, and its end commits it;
 // - a selection the user makes is reported; a blur the user causes is the keyboard's dismissal.
 //
 // While the toolkit answers an edit that the browser has yet to apply, or while a composition
@@ -46,7 +46,9 @@ NkbWeb.DomPeer = class {
     this.answering = false;
     // The text the browser will show once it has applied an accepted edit, until "input".
     this.browserEdit = null;
-    // {textPushed} while a composition runs.
+    // While a composition runs: the text and selection when it began, the marked text last put
+    // to the toolkit ({text, start, end}, start and end relative to it), and whether code has
+    // set the text since (the toolkit then holds no marked text: the rest of it is not put).
     this.composition = null;
     this.listeners = this.listen({
       beforeinput: (event) => this.onBeforeInput(event),
@@ -182,7 +184,11 @@ NkbWeb.DomPeer = class {
   }
 
   onInput(event) {
-    if (this.composition || event.isComposing) return;
+    if (this.composition) {
+      this.reportMarkedText();
+      return;
+    }
+    if (event.isComposing) return;
     const expected = this.browserEdit;
     this.browserEdit = null;
     this.settle(expected === null ? this.model.text : expected);
@@ -229,16 +235,54 @@ NkbWeb.DomPeer = class {
   }
 
   onCompositionStart() {
+    this.settleUnfinishedEdit();
     this.reportSelection();
-    this.composition = {textPushed: false};
+    const element = this.element;
+    this.composition = {
+      base: element.value,
+      start: element.selectionStart,
+      end: element.selectionEnd,
+      marked: null,
+      textPushed: false,
+    };
+  }
+
+  // Puts the composition's current step to the toolkit: what the input method shows in place of
+  // the text it began on, with its selection. Nothing is written back: the toolkit judges the
+  // marked text only once it is committed.
+  reportMarkedText() {
+    const composition = this.composition;
+    if (!composition || composition.textPushed) return;
+    const element = this.element;
+    const value = element.value;
+    const text =
+        value.slice(composition.start, value.length - (composition.base.length - composition.end));
+    const start = element.selectionStart - composition.start;
+    const end = element.selectionEnd - composition.start;
+    const last = composition.marked;
+    if (last && last.text === text && last.start === start && last.end === end) return;
+    composition.marked = {text, start, end};
+    const pushes = this.pushes;
+    const before = this.model;
+    this.model = {text: value, start: element.selectionStart, end: element.selectionEnd};
+    if (!this.port.setMarkedText(this.id, text, start, end) && this.pushes === pushes) {
+      // The toolkit has no part in this composition any more: its end shows the toolkit's text.
+      this.model = before;
+      composition.textPushed = true;
+    }
   }
 
   onCompositionEnd() {
     const composition = this.composition;
-    this.composition = null;
     if (!composition) return;
+    // The commit's last step may not have come as an "input".
+    this.reportMarkedText();
+    this.composition = null;
     this.browserEdit = null;
     if (composition.textPushed) {
+      this.showModel();
+    } else if (composition.marked) {
+      this.port.commitMarkedText(this.id);
       this.showModel();
     } else {
       this.settle(this.model.text);

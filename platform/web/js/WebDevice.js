@@ -4,6 +4,10 @@
 // It talks to the toolkit through a port, which the wasm glue implements with the toolkit's C++
 // entry points (the tests can give it a model of their own):
 //   userReplace(id, start, end, text) -> bool   the user's edit; true when the toolkit took it
+//   setMarkedText(id, text, start, end) -> bool an input method's marked text in place of the
+//                                               marked text (or the selection), `text`'s
+//                                               start..end selected; true when the toolkit took it
+//   commitMarkedText(id)                        the input method committed its marked text
 //   pressReturn(id), pressDelete(id)            the Return and delete keys
 //   userSelect(id, start, end)                  the user moved the selection
 //   userDismiss(id)                             the user dismissed the keyboard

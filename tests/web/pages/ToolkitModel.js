@@ -23,8 +23,9 @@ class ToolkitModel {
 
   // --- Code changes, told to the device ---------------------------------------------------------
 
+  // Text set by code commits no marked text: it ends the composition.
   setText(id, text) {
-    Object.assign(this.inputs.get(id), {text, start: text.length, end: text.length});
+    Object.assign(this.inputs.get(id), {text, start: text.length, end: text.length, marked: null});
     this.device.setText(id, text, text.length, text.length);
   }
 
@@ -56,6 +57,26 @@ class ToolkitModel {
       }
     }
     this.calls.push(['changed', id, input.text, input.start, input.end]);
+  }
+
+  // An input method's marked text is kept aside, in place of the selection it began on, and put
+  // to the input as one edit when committed.
+  setMarkedText(id, text, start, end) {
+    this.calls.push(['setMarkedText', id, text, start, end]);
+    const input = this.inputs.get(id);
+    if (!input) return false;
+    if (!input.marked) input.marked = {start: input.start, end: input.end};
+    input.marked.text = text;
+    return true;
+  }
+
+  commitMarkedText(id) {
+    this.calls.push(['commitMarkedText', id]);
+    const input = this.inputs.get(id);
+    const marked = input && input.marked;
+    if (!marked) return;
+    input.marked = null;
+    this.userReplace(id, marked.start, marked.end, marked.text);
   }
 
   // The toolkit makes the Return and delete keys' edits itself and shows the result.

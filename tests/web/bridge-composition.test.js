@@ -1,0 +1,212 @@
+// Input-method compositions through the real browser into the real bridge: each step reaches the
+// engine as marked text, the commit is judged by the field's rules, and the page never writes
+// into the input while the input method composes.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {useBrowser} = require('./support/fixture');
+const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
+const {shownInput, engineTextBecomes, refusals, callbackNames} = require('./support/typing');
+
+const fixture = useBrowser();
+
+// Records, from now on, the input's value after every step of a composition (its "input" events)
+// and each compositionend.
+function watchComposition(page) {
+  return page.evaluate(() => {
+    window.composing = {values: [], ends: 0};
+    const element = document.activeElement;
+    element.addEventListener('input', (event) => {
+      if (event.isComposing) window.composing.values.push(element.value);
+    });
+    element.addEventListener('compositionend', () => ++window.composing.ends);
+  });
+}
+
+// Composes each of `steps` (a text with the caret at its end, or {text, start, end} with that
+// part of it selected), then commits `committed`.
+async function compose(page, steps, committed) {
+  const session = await page.createCDPSession();
+  for (const step of steps) {
+    const {text, start = text.length, end = start} = typeof step === 'string' ? {text: step} : step;
+    await session.send('Input.imeSetComposition', {text, selectionStart: start, selectionEnd: end});
+  }
+  await session.send('Input.insertText', {text: committed});
+  await session.detach();
+}
+
+// The engine's onCompositionUpdate calls: [text, start, end, composition start, end].
+async function compositionUpdates(page) {
+  return (await heard(page, 'onCompositionUpdate')).map((call) => [call.text, ...call.values]);
+}
+
+test(
+    'Japanese into a free-text field: each step relayed as marked text, then committed',
+    async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, {characterLimit: 20}, {text: '\u79c1\u306f'});
+      await watchComposition(page);
+      // The input method ends by selecting its candidate; the commit puts the caret after it.
+      await compose(
+          page,
+          ['\u306b', '\u306b\u307b', '\u65e5\u672c', {text: '\u65e5\u672c', start: 0, end: 2}],
+          '\u65e5\u672c');
+      await waitForCallbacks(page, 'onCompositionUpdate', 6);
+      assert.deepEqual(await compositionUpdates(page), [
+        ['\u79c1\u306f\u306b', 3, 3, 2, 3],
+        ['\u79c1\u306f\u306b\u307b', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 2, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
+        ['\u79c1\u306f\u65e5\u672c', 4, 4, -1, -1],
+      ]);
+      const committed = '\u79c1\u306f\u65e5\u672c';
+      assert.deepEqual(
+          await engineTextBecomes(page, committed), {text: committed, start: 4, end: 4});
+      assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: committed, start: 4, end: 4});
+      const {values, ends} = await page.evaluate(() => window.composing);
+      // The input shows the input method's steps and nothing else.
+      assert.deepEqual(
+          [...new Set(values)],
+          ['\u79c1\u306f\u306b', '\u79c1\u306f\u306b\u307b', '\u79c1\u306f\u65e5\u672c']);
+      assert.equal(ends, 1);
+      assert.deepEqual(await refusals(page), []);
+
+      // Typing goes on as before once the composition is over.
+      await page.keyboard.type('!');
+      assert.deepEqual(
+          await engineTextBecomes(page, `${committed}!`),
+          {text: `${committed}!`, start: 5, end: 5});
+    });
+
+test('a Name field shows the kana unjudged and validates each commit', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {characterValidation: 4});
+  await watchComposition(page);
+
+  await compose(page, ['\u3084', '\u3084\u307e'], '\u3084\u307e');
+  await waitForCallbacks(page, 'onEditRefused');
+  assert.deepEqual(await compositionUpdates(page), [
+    ['\u3084', 1, 1, 0, 1],
+    ['\u3084\u307e', 2, 2, 0, 2],
+    ['', 0, 0, -1, -1],
+  ]);
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: '', start: 0, end: 0});
+  assert.deepEqual(await refusals(page), [3]);
+
+  await compose(page, ['t', 'ta', 'tar', 'taro', 'tarou'], 'tarou');
+  await waitForCallbacks(page, 'onEditRefused', 2);
+  assert.deepEqual(await engineTextBecomes(page, 'Tarou'), {text: 'Tarou', start: 5, end: 5});
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'Tarou', start: 5, end: 5});
+  assert.deepEqual((await compositionUpdates(page)).slice(-2), [
+    ['tarou', 5, 5, 0, 5],
+    ['Tarou', 5, 5, -1, -1],
+  ]);
+  assert.deepEqual(await refusals(page), [3, 3]);
+
+  // Never re-cased nor emptied while composing: the input showed each step as composed.
+  const {values, ends} = await page.evaluate(() => window.composing);
+  assert.deepEqual(
+      [...new Set(values)], ['\u3084', '\u3084\u307e', 't', 'ta', 'tar', 'taro', 'tarou']);
+  assert.equal(ends, 2);
+});
+
+test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
+  const grin = '\u{1F600}';
+  const cases = [
+    {
+      name: 'past the limit, the part that fits is kept',
+      configuration: {characterLimit: 5},
+      steps: ['c', 'cd', 'cdefg'],
+      committed: 'cdefg',
+      text: 'abcde',
+      refused: [1],
+    },
+    {
+      name: 'an emoji where none is allowed refuses the whole commit',
+      configuration: {},
+      steps: ['\u304b', '\u304b\u304a', `\u304b\u304a${grin}`],
+      committed: `\u304b\u304a${grin}`,
+      text: 'ab',
+      refused: [2],
+    },
+  ];
+  for (const {name, configuration, steps, committed, text, refused} of cases) {
+    await t.test(name, async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, configuration, {text: 'ab'});
+      await compose(page, steps, committed);
+      await waitForCallbacks(page, 'onEditRefused');
+      const caret = text.length;
+      assert.deepEqual(await engineTextBecomes(page, text), {text, start: caret, end: caret});
+      assert.deepEqual(await shownInput(page), {tag: 'INPUT', text, start: caret, end: caret});
+      assert.deepEqual(await refusals(page), refused);
+    });
+  }
+});
+
+test('a composition in a multi-line field, then Return', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {lineType: 2, characterLimit: 8}, {text: 'line\n'});
+  await compose(page, ['\u3061\u3083', '\u8336'], '\u8336');
+  await page.keyboard.press('Enter');
+  const text = 'line\n\u8336\n';
+  assert.deepEqual(await engineTextBecomes(page, text), {text, start: 7, end: 7});
+  assert.deepEqual(await shownInput(page), {tag: 'TEXTAREA', text, start: 7, end: 7});
+  assert.deepEqual(await compositionUpdates(page), [
+    ['line\n\u3061\u3083', 7, 7, 5, 7],
+    ['line\n\u8336', 6, 6, 5, 6],
+    ['line\n\u8336', 6, 6, -1, -1],
+  ]);
+});
+
+test('an engine update during a composition ends it unless it echoes the text', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {});
+  await watchComposition(page);
+  const session = await page.createCDPSession();
+  await session.send(
+      'Input.imeSetComposition', {text: '\u304b', selectionStart: 1, selectionEnd: 1});
+  await waitForCallbacks(page, 'onCompositionUpdate');
+  // An engine that echoes what it heard leaves the composition running.
+  await page.evaluate(() => engine.update('\u304b', 1, 1));
+  await session.send(
+      'Input.imeSetComposition', {text: '\u304b\u304d', selectionStart: 2, selectionEnd: 2});
+  await waitForCallbacks(page, 'onCompositionUpdate', 2);
+  assert.deepEqual((await compositionUpdates(page))[1], ['\u304b\u304d', 2, 2, 0, 2]);
+
+  // Its own text wins over the marked text, which the engine hears end; the input method keeps
+  // its composition until it commits, and then the input shows the engine's text.
+  await page.evaluate(() => engine.update('score', 2, 2));
+  await waitForCallbacks(page, 'onCompositionUpdate', 3);
+  assert.deepEqual((await compositionUpdates(page))[2], ['score', 2, 2, -1, -1]);
+  assert.equal((await shownInput(page)).text, '\u304b\u304d');
+  await session.send('Input.insertText', {text: '\u304b\u304d'});
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'score', start: 2, end: 2});
+  assert.equal((await heard(page, 'onCompositionUpdate')).length, 3);
+  assert.equal((await page.evaluate(() => window.composing)).ends, 1);
+
+  await page.keyboard.type('x');
+  assert.deepEqual(await engineTextBecomes(page, 'scxore'), {text: 'scxore', start: 3, end: 3});
+});
+
+test('hiding the keyboard during a composition commits it under the field\'s rules', async () => {
+  const page = await openEnginePage(fixture);
+  await focusField(page, {characterValidation: 1});
+  const session = await page.createCDPSession();
+  await session.send('Input.imeSetComposition', {text: '12a', selectionStart: 3, selectionEnd: 3});
+  await waitForCallbacks(page, 'onCompositionUpdate');
+  await page.evaluate(() => engine.hide());
+  await waitForCallbacks(page, 'onKeyboardHide');
+  assert.deepEqual(
+      await callbackNames(
+          page, ['onTextEditUpdate', 'onCompositionUpdate', 'onEditRefused', 'onKeyboardHide']),
+      [
+        'onTextEditUpdate', 'onCompositionUpdate', 'onTextEditUpdate', 'onCompositionUpdate',
+        'onEditRefused', 'onKeyboardHide'
+      ]);
+  assert.deepEqual((await compositionUpdates(page)).slice(-1), [['12', 2, 2, -1, -1]]);
+  assert.deepEqual(await refusals(page), [3]);
+  assert.equal(await page.evaluate(() => document.querySelector('[data-nkb-input]').value), '12');
+});
