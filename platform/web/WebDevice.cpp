@@ -78,7 +78,7 @@ bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t en
 bool WebDevice::setMarkedText(std::int32_t id, const std::u16string& text, std::int32_t start,
                               std::int32_t end) {
   bool marked = false;
-  withInput(id, [&](TextInput& input, DomTextInputPeer& peer) {
+  withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer& peer) {
     const TextRange selected = ordered(start, end);
     marked = input.setMarkedText(
         text, {selected.start.offset, selected.end.offset - selected.start.offset});
@@ -88,7 +88,7 @@ bool WebDevice::setMarkedText(std::int32_t id, const std::u16string& text, std::
 }
 
 bool WebDevice::commitMarkedText(std::int32_t id) {
-  return withInput(id, [](TextInput& input, DomTextInputPeer& peer) {
+  return withInput(id, Reach::EditedInput, [](TextInput& input, DomTextInputPeer& peer) {
     input.unmarkText();
     if (peer.input()) peer.showChanges(input);
   });
