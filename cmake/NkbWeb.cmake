@@ -53,5 +53,10 @@ target_include_directories(nkb_static PUBLIC ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(nkb_static INTERFACE $<LINK_ONLY:nkb_web_link>)
 set_target_properties(nkb_static PROPERTIES OUTPUT_NAME nkb)
 
-# The programs that run in a page: the browser tests' engine.
+# The programs that run in a page: the browser tests' engine, and the web playground (the demo
+# engine's form, build/web/playground/).
 add_subdirectory(tests/web/engine)
+if(NKB_BUILD_DEMO)
+  add_subdirectory(demo/engine)
+  add_subdirectory(demo/web)
+endif()
