@@ -61,7 +61,10 @@ NkbPlayground.FormPainter = {
     const focused = state.focused === null ? 'none (tap a field or press Tab)' :
                                              state.fields[state.focused].label;
     const lines = [
-      ['Keyboard', `${keyboard} · hardware keyboard: ${state.hardwareKeyboard ? 'attached' : 'none'}`],
+      [
+        'Keyboard',
+        `${keyboard} · hardware keyboard: ${state.hardwareKeyboard ? 'attached' : 'none'}`
+      ],
       ['Focused', focused],
       ['Log', log === null ? '—' : log],
     ];
@@ -84,14 +87,15 @@ NkbPlayground.FormPainter = {
     ctx.textBaseline = 'middle';
     ctx.fillStyle = this.colors.text;
     ctx.font = `600 13px ${this.font}`;
-    ctx.fillText(`Last callbacks (${state.callbackCount} in all, newest last)`, area.x,
-                 area.y + lineHeight / 2);
+    ctx.fillText(
+        `Last callbacks (${state.callbackCount} in all, newest last)`, area.x,
+        area.y + lineHeight / 2);
     ctx.font = `12px ${this.mono}`;
     ctx.fillStyle = this.colors.label;
     const shown = state.callbacks.slice(-room);
     shown.forEach((record, i) => {
-      this.fillClipped(ctx, this.describe(record), area.x, area.y + (i + 1.5) * lineHeight,
-                       area.width);
+      this.fillClipped(
+          ctx, this.describe(record), area.x, area.y + (i + 1.5) * lineHeight, area.width);
     });
   },
 
@@ -192,7 +196,8 @@ NkbPlayground.FormPainter = {
     }
     const chars = Array.from(text);
     let count = chars.length;
-    while (count > 0 && ctx.measureText(chars.slice(0, count).join('') + '…').width > width) --count;
+    while (count > 0 && ctx.measureText(chars.slice(0, count).join('') + '…').width > width)
+      --count;
     ctx.fillText(chars.slice(0, count).join('') + '…', x, y);
   },
 
