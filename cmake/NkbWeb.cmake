@@ -71,5 +71,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/nkbConfig.cmake ${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
   DESTINATION ${nkb_package_dir})
 
-# The programs that run in a page: the browser tests' engine.
+# The programs that run in a page: the browser tests' engine, and the web playground (the demo
+# engine's form, build/web/playground/).
 add_subdirectory(tests/web/engine)
+if(NKB_BUILD_DEMO)
+  add_subdirectory(demo/engine)
+  add_subdirectory(demo/web)
+endif()

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "demo/DemoEngine.h"
 #include "demo/PhoneLayout.h"
 #include "demo/TerminalText.h"
+#include "demo/engine/DemoEngine.h"
 #include "nkb/nkb.h"
 #include "nkb/nkb_sim.h"
 
@@ -85,10 +85,12 @@ void put(int row, int column, const std::string& text, int width) {
 class Playground {
  public:
   Playground()
-      : engine_([this](const nlohmann::ordered_json& record) { remember(describe(record)); }) {}
+      : engine_([this](const nlohmann::ordered_json& record) { remember(describe(record)); },
+                nkb_sim_uptime) {}
 
   int run() {
-    engine_.start(nullptr);
+    nkb_sim_reset(nullptr);
+    engine_.start();
     engine_.useExtendedCallbacks();
     remember("Tab focuses the first field.");
     auto last = std::chrono::steady_clock::now();
@@ -206,7 +208,7 @@ class Playground {
       return;
     }
     composition_ = text;
-    const auto end = static_cast<std::int32_t>(utf16Units(text));
+    const std::int32_t end = utf16Length(text);
     nkb_sim_setMarkedText(text.c_str(), end, end);
   }
 
@@ -239,12 +241,6 @@ class Playground {
     const auto view =
         snapshot_.is_object() ? snapshot_.value("currentView", nlohmann::json()) : nlohmann::json();
     return view.is_object() ? view : nlohmann::json::object();
-  }
-
-  static std::size_t utf16Units(const std::string& text) {
-    std::size_t units = 0;
-    for (const auto& point : codePoints(text)) units += point.size() == 4 ? 2 : 1;
-    return units;
   }
 
   void userAction(bool reachedAnInput) {

@@ -5,11 +5,10 @@
 #include <fstream>
 #include <memory>
 
-#include <unicode/unistr.h>
 #include <nlohmann/json.hpp>
 
-#include "demo/DemoEngine.h"
 #include "demo/ScriptCommand.h"
+#include "demo/engine/DemoEngine.h"
 #include "nkb/nkb.h"
 #include "nkb/nkb_sim.h"
 
@@ -50,10 +49,13 @@ std::string profileFor(const std::string& text) {
 class Player {
  public:
   Player(std::ostream& out, std::ostream& err)
-      : err_(err), engine_([&out](const nlohmann::ordered_json& record) {
-          out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        }) {
-    engine_.start(nullptr);
+      : err_(err),
+        engine_(
+            [&out](const nlohmann::ordered_json& record) {
+              out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            },
+            nkb_sim_uptime) {
+    start(nullptr);
   }
 
   // Runs one command; a user action that finds no focused input is noted, not an error.
@@ -109,7 +111,7 @@ class Player {
     } else if (v == "dismiss") {
       return nkb_sim_dismissKeyboard();
     } else if (v == "compose") {
-      const std::int32_t end = icu::UnicodeString::fromUTF8(c.text).length();
+      const std::int32_t end = utf16Length(c.text);
       if (!hasFocusedInput()) return false;
       nkb_sim_setMarkedText(text, end, end);
     } else if (v == "commit") {
@@ -130,12 +132,20 @@ class Player {
     } else if (v == "advance") {
       nkb_sim_advance(parseSeconds(c.words[0]));
     } else if (v == "device") {
-      if (!engine_.start(profileFor(c.text).c_str())) {
+      if (!start(profileFor(c.text).c_str())) {
         forwardLog();
         throw ScriptError("the device profile was refused");
       }
     }
     return true;
+  }
+
+  // A fresh simulated device (profileJSON as nkb_sim_reset takes it) and the engine started on
+  // it. False when the profile was refused (the default phone is used).
+  bool start(const char* profileJSON) {
+    const bool accepted = nkb_sim_reset(profileJSON);
+    engine_.start();
+    return accepted;
   }
 
   // Whether a user action would reach an input: the bridge's current view holds the focus.

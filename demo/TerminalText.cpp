@@ -2,8 +2,6 @@
 
 #include <unicode/unistr.h>
 
-#include <algorithm>
-
 namespace nkb::demo {
 
 std::vector<std::string> codePoints(const std::string& utf8) {
@@ -15,11 +13,6 @@ std::vector<std::string> codePoints(const std::string& utf8) {
     points.push_back(std::move(point));
   }
   return points;
-}
-
-std::int32_t codePointsBefore(const std::string& utf8, std::int32_t utf16Offset) {
-  const auto text = icu::UnicodeString::fromUTF8(utf8);
-  return text.countChar32(0, std::clamp(utf16Offset, 0, text.length()));
 }
 
 std::string utf8Of(char32_t codePoint) {

@@ -39,6 +39,9 @@ refused platform/TextInput.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/Environment.cpp platform/sim/SimulatedDevice.h
 refused platform/sim/Device.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/web/Device.cpp keyboard/bridge/KeyboardTraits.h
+refused demo/engine/Engine.cpp nkb/nkb_sim.h
+refused demo/engine/Engine.h platform/web/WebDevice.h
+refused demo/engine/Engine.cpp keyboard/text/CodeUnits.h
 
 # Arrows that are allowed.
 rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/platform/sim/capi"
@@ -46,6 +49,8 @@ printf '#include "platform/TextInput.h"\n#include "keyboard/views/NKBInputView.h
   >"$scratch/keyboard/bridge/Part.cpp"
 printf '#include "platform/Environment.h"\n#include "keyboard/capi/DeviceHooks.h"\n' \
   >"$scratch/platform/sim/capi/Api.cpp"
+mkdir -p "$scratch/demo/engine"
+printf '#include "nkb/nkb.h"\n#include "demo/engine/Fields.h"\n' >"$scratch/demo/engine/Engine.cpp"
 if ! out="$("$check" "$scratch" 2>&1)"; then
   echo "FAIL: allowed includes refused: $out"
   failures=$((failures + 1))

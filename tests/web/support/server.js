@@ -1,6 +1,6 @@
 // A static file server on the loopback interface and a free port, for the pages under test. It
-// serves only the folders that a page may load: the web device's scripts, the test pages and the
-// programs that the web build made for them.
+// serves only the folders that a page may load: the web device's scripts, the test pages, the
+// programs that the web build made for them and the web playground.
 'use strict';
 
 const fs = require('node:fs/promises');
@@ -8,7 +8,8 @@ const http = require('node:http');
 const path = require('node:path');
 
 const repository = path.resolve(__dirname, '..', '..', '..');
-const servedFolders = ['platform/web/', 'tests/web/pages/', 'build/web/pages/'];
+const servedFolders =
+    ['platform/web/', 'tests/web/pages/', 'build/web/pages/', 'build/web/playground/'];
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',

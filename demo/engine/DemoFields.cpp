@@ -1,4 +1,4 @@
-#include "demo/DemoFields.h"
+#include "demo/engine/DemoFields.h"
 
 namespace nkb::demo {
 namespace {

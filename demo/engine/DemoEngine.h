@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "demo/DemoFields.h"
+#include "demo/engine/DemoFields.h"
+#include "demo/engine/FieldText.h"
 
 namespace nkb::demo {
 
@@ -24,9 +25,10 @@ struct FieldState {
 };
 
 // The demo game's engine side: the form's fields and their focus, driven through the bridge's C
-// interface on the simulated device. It reacts to the callbacks as a game would: text updates go
-// into the field being edited, autofill into the field of that type, Done moves to the next
-// field (or leaves the form), a cancel leaves the form (with a hide request).
+// interface on whichever device the program links (the simulated phone, a browser). It reacts to
+// the callbacks as a game would: text updates go into the field being edited, autofill into the
+// field of that type, Done moves to the next field (or leaves the form), a cancel leaves the form
+// (with a hide request).
 //
 // The field being edited is the one focused when the keyboard last came up for it: until then
 // the hidden input still holds the previous field's text, and what the user types there belongs
@@ -39,16 +41,17 @@ class DemoEngine {
   // Receives every callback as a JSON object ({"uptime", "callback", then its arguments}); texts
   // of secure fields are masked with one bullet per character.
   using CallbackListener = std::function<void(const nlohmann::ordered_json&)>;
+  // The device's uptime in seconds, which stamps each callback.
+  using Clock = std::function<double()>;
 
-  explicit DemoEngine(CallbackListener listener);
+  DemoEngine(CallbackListener listener, Clock uptime);
   ~DemoEngine();
   DemoEngine(const DemoEngine&) = delete;
   DemoEngine& operator=(const DemoEngine&) = delete;
 
-  // A fresh simulated device (profileJSON as nkb_sim_reset takes it) with the bridge created,
-  // the update pump and the hardware-keyboard poll running, and an empty form. False when the
-  // profile was refused (the default phone is used).
-  bool start(const char* profileJSON);
+  // The bridge created, the update pump and the hardware-keyboard poll running, and an empty
+  // form. The program readies the device first (a fresh simulated phone, say).
+  void start();
 
   // Hands the bridge the extended callbacks (composition updates, refused edits), which are then
   // reported like the ten.
@@ -97,6 +100,7 @@ class DemoEngine {
   std::string maskedIfSecure(std::optional<std::size_t> index, const std::string& text) const;
 
   CallbackListener listener_;
+  Clock uptime_;
   const std::vector<DemoField>& fields_;
   std::vector<FieldState> states_;
   std::optional<std::size_t> focused_;
@@ -108,8 +112,5 @@ class DemoEngine {
   bool keyboardShown_ = false;
   bool hardwareKeyboardConnected_ = false;
 };
-
-// One bullet per character (code point) of `text`.
-std::string bulletsFor(const std::string& text);
 
 }  // namespace nkb::demo

@@ -1,12 +1,9 @@
-#include "demo/DemoEngine.h"
-
-#include <unicode/unistr.h>
+#include "demo/engine/DemoEngine.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "nkb/nkb.h"
-#include "nkb/nkb_sim.h"
 
 namespace nkb::demo {
 namespace {
@@ -65,27 +62,18 @@ void editRefused(int32_t reason) {
   if (runningEngine) runningEngine->onEditRefused(reason);
 }
 
-// Uptime to the millisecond, so that printed sessions read (and compare) cleanly.
-double uptimeMillis() {
-  return std::round(nkb_sim_uptime() * 1000) / 1000;
-}
-
-// UTF-16 length of a UTF-8 text: where the bridge puts the caret at its end.
-std::int32_t utf16Length(const std::string& text) {
-  return icu::UnicodeString::fromUTF8(text).length();
+// Seconds to the millisecond, so that printed sessions read (and compare) cleanly.
+double toMillis(double seconds) {
+  return std::round(seconds * 1000) / 1000;
 }
 
 }  // namespace
 
-std::string bulletsFor(const std::string& text) {
-  std::string bullets;
-  const std::int32_t characters = icu::UnicodeString::fromUTF8(text).countChar32();
-  for (std::int32_t i = 0; i < characters; ++i) bullets += "•";
-  return bullets;
-}
-
-DemoEngine::DemoEngine(CallbackListener listener)
-    : listener_(std::move(listener)), fields_(demoFields()), states_(fields_.size()) {
+DemoEngine::DemoEngine(CallbackListener listener, Clock uptime)
+    : listener_(std::move(listener)),
+      uptime_(std::move(uptime)),
+      fields_(demoFields()),
+      states_(fields_.size()) {
   if (runningEngine) throw std::logic_error("only one demo engine runs at a time");
   runningEngine = this;
 }
@@ -94,8 +82,7 @@ DemoEngine::~DemoEngine() {
   runningEngine = nullptr;
 }
 
-bool DemoEngine::start(const char* profileJSON) {
-  const bool accepted = nkb_sim_reset(profileJSON);
+void DemoEngine::start() {
   states_.assign(fields_.size(), FieldState{});
   focused_.reset();
   editing_.reset();
@@ -108,7 +95,6 @@ bool DemoEngine::start(const char* profileJSON) {
                  hardwareKeyboardChanged);
   nkb_enableUpdates();
   nkb_enableHardwareKeyboardUpdates();
-  return accepted;
 }
 
 void DemoEngine::useExtendedCallbacks() {
@@ -236,7 +222,8 @@ void DemoEngine::onHardwareKeyboardChanged(bool connected) {
 }
 
 void DemoEngine::report(nlohmann::ordered_json arguments, const char* callback) {
-  nlohmann::ordered_json record = {{"uptime", uptimeMillis()}, {"callback", callback}};
+  nlohmann::ordered_json record = {{"uptime", toMillis(uptime_ ? uptime_() : 0)},
+                                   {"callback", callback}};
   if (arguments.is_object()) record.update(arguments);
   if (listener_) listener_(record);
 }
