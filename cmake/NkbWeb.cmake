@@ -53,5 +53,6 @@ target_include_directories(nkb_static PUBLIC ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(nkb_static INTERFACE $<LINK_ONLY:nkb_web_link>)
 set_target_properties(nkb_static PROPERTIES OUTPUT_NAME nkb)
 
-# The programs that run in a page: the browser tests' engine.
+# The programs that run in a page: the browser tests' engine and the keystroke benchmark's.
 add_subdirectory(tests/web/engine)
+add_subdirectory(bench/web)
