@@ -1,7 +1,7 @@
 /* The keystroke benchmark's engine, compiled as C to WebAssembly and linked with libnkb.a: it
- * takes each text as the native benchmark's engine does (touches it and releases it at once) and
- * only counts, so that the page's figure holds the bridge's work and no copy of the text into
- * JavaScript. The page reads the counts through the exported functions below. */
+ * takes each text as the native benchmark's engine does (touches it and releases it at once),
+ * counts and notes the time, so that the page's figure holds the bridge's work and no copy of the
+ * text into JavaScript. The page reads them through the exported functions below. */
 #include <emscripten/emscripten.h>
 #include <stdbool.h>
 #include <stdint.h>
@@ -9,11 +9,13 @@
 #include "nkb/nkb.h"
 
 static int32_t textEditUpdates;
+static double lastTextEditUpdateAt = -1;
 static int32_t lastCaret = -1;
 static int32_t keyboardShows;
 static volatile char firstByte;
 
 static void textEditUpdate(char* text, int32_t start, int32_t end) {
+  lastTextEditUpdateAt = emscripten_get_now();
   (void)start;
   firstByte = text[0];
   nkb_freeString(text);
@@ -32,6 +34,11 @@ EMSCRIPTEN_KEEPALIVE void bench_engine_start(void) {
 
 EMSCRIPTEN_KEEPALIVE int32_t bench_text_edit_updates(void) {
   return textEditUpdates;
+}
+
+/* When the latest text reached the engine, on the page's performance.now() clock (ms). */
+EMSCRIPTEN_KEEPALIVE double bench_last_text_edit_update_at(void) {
+  return lastTextEditUpdateAt;
 }
 
 /* The caret of the latest text the engine was handed; -1 before any. */

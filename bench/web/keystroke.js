@@ -4,6 +4,7 @@
 // Benchmark and in headless Chromium through the web device, printed as a table with the ratio.
 //
 //   node bench/web/keystroke.js [--sizes=1000,10000,100000] [--native=build/release/bench/bench_keystroke]
+//   node bench/web/keystroke.js --profile=None/100000    where the browser's time goes
 //
 // bench/web/run builds what it needs first. The page's side and the two ways of pressing a key
 // are described in keystroke.html.
@@ -55,6 +56,7 @@ function options() {
   return {
     sizes: (given.sizes || '1000,10000,100000').split(',').map(Number),
     native: path.resolve(repository, given.native || 'build/release/bench/bench_keystroke'),
+    profile: given.profile,
   };
 }
 
@@ -106,29 +108,30 @@ async function openField(browser, origin, mode, size) {
   return page;
 }
 
-// Milliseconds of each round of the synthetic loop, after one round to warm up. Every key must
-// reach the engine, or the figure would time something else. (The text need not grow by one per
-// key: the custom rule set keeps one full stop of the text it is given, as on the native build.)
+// {relay, whole} milliseconds of each round of the synthetic loop, after one round to warm up.
+// Every key must reach the engine, or the figure would time something else. (The text need not
+// grow by one per key: the custom rule set keeps one full stop of the text it is given, as on the
+// native build.)
 function typeRounds(page, key) {
   return page.evaluate(async (key, keysPerRound, minimumRounds, minimumTimedMs, maximumRounds) => {
     const rounds = [];
     let timed = 0;
     for (let round = -1; round < maximumRounds; ++round) {
       const updates = bench.updates();
-      const ms = bench.typeInLoop(key, keysPerRound);
+      const times = bench.typeInLoop(key, keysPerRound);
       const problem = bench.keysNotRelayed(updates, keysPerRound);
       if (problem) throw new Error(`round ${round}: ${problem}`);
       await bench.refill();
       if (round < 0) continue;
-      rounds.push(ms);
-      timed += ms;
+      rounds.push(times);
+      timed += times.whole;
       if (rounds.length >= minimumRounds && timed >= minimumTimedMs) break;
     }
     return rounds;
   }, key, keysPerRound, minimumRounds, minimumTimedMs, maximumRounds);
 }
 
-// Milliseconds of each trusted key (CDP Input.insertText), timed in the page.
+// {relay, whole} milliseconds of each trusted key (CDP Input.insertText), timed in the page.
 async function typeTrusted(page, key) {
   const session = await page.createCDPSession();
   const times = [];
@@ -161,11 +164,12 @@ async function runBrowser(sizes) {
         const page = await openField(browser, server.origin, mode, size);
         const rounds = await typeRounds(page, mode.key);
         const trusted = await typeTrusted(page, mode.key);
+        const perKey = (ms) => (ms * 1000) / keysPerRound;
         figures.set(`${mode.name}/${size}`, {
-          loop: (median(rounds) * 1000) / keysPerRound,
-          loopMin: (Math.min(...rounds) * 1000) / keysPerRound,
-          trusted: median(trusted) * 1000,
-          trustedMin: Math.min(...trusted) * 1000,
+          relay: median(rounds.map((round) => perKey(round.relay))),
+          whole: median(rounds.map((round) => perKey(round.whole))),
+          trustedRelay: median(trusted.map((key) => key.relay * 1000)),
+          trustedWhole: median(trusted.map((key) => key.whole * 1000)),
         });
         if (page.pageErrors.length) throw page.pageErrors[0];
         await page.close();
@@ -183,28 +187,92 @@ async function runBrowser(sizes) {
 function printTable(sizes, native, browser) {
   const columns = [
     ['mode', 18], ['units', 7], ['native us', 10], ['browser us', 11], ['ratio', 6],
-    ['loop min', 9], ['trusted key us', 15], ['trusted min', 12],
+    ['whole key us', 13], ['trusted us', 11], ['trusted whole us', 17],
   ];
   const row = (cells) => cells.map((cell, i) => String(cell).padStart(columns[i][1])).join(' ');
   console.log(row(columns.map(([name]) => name)));
   for (const mode of modes) {
     for (const size of sizes) {
-      const key = `${mode.name}/${size}`;
-      const n = native.get(key);
-      const b = browser.get(key);
+      const n = native.get(`${mode.name}/${size}`);
+      const b = browser.get(`${mode.name}/${size}`);
       console.log(row([
-        mode.name, size, n.toFixed(2), b.loop.toFixed(2), (b.loop / n).toFixed(2),
-        b.loopMin.toFixed(2), b.trusted.toFixed(1), b.trustedMin.toFixed(1),
+        mode.name, size, n.toFixed(2), b.relay.toFixed(2), (b.relay / n).toFixed(2),
+        b.whole.toFixed(2), b.trustedRelay.toFixed(1), b.trustedWhole.toFixed(1),
       ]));
     }
   }
-  console.log(
-      `browser us: the synthetic key sequence in a loop, median of rounds of ${keysPerRound}; ` +
-      'trusted key: CDP Input.insertText, median of each key timed in the page (5 us clock).');
+  console.log([
+    'native us: bench_keystroke, real time per keystroke (median of 3 repetitions).',
+    'browser us: from the start of beforeinput to the engine\'s onTextEditUpdate, synthetic key',
+    `  sequence in a loop (median of rounds of ${keysPerRound}); ratio = browser / native.`,
+    'whole key us: the same keys to the end of their input event (the browser\'s edit included).',
+    'trusted: CDP Input.insertText keys, each timed in the page (median), relay and whole key.',
+  ].join('\n'));
+}
+
+// --- Where the time goes ------------------------------------------------------------------------
+
+// Samples per function of a CPU profile: its own, and with its callees (counted once per sample
+// however deep the recursion).
+function sampleCounts(profile) {
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const label = (node) =>
+      `${node.callFrame.functionName || '(anonymous)'} ${node.callFrame.url.split('/').pop()}`;
+  const self = new Map();
+  const inclusive = new Map();
+  let total = 0;
+  const visit = (node, open) => {
+    const name = label(node);
+    const inside = open.has(name) ? open : new Set([...open, name]);
+    self.set(name, (self.get(name) || 0) + node.hitCount);
+    total += node.hitCount;
+    for (const held of inside) inclusive.set(held, (inclusive.get(held) || 0) + node.hitCount);
+    for (const child of node.children || []) visit(byId.get(child), inside);
+  };
+  visit(profile.nodes[0], new Set());
+  return {self, inclusive, total};
+}
+
+// The functions that took the most of the synthetic loop's time, by samples of Chrome's CPU
+// profiler (self time: the function's own code, not its callees').
+async function profile(which) {
+  const [name, size] = which.split('/');
+  const mode = modes.find((candidate) => candidate.name === name);
+  if (!mode || !Number(size)) throw new Error(`--profile=<mode>/<size>, not ${which}`);
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const page = await openField(browser, server.origin, mode, Number(size));
+    const session = await page.createCDPSession();
+    await session.send('Profiler.enable');
+    await session.send('Profiler.setSamplingInterval', {interval: 50});
+    await session.send('Profiler.start');
+    const rounds = await typeRounds(page, mode.key);
+    const {profile} = await session.send('Profiler.stop');
+    const keys = rounds.length * keysPerRound;
+    const relay = rounds.reduce((sum, round) => sum + round.relay, 0);
+    const whole = rounds.reduce((sum, round) => sum + round.whole, 0);
+    const {self, inclusive, total} = sampleCounts(profile);
+    console.log(`${which}: ${keys} keys, relay ${(relay * 1000 / keys).toFixed(1)} us, whole ` +
+                `key ${(whole * 1000 / keys).toFixed(1)} us (profiled); ${total} samples`);
+    const print = (title, counts) => {
+      console.log(title);
+      const top = [...counts.entries()].sort((a, b) => b[1] - a[1]).slice(0, 40);
+      for (const [label, hits] of top) {
+        console.log(`${((100 * hits) / total).toFixed(1).padStart(5)}%  ${label}`);
+      }
+    };
+    print('self time (the function\'s own code):', self);
+    print('total time (with what it calls):', inclusive);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }
 
 async function main() {
-  const {sizes, native: executable} = options();
+  const {sizes, native: executable, profile: profiled} = options();
+  if (profiled) return profile(profiled);
   const native = runNative(executable, sizes);
   const browser = await runBrowser(sizes);
   printTable(sizes, native, browser);
