@@ -68,20 +68,25 @@ function median(values) {
 
 // --- Native -------------------------------------------------------------------------------------
 
-// Microseconds per keystroke, keyed "mode/size": the median of three repetitions' means.
+// Microseconds per keystroke, keyed "mode/size": {best, median} of five repetitions' means (real
+// time). The best is the figure least disturbed by whatever else the machine runs.
 function runNative(executable, sizes) {
   const output = execFileSync(executable, [
     `--benchmark_filter=^BM_KeystrokeRelayedEndToEnd/[0-9]+/(${sizes.join('|')})$`,
     '--benchmark_format=json',
-    '--benchmark_repetitions=3',
-    '--benchmark_report_aggregates_only=true',
+    '--benchmark_repetitions=5',
   ], {encoding: 'utf8', maxBuffer: 16 << 20, stdio: ['ignore', 'pipe', 'inherit']});
-  const figures = new Map();
+  const repetitions = new Map();
   for (const run of JSON.parse(output).benchmarks) {
-    if (run.aggregate_name !== 'median') continue;
+    if (run.run_type !== 'iteration') continue;
     if (run.time_unit !== 'us') throw new Error(`unexpected time unit ${run.time_unit}`);
     const [, mode, size] = run.run_name.split('/');
-    figures.set(`${modes[Number(mode)].name}/${size}`, run.real_time);
+    const key = `${modes[Number(mode)].name}/${size}`;
+    repetitions.set(key, [...(repetitions.get(key) || []), run.real_time]);
+  }
+  const figures = new Map();
+  for (const [key, times] of repetitions) {
+    figures.set(key, {best: Math.min(...times), median: median(times)});
   }
   return figures;
 }
@@ -165,8 +170,10 @@ async function runBrowser(sizes) {
         const rounds = await typeRounds(page, mode.key);
         const trusted = await typeTrusted(page, mode.key);
         const perKey = (ms) => (ms * 1000) / keysPerRound;
+        const relays = rounds.map((round) => perKey(round.relay));
         figures.set(`${mode.name}/${size}`, {
-          relay: median(rounds.map((round) => perKey(round.relay))),
+          best: Math.min(...relays),
+          median: median(relays),
           whole: median(rounds.map((round) => perKey(round.whole))),
           trustedRelay: median(trusted.map((key) => key.relay * 1000)),
           trustedWhole: median(trusted.map((key) => key.whole * 1000)),
@@ -187,7 +194,7 @@ async function runBrowser(sizes) {
 function printTable(sizes, native, browser) {
   const columns = [
     ['mode', 18], ['units', 7], ['native us', 10], ['browser us', 11], ['ratio', 6],
-    ['whole key us', 13], ['trusted us', 11], ['trusted whole us', 17],
+    ['median ratio', 13], ['whole key us', 13], ['trusted us', 11], ['trusted whole us', 17],
   ];
   const row = (cells) => cells.map((cell, i) => String(cell).padStart(columns[i][1])).join(' ');
   console.log(row(columns.map(([name]) => name)));
@@ -196,17 +203,21 @@ function printTable(sizes, native, browser) {
       const n = native.get(`${mode.name}/${size}`);
       const b = browser.get(`${mode.name}/${size}`);
       console.log(row([
-        mode.name, size, n.toFixed(2), b.relay.toFixed(2), (b.relay / n).toFixed(2),
-        b.whole.toFixed(2), b.trustedRelay.toFixed(1), b.trustedWhole.toFixed(1),
+        mode.name, size, n.best.toFixed(2), b.best.toFixed(2), (b.best / n.best).toFixed(2),
+        (b.median / n.median).toFixed(2), b.whole.toFixed(1), b.trustedRelay.toFixed(1),
+        b.trustedWhole.toFixed(1),
       ]));
     }
   }
   console.log([
-    'native us: bench_keystroke, real time per keystroke (median of 3 repetitions).',
-    'browser us: from the start of beforeinput to the engine\'s onTextEditUpdate, synthetic key',
-    `  sequence in a loop (median of rounds of ${keysPerRound}); ratio = browser / native.`,
-    'whole key us: the same keys to the end of their input event (the browser\'s edit included).',
-    'trusted: CDP Input.insertText keys, each timed in the page (median), relay and whole key.',
+    'native us: bench_keystroke\'s real time per keystroke, the best of 5 repetitions.',
+    'browser us: from the start of beforeinput to the engine\'s onTextEditUpdate, the synthetic',
+    `  key sequence in a loop, the best of the rounds of ${keysPerRound} keys.`,
+    'ratio: browser / native; median ratio: the same with the medians of both.',
+    'whole key us: the synthetic keys to the end of their input event, the browser\'s edit',
+    '  included (median).',
+    'trusted: CDP Input.insertText keys, each timed in the page (median): the relay and the whole',
+    '  key, the browser\'s own edit and layout included.',
   ].join('\n'));
 }
 
