@@ -78,3 +78,5 @@ if(NKB_BUILD_DEMO)
   add_subdirectory(demo/engine)
   add_subdirectory(demo/web)
 endif()
+# The keystroke benchmark's engine, built when bench/web/run asks for it.
+add_subdirectory(bench/web)

@@ -114,10 +114,13 @@ NkbWeb.DomPeer = class {
   }
 
   // The element shows the model: the text where it differs (assigning the value resets the
-  // browser's undo history and caret), then the selection.
-  showModel() {
+  // browser's undo history and caret), then the selection. `shown` is the element's text, when
+  // the caller holds it: compared by identity with the model's (the usual case after an accepted
+  // edit), the check costs nothing, where reading the value back and comparing it costs a pass
+  // over the whole text.
+  showModel(shown = this.element.value) {
     const element = this.element;
-    if (element.value !== this.model.text) element.value = this.model.text;
+    if (shown !== this.model.text) element.value = this.model.text;
     if (element.selectionStart !== this.model.start || element.selectionEnd !== this.model.end) {
       element.setSelectionRange(this.model.start, this.model.end);
     }
@@ -208,7 +211,11 @@ NkbWeb.DomPeer = class {
   // the text meanwhile (code wins). Then the element shows the toolkit's text and selection.
   settle(base) {
     const shown = this.element.value;
-    if (shown !== base && base === this.model.text) {
+    if (shown === base) {
+      this.showModel(base);
+      return;
+    }
+    if (base === this.model.text) {
       const edit = NkbWeb.TextEdits.difference(base, shown);
       this.askToolkit(
           edit.start, edit.end, edit.text,
@@ -295,12 +302,14 @@ NkbWeb.DomPeer = class {
   }
 
   // Tells the toolkit of a selection that the user moved, while the element shows the model's
-  // text (otherwise an edit is under way and its settling places the caret).
+  // text (otherwise an edit is under way and its settling places the caret). The text is compared
+  // last: a selection that has not moved (every key typed) costs no pass over it.
   reportSelection() {
     const start = this.element.selectionStart;
     const end = this.element.selectionEnd;
-    if (start === null || this.element.value !== this.model.text) return;
+    if (start === null) return;
     if (start === this.model.start && end === this.model.end) return;
+    if (this.element.value !== this.model.text) return;
     this.model = {text: this.model.text, start, end};
     this.port.userSelect(this.id, start, end);
   }
