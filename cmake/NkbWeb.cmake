@@ -12,6 +12,13 @@ include(CMakePackageConfigHelpers)
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The validation and UTF-8 loops have SSE2 forms, which Emscripten translates to WebAssembly SIMD
+# (every current browser runs it: Chrome 91, Firefox 89, Safari 16.4 and later); without it the
+# portable loops run, several times slower on long texts.
+option(NKB_WEB_SIMD "Compile the SSE2 loops to WebAssembly SIMD" ON)
+if(NKB_WEB_SIMD)
+  add_compile_options(-msimd128 -msse2 -mbulk-memory)
+endif()
 
 set(NKB_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${NKB_WEB_INCLUDE})
