@@ -57,7 +57,7 @@ add_subdirectory(keyboard)
 nkb_internal_closure(nkb_web_libs nkb_api nkb_web)
 nkb_objects_of(nkb_web_objects ${nkb_web_libs})
 add_library(nkb_static STATIC $<TARGET_OBJECTS:nkb_api> $<TARGET_OBJECTS:nkb_web>
-  ${nkb_web_objects})
+  $<TARGET_OBJECTS:nkb_web_api> ${nkb_web_objects})
 target_include_directories(nkb_static PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_libraries(nkb_static INTERFACE $<LINK_ONLY:nkb_web_link>)

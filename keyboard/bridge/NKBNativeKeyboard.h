@@ -105,6 +105,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
   KeyboardState state() const { return state_; }
   bool updatesEnabled() const { return pump_.enabled(); }
+  // Whether an engine request waits for the pump.
+  bool hasQueuedRequests() const { return unityEventQueue_->getCount() > 0; }
   bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
   bool keyboardVisible() const { return metrics_.keyboardVisible(); }
   bool hardwareKeyboardConnected() const { return hardwareKeyboardConnected_; }

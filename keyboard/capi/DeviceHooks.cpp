@@ -62,4 +62,9 @@ std::optional<std::string_view> contentTypeForAutofillType(std::int64_t autofill
   return nkb::textContentTypeForAutofillType(autofillType);
 }
 
+void runUpdatePassNow() {
+  const auto bridge = currentBridge();
+  if (bridge && bridge->updatesEnabled() && bridge->hasQueuedRequests()) bridge->update();
+}
+
 }  // namespace nkb::abi

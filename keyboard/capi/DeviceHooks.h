@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 // What a device's own C interface may ask of the core, so that it never reaches into the bridge:
-// the engine's bridge described for a snapshot, and the bridge's autofill codes.
+// the engine's bridge described for a snapshot, the bridge's autofill codes, and an early pump
+// pass.
 namespace nkb::abi {
 
 // The current bridge's side of a snapshot: "state", "keyboardVisible", "currentKeyboardHeight",
@@ -19,5 +20,11 @@ nlohmann::json bridgeSnapshot();
 // The content type that the bridge gives the hidden view of an autofill type; none outside the
 // known types.
 std::optional<std::string_view> contentTypeForAutofillType(std::int64_t autofillType);
+
+// Carries out the engine's queued requests at once, as the update pump's next pass would, when
+// the pump runs and a request waits; otherwise nothing. For a device whose user gesture must see
+// the focus move: a browser raises its keyboard only for a focus made while handling the tap.
+// Main thread.
+void runUpdatePassNow();
 
 }  // namespace nkb::abi

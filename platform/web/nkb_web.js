@@ -48,6 +48,7 @@ mergeInto(LibraryManager.library, {
         keyboardHeightChanged: (height) => _nkb_web_keyboard_height_changed(height),
         hardwareKeyboardChanged: (attached) => _nkb_web_hardware_keyboard_changed(attached ? 1 : 0),
         runDue: () => _nkb_web_timer_fired(),
+        userGestureHandled: () => _nkb_web_user_gesture_handled(),
         credentialStored: (request, error) => {
           if (error === null) {
             _nkb_web_credential_stored(request, 0);

@@ -15,6 +15,7 @@
 //   hardwareKeyboardChanged(attached)
 //   runDue()                                    the main queue's timer fired
 //   credentialStored(request, error)            a credential request ended (error: text or null)
+//   userGestureHandled()                        the page has handled a tap, click or key
 // The toolkit calls the methods below in return, with the same input ids.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
@@ -36,6 +37,12 @@ NkbWeb.WebDevice = class {
       const peer = this.focusedPeer();
       if (peer) peer.onSelectionChange();
     });
+    // A show request that the game makes while handling the user's tap, click or key is carried
+    // out before the gesture ends: a phone's browser raises its keyboard only for a focus made
+    // then. Listeners on the window hear an event after those of the element it happened on.
+    for (const type of ['touchend', 'mouseup', 'click', 'keydown']) {
+      win.addEventListener(type, () => port.userGestureHandled());
+    }
     // A tap on the game's own surface must not take the focus from the input being edited: on
     // the phone only the user's dismissal, or the game, ends editing.
     this.doc.addEventListener('mousedown', (event) => {

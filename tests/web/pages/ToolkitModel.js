@@ -116,5 +116,7 @@ class ToolkitModel {
 
   runDue() { this.calls.push(['runDue', performance.now()]); }
 
+  userGestureHandled() { this.calls.push(['userGestureHandled']); }
+
   credentialStored(request, error) { this.calls.push(['credentialStored', request, error]); }
 }
