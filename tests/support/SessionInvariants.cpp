@@ -120,7 +120,10 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
   engineText_ = utf8(text);
   // An edit the bridge has not relayed stays in the view unless the text is pushed.
   if (textPushed) unrelayedEdit_ = false;
-  if (textPushed || lastSelection != std::make_pair(start, end)) {
+  // Behind a queued show the view ends as the engine says either way: the show or the update
+  // sets it (edits relayed meanwhile were the previous view's).
+  const bool behindShow = showQueued_ && lastShow_;
+  if (textPushed || lastSelection != std::make_pair(start, end) || behindShow) {
     engineSelection_.reset();
     if (!unrelayedEdit_ && liesInside(start, end, text.size())) {
       engineSelection_.emplace(start, end);
@@ -176,6 +179,12 @@ void SessionInvariants::passwordAutofilled(std::string password) {
 }
 
 void SessionInvariants::followCallbacks() {
+  // Once the pump has taken every request and the keyboard is up, the show is no longer the last
+  // exchange: the edits relayed since are.
+  if (showQueued_ && bridge().state() == KeyboardState::Visible && !bridge().currentEvent() &&
+      !bridge().hasQueuedRequests()) {
+    showQueued_ = false;
+  }
   bool hideReported = false;
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
