@@ -65,14 +65,7 @@ install(TARGETS nkb nkb_static nkb_sim_shared nkb_sim_static EXPORT nkbTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/nkb DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-set(nkb_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
-install(EXPORT nkbTargets NAMESPACE nkb:: DESTINATION ${nkb_package_dir})
-configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nkbConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/nkbConfig.cmake INSTALL_DESTINATION ${nkb_package_dir})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/nkbConfig.cmake ${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
-  DESTINATION ${nkb_package_dir})
+nkb_install_package(nkbTargets ${PROJECT_SOURCE_DIR}/cmake/nkbConfig.cmake.in)
 
 # The .pc files find the prefix from their own place, so the installed tree may move.
 set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

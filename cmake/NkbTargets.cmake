@@ -80,3 +80,17 @@ function(nkb_objects_of out)
   endforeach()
   set(${out} ${objects} PARENT_SCOPE)
 endfunction()
+
+# Installs the CMake package nkb: the targets of `export_set` under the namespace nkb::, the
+# package file configured from `config_template`, and its version file.
+function(nkb_install_package export_set config_template)
+  include(CMakePackageConfigHelpers)
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
+  install(EXPORT ${export_set} NAMESPACE nkb:: DESTINATION ${package_dir})
+  configure_package_config_file(${config_template} ${PROJECT_BINARY_DIR}/nkbConfig.cmake
+    INSTALL_DESTINATION ${package_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/nkbConfig.cmake ${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
+    DESTINATION ${package_dir})
+endfunction()

@@ -69,14 +69,7 @@ install(TARGETS nkb_static nkb_web_link EXPORT nkbWebTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/nkb/nkb.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nkb)
-set(nkb_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/nkb)
-install(EXPORT nkbWebTargets NAMESPACE nkb:: DESTINATION ${nkb_package_dir})
-configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nkbWebConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/nkbConfig.cmake INSTALL_DESTINATION ${nkb_package_dir})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/nkbConfig.cmake ${PROJECT_BINARY_DIR}/nkbConfigVersion.cmake
-  DESTINATION ${nkb_package_dir})
+nkb_install_package(nkbWebTargets ${PROJECT_SOURCE_DIR}/cmake/nkbWebConfig.cmake.in)
 
 # The programs that run in a page: the browser tests' engine, and the web playground (the demo
 # engine's form, build/web/playground/).

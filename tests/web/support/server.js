@@ -1,6 +1,7 @@
-// A static file server on the loopback interface and a free port, for the pages under test. It
-// serves only the folders that a page may load: the web device's scripts, the test pages, the
-// programs that the web build made for them and the web playground.
+// A static file server on the loopback interface and a free port, for the pages under test (and
+// the benchmark's page). It serves only the folders that a page may load: by default the web
+// device's scripts, the test pages, the programs that the web build made for them and the web
+// playground.
 'use strict';
 
 const fs = require('node:fs/promises');
@@ -8,7 +9,7 @@ const http = require('node:http');
 const path = require('node:path');
 
 const repository = path.resolve(__dirname, '..', '..', '..');
-const servedFolders =
+const testFolders =
     ['platform/web/', 'tests/web/pages/', 'build/web/pages/', 'build/web/playground/'];
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -17,7 +18,7 @@ const contentTypes = {
   '.css': 'text/css; charset=utf-8',
 };
 
-async function respond(request, response) {
+async function respond(request, response, servedFolders, headers) {
   const relative = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
   const file = path.resolve(repository, relative);
   const allowed = servedFolders.some((folder) => file.startsWith(path.join(repository, folder)));
@@ -27,6 +28,7 @@ async function respond(request, response) {
     response.writeHead(200, {
       'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
+      ...headers,
     });
     response.end(body);
   } catch {
@@ -35,9 +37,11 @@ async function respond(request, response) {
   }
 }
 
-// Starts serving; resolves to {origin, close()}.
-async function startServer() {
-  const server = http.createServer((request, response) => void respond(request, response));
+// Starts serving `folders` (relative to the repository) with `headers` added to every file;
+// resolves to {origin, close()}.
+async function startServer({folders = testFolders, headers = {}} = {}) {
+  const server =
+      http.createServer((request, response) => void respond(request, response, folders, headers));
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const {port} = server.address();
   return {
