@@ -123,7 +123,11 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
   // Behind a queued show the view ends as the engine says either way: the show or the update
   // sets it (edits relayed meanwhile were the previous view's).
   const bool behindShow = showQueued_ && lastShow_;
-  if (textPushed || lastSelection != std::make_pair(start, end) || behindShow) {
+  const bool pushed = textPushed || lastSelection != std::make_pair(start, end) || behindShow;
+  // Nothing pushed: the view keeps the last exchange, which is what the engine sent, unless the
+  // user has moved the selection since. A selection relayed in a race with an earlier update is
+  // no longer the engine's belief.
+  if (pushed || engineSelection_) {
     engineSelection_.reset();
     if (!unrelayedEdit_ && liesInside(start, end, text.size())) {
       engineSelection_.emplace(start, end);
@@ -345,6 +349,9 @@ void SessionInvariants::checkShownHeightReported() {
   if (bridge().state() != KeyboardState::Visible || !device().keyboardShown()) return;
   const double scale = platform::Environment::current().screen().nativeScale;
   const std::uint64_t shown = pixels(device().keyboardHeight(), scale);
+  // A keyboard shown at no height (one without its suggestion bar on a device whose keys take no
+  // room) reads like a hardware keyboard's: its 0 is held back by design.
+  if (shown == 0) return;
   if (lastHeight_.value_or(0) != shown) {
     problem("the keyboard is up at " + std::to_string(shown) +
             " pixels, and the last height the engine heard is " +
