@@ -26,6 +26,16 @@ const fixture = useBrowser();
 // A keyboard of 300 CSS pixels, as the engine hears it on a phone of 3 pixels per CSS pixel.
 const keyboardPixels = 300 * phone.deviceScaleFactor;
 
+// The engine heard the keyboard come, then end by `ending`, and its height go back to 0.
+function shownThenEnded(ending) {
+  return [
+    'onKeyboardShow',
+    `onKeyboardHeightChanged ${keyboardPixels}`,
+    ending,
+    'onKeyboardHeightChanged 0',
+  ];
+}
+
 async function requestShow(page, configuration = {}) {
   await page.evaluate((configuration) => engine.show('', 0, 0, configuration), configuration);
   await page.waitForFunction(
@@ -47,12 +57,7 @@ test(
           await waitForCallbacks(page, 'onKeyboardHide');
           await source.show(page, 0);
           await waitForHeight(page, 0);
-          assert.deepEqual(await keyboardCallbacks(page), [
-            'onKeyboardShow',
-            `onKeyboardHeightChanged ${keyboardPixels}`,
-            'onKeyboardHide',
-            'onKeyboardHeightChanged 0',
-          ]);
+          assert.deepEqual(await keyboardCallbacks(page), shownThenEnded('onKeyboardHide'));
           assert.equal(await focusedPeer(page), null);
           assert.deepEqual(page.pageErrors, []);
         });
@@ -119,12 +124,7 @@ test('the user closing the keyboard is a cancel', async (t) => {
       await waitForCallbacks(page, 'onKeyboardCancel');
       await lowerKeyboard(page);
       await waitForHeight(page, 0);
-      assert.deepEqual(await keyboardCallbacks(page), [
-        'onKeyboardShow',
-        `onKeyboardHeightChanged ${keyboardPixels}`,
-        'onKeyboardCancel',
-        'onKeyboardHeightChanged 0',
-      ]);
+      assert.deepEqual(await keyboardCallbacks(page), shownThenEnded('onKeyboardCancel'));
       assert.equal(await focusedPeer(page), null);
       assert.deepEqual(page.pageErrors, []);
     });
@@ -142,12 +142,7 @@ test('a tap on the game\'s own surface keeps the input editing', async () => {
   await waitForCallbacks(page, 'onKeyboardHide');
   await lowerKeyboard(page);
   await waitForHeight(page, 0);
-  assert.deepEqual(await keyboardCallbacks(page), [
-    'onKeyboardShow',
-    `onKeyboardHeightChanged ${keyboardPixels}`,
-    'onKeyboardHide',
-    'onKeyboardHeightChanged 0',
-  ]);
+  assert.deepEqual(await keyboardCallbacks(page), shownThenEnded('onKeyboardHide'));
   assert.deepEqual(page.pageErrors, []);
 });
 
