@@ -92,6 +92,7 @@ void SessionInvariants::begin() {
   engineText_.clear();
   engineSelection_.reset();
   unrelayedEdit_ = updateSent_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
+  beforeQueuedUpdate_.reset();
   restoreRequested_ = false;
   lastHeight_.reset();
   hardwareKeyboard_ = false;
@@ -105,11 +106,19 @@ void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t st
   if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
   lastShow_.emplace(text, std::make_pair(start, end));
   unrelayedEdit_ = updateSent_ = raced_ = false;
+  beforeQueuedUpdate_.reset();
   showQueued_ = true;
 }
 
 void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t start,
                                       std::int32_t end) {
+  // Only the newest update is applied: one still queued when this one comes never happens.
+  if (beforeQueuedUpdate_ && bridge().hasQueuedRequests()) {
+    engineSelection_ = beforeQueuedUpdate_->selection;
+    unrelayedEdit_ = beforeQueuedUpdate_->unrelayedEdit;
+  } else {
+    beforeQueuedUpdate_ = ViewBelief{engineSelection_, unrelayedEdit_};
+  }
   // The bridge pushes only what differs from the last exchange: a text, or else a selection.
   // Until the pump has taken a queued show, that show is the last exchange.
   std::optional<std::u16string> lastText = bridge().lastText();
@@ -171,11 +180,18 @@ void SessionInvariants::userEdits(const std::function<void()>& edit) {
   edit();
   focused = device().focusedInput();
   const bool changed = focused && contents(focused) != before;
-  if (changed && !relayable) unrelayedEdit_ = true;
   // Autofill reaches the bridge's view even without the focus; in the middle of a request its
   // edit is not relayed either.
   const bool sameView = dynamic_cast<const platform::TextInput*>(bridge().currentView()) == current;
-  if (inProgress && sameView && contents(current) != currentBefore) unrelayedEdit_ = true;
+  if ((changed && !relayable) || (inProgress && sameView && contents(current) != currentBefore)) {
+    unrelayedEdit_ = true;
+    if (beforeQueuedUpdate_) beforeQueuedUpdate_->unrelayedEdit = true;
+  }
+}
+
+void SessionInvariants::userSelected() {
+  engineSelection_.reset();
+  if (beforeQueuedUpdate_) beforeQueuedUpdate_->selection.reset();
 }
 
 void SessionInvariants::passwordAutofilled(std::string password) {
@@ -189,6 +205,7 @@ void SessionInvariants::followCallbacks() {
       !bridge().hasQueuedRequests()) {
     showQueued_ = false;
   }
+  if (!bridge().hasQueuedRequests()) beforeQueuedUpdate_.reset();
   bool hideReported = false;
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
@@ -233,6 +250,7 @@ void SessionInvariants::followTextEdit(const std::string& call) {
       std::make_pair(static_cast<std::int32_t>(edit.start), static_cast<std::int32_t>(edit.end));
   engineSelection_ = selection;
   unrelayedEdit_ = false;
+  if (beforeQueuedUpdate_) beforeQueuedUpdate_ = ViewBelief{selection, false};
   raced_ = raced_ || updateSent_ || showQueued_;
 }
 

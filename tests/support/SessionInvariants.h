@@ -52,7 +52,7 @@ class SessionInvariants {
   // Runs a user action that may edit a text input (typing, pasting, return, delete, autofill).
   void userEdits(const std::function<void()>& edit);
   // The user moved the selection: the bridge hears nothing of it until the next edit.
-  void userSelected() { engineSelection_.reset(); }
+  void userSelected();
   // Autofill gave a password (UTF-8) that must never reach the system log.
   void passwordAutofilled(std::string password);
 
@@ -114,6 +114,14 @@ class SessionInvariants {
   // or update.
   bool updateSent_ = false;
   bool raced_ = false;
+  // While an engine update may still be queued: what the view held before it, which is what it
+  // holds again if a newer update supersedes the queued one (only the newest is applied). The
+  // user's actions and the relayed edits meanwhile change both.
+  struct ViewBelief {
+    std::optional<std::pair<std::int32_t, std::int32_t>> selection;
+    bool unrelayedEdit = false;
+  };
+  std::optional<ViewBelief> beforeQueuedUpdate_;
   // Likewise a show request that the pump may not have taken yet: an edit relayed meanwhile is
   // the previous field's, and the show then replaces the view's text.
   bool showQueued_ = false;
