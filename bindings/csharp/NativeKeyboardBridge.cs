@@ -190,6 +190,8 @@ namespace Nkb
             public uint Size;
             public IntPtr OnCompositionUpdate;
             public IntPtr OnEditRefused;
+            public IntPtr OnSelectionChanged;
+            public IntPtr OnTextEditDelta;
         }
 
         // Native code keeps these pointers for the life of the process, so the delegates must

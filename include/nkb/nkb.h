@@ -242,6 +242,16 @@ typedef struct nkb_ExtendedCallbacks {
                               int32_t compositionStart, int32_t compositionEnd);
   /* Once for each edit that the bridge refused or changed; `reason` is an nkb_EditRefusedReason. */
   void (*onEditRefused)(int32_t reason);
+  /* When the user moves the caret or changes the selection in the focused field without editing
+   * (UTF-16 code units): once per move, never for a selection the engine set, never during a
+   * composition. */
+  void (*onSelectionChanged)(int32_t selectionStart, int32_t selectionEnd);
+  /* When set, called instead of onTextEditUpdate for each edit the bridge relays: the range
+   * [start, end) of the engine's previous text (UTF-16 code units) is replaced by `replacement`,
+   * then the selection is as given. `replacement` is a malloc'ed UTF-8 buffer that the engine owns:
+   * release it with nkb_freeString. */
+  void (*onTextEditDelta)(int32_t start, int32_t end, const char* replacement,
+                          int32_t selectionStart, int32_t selectionEnd);
 } nkb_ExtendedCallbacks;
 
 /* Hands the bridge the extended callbacks; only the members that `size` covers are read, a null

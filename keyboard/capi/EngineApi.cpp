@@ -44,7 +44,8 @@ void nkb_initialize(
                                   onKeyboardDelete, onKeyboardHeightChanged,
                                   onHardwareKeyboardChanged);
     const nkb_ExtendedCallbacks callbacks{sizeof(nkb_ExtendedCallbacks), kept.compositionUpdate(),
-                                          kept.editRefused()};
+                                          kept.editRefused(), kept.selectionChanged(),
+                                          kept.textEditDelta()};
     NKBNativeKeyboard::getInstance()->setExtendedCallbacks(&callbacks);
   });
 }

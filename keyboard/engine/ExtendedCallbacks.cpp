@@ -15,6 +15,8 @@ void ExtendedCallbacks::set(const nkb_ExtendedCallbacks* callbacks) {
   }
   compositionUpdate_ = known.onCompositionUpdate;
   editRefused_ = known.onEditRefused;
+  selectionChanged_ = known.onSelectionChanged;
+  textEditDelta_ = known.onTextEditDelta;
 }
 
 void ExtendedCallbacks::onCompositionUpdate(std::u16string_view text, std::int32_t selectionStart,
@@ -29,4 +31,18 @@ void ExtendedCallbacks::onCompositionUpdate(std::u16string_view text, std::int32
 
 void ExtendedCallbacks::onEditRefused(nkb_EditRefusedReason reason) const {
   if (editRefused_) editRefused_(static_cast<std::int32_t>(reason));
+}
+
+void ExtendedCallbacks::onSelectionChanged(std::int32_t selectionStart,
+                                           std::int32_t selectionEnd) const {
+  if (selectionChanged_) selectionChanged_(selectionStart, selectionEnd);
+}
+
+void ExtendedCallbacks::onTextEditDelta(std::int32_t start, std::int32_t end,
+                                        std::u16string_view replacement,
+                                        std::int32_t selectionStart,
+                                        std::int32_t selectionEnd) const {
+  if (textEditDelta_) {
+    textEditDelta_(start, end, nkb::toUnityString(replacement), selectionStart, selectionEnd);
+  }
 }

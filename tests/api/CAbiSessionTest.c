@@ -79,8 +79,9 @@ static void onEditRefused(int32_t reason) {
 /* The extended callbacks: ignored before nkb_initialize, read only as far as `size` reaches, kept
  * by a new nkb_initialize, cleared by NULL. */
 static void extendedCallbacks(void) {
-  nkb_ExtendedCallbacks callbacks = {sizeof(nkb_ExtendedCallbacks), onCompositionUpdate,
-                                     onEditRefused};
+  nkb_ExtendedCallbacks callbacks = {.size = sizeof(nkb_ExtendedCallbacks),
+                                     .onCompositionUpdate = onCompositionUpdate,
+                                     .onEditRefused = onEditRefused};
   CHECK(nkb_sim_reset(NULL));
   nkb_setExtendedCallbacks(&callbacks); /* no bridge yet: ignored */
   nkb_initialize(onTextEditUpdate, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);

@@ -88,7 +88,9 @@ void FakeEngine::initialize(Initialize initializeWith) {
 }
 
 nkb_ExtendedCallbacks FakeEngine::extendedCallbacks() {
-  return {sizeof(nkb_ExtendedCallbacks), onCompositionUpdate, onEditRefused};
+  return {.size = sizeof(nkb_ExtendedCallbacks),
+          .onCompositionUpdate = onCompositionUpdate,
+          .onEditRefused = onEditRefused};
 }
 
 void FakeEngine::record(std::string line) {

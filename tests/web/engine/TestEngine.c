@@ -64,7 +64,9 @@ EMSCRIPTEN_KEEPALIVE void test_engine_start(void) {
   nkb_initialize(textEditUpdate, autofillUpdate, keyboardShow, keyboardHide, keyboardDone,
                  keyboardNext, keyboardCancel, keyboardDelete, keyboardHeightChanged,
                  hardwareKeyboardChanged);
-  const nkb_ExtendedCallbacks extended = {sizeof extended, compositionUpdate, editRefused};
+  const nkb_ExtendedCallbacks extended = {.size = sizeof extended,
+                                          .onCompositionUpdate = compositionUpdate,
+                                          .onEditRefused = editRefused};
   nkb_setExtendedCallbacks(&extended);
   nkb_enableUpdates();
   nkb_enableHardwareKeyboardUpdates();
