@@ -12,6 +12,8 @@ class NKBCharacterValidator;
 
 namespace nkb {
 
+struct FilterScratch;
+
 // Code units [start, end) of a text replaced by `replacement`.
 struct TextEdit {
   std::int32_t start = 0;
@@ -91,13 +93,30 @@ class IncrementalValidator {
     std::int32_t at = 0;
     PassState state;
   };
-  ValidationChange revalidate(std::u16string_view text, std::int32_t from, std::int32_t oldEnd,
-                              std::int32_t newEnd, bool minusAnywhere);
+  // Code units [from, oldEnd) of the last input became [from + the shift before, newEnd) of
+  // the text being validated.
+  struct Region {
+    std::int32_t from = 0;
+    std::int32_t oldEnd = 0;
+    std::int32_t newEnd = 0;
+  };
+  // A stretch re-judged: its output (in output_) replaces [textFrom, textTo) of the text.
+  struct Run {
+    std::size_t outputBegin = 0;
+    std::size_t outputLength = 0;
+    std::int32_t textFrom = 0;
+    std::int32_t textTo = 0;
+  };
+  ValidationChange revalidate(std::u16string_view text);
+  ValidationChange combinedChange(std::u16string_view text);
+  ValidationChange wholePass(std::u16string_view text, std::int32_t caretPosition,
+                             std::int32_t selectionStartPosition);
 
   std::int32_t validation_ = 0;
   std::int32_t lineType_ = 0;
   std::shared_ptr<const NKBCharacterValidator> ruleSet_;
-  std::unique_ptr<ResumablePass> pass_;
+  std::unique_ptr<ResumablePass> pass_;  // null: only whole passes (filterText)
+  std::unique_ptr<FilterScratch> wholeScratch_;
 
   // The known text is the input of the last validation with the change it returned applied;
   // the checkpoints describe that input. The change is kept as its range in that input and its
@@ -110,8 +129,13 @@ class IncrementalValidator {
   std::int32_t changeLength_ = 0;
 
   std::vector<Checkpoint> checkpoints_;
-  std::vector<Checkpoint> laid_;  // reused: the checkpoints of the stretch being re-judged
-  std::u16string output_;         // reused: the output of the re-judged stretch
+  // Reused from one validation to the next: the regions edited, the checkpoints of what is
+  // re-judged, the runs and their output, and a change that spans two runs.
+  std::vector<Region> regions_;
+  std::vector<Checkpoint> rebuilt_;
+  std::vector<Run> runs_;
+  std::u16string output_;
+  std::u16string joined_;
   std::int64_t lastJudged_ = 0;
 };
 
