@@ -1,4 +1,5 @@
-// Whole-text validation in every mode at 1k to 1M code units. Each figure comes with a memcpy of
+// Whole-text validation in every mode at 1k to 1M code units, and the incremental validation of
+// one keystroke in such a text (BM_Keystroke). Each figure comes with a memcpy of
 // the same UTF-16 buffer measured in the same run ("memcpy_us"), and the ratio between the two
 // ("x_memcpy"), so that the cost per code unit can be read against the memory bandwidth. Both are
 // thread CPU times; the per-code-unit cost is "ns_per_unit".
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/validation/IncrementalValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
 
 namespace {
@@ -160,6 +162,82 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size() * 2));
 }
 
+// One keystroke in a field of `length` code units that validation leaves as it is, at its end or
+// in its middle, validated incrementally. Where the mode keeps a code unit there as typed, it is
+// typed and then deleted (two edits; the figures are per edit); where it keeps none (a full
+// IPAddress), the keystroke is refused, which brings the field back to where it was.
+void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::string& rules) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const bool middle = state.range(1) != 0;
+  std::shared_ptr<NKBCharacterValidator> ruleSet;
+  if (!rules.empty()) ruleSet = NKBCharacterValidator::fromJSONText(rules);
+  NKBTextValidator whole;
+  whole.setValidation(mode);
+  whole.setLineType(LineType::MultiLineSubmit);
+  whole.setValidator(ruleSet);
+  const auto validated = [&whole](std::u16string_view text) {
+    whole.validate(u"", text, static_cast<std::int32_t>(text.size()), -1);
+    return whole.resultText();
+  };
+  // The custom rules capitalise a letter at position 0 and drop capitals: a field that starts
+  // with a letter changes with every validation, so this one starts with a space.
+  const std::u16string_view lead = mode == CharacterValidation::Custom ? u" " : u"";
+  std::u16string field(lead);
+  field.append(repeated(patternFor(mode), length));
+  const std::u16string before = validated(field);
+  if (validated(before) != before) {
+    state.SkipWithError("validation changes the field's text");
+    return;
+  }
+  const std::size_t at = middle ? before.size() / 2 : before.size();
+  std::u16string after;
+  for (char16_t unit : std::u16string_view(u"a1A .x@")) {
+    std::u16string typed = before;
+    typed.insert(at, 1, unit);
+    const std::u16string kept = validated(typed);
+    if (kept == typed || (kept == before && after.empty())) after = std::move(typed);
+    if (kept != before) break;
+  }
+  const bool refused = validated(after) == before;
+  nkb::IncrementalValidator incremental;
+  incremental.configure(static_cast<std::int32_t>(mode),
+                        static_cast<std::int32_t>(LineType::MultiLineSubmit), ruleSet);
+  incremental.validateAll(before, static_cast<std::int32_t>(before.size()), -1);
+  const auto position = static_cast<std::int32_t>(at);
+  const nkb::TextEdit typing{position, position, std::u16string_view(after).substr(at, 1)};
+  const nkb::TextEdit deleting{position, position + 1, u""};
+  std::int64_t judged = 0;
+  std::int64_t edits = 0;
+  const double start = cpuMicroseconds();
+  for (auto _ : state) {
+    const auto typed = incremental.validateEdit(after, typing, position + 1, -1);
+    judged += incremental.lastJudged();
+    ++edits;
+    if (typed.changed() != refused) {
+      state.SkipWithError("validation did not do to the keystroke what a whole pass does");
+      return;
+    }
+    if (refused) continue;
+    incremental.validateEdit(before, deleting, position, -1);
+    judged += incremental.lastJudged();
+    ++edits;
+  }
+  state.SetItemsProcessed(edits);
+  state.counters["us_per_edit"] = (cpuMicroseconds() - start) / static_cast<double>(edits);
+  state.counters["judged_per_edit"] = static_cast<double>(judged) / static_cast<double>(edits);
+  state.counters["checkpoints"] = static_cast<double>(incremental.checkpointCount());
+  state.counters["refused"] = refused;
+}
+
+void keystrokes(benchmark::internal::Benchmark* benchmark) {
+  for (std::int64_t length : {1'000, 1'000'000}) {
+    benchmark->Args({length, 0});  // at the end
+    benchmark->Args({length, 1});  // in the middle
+  }
+  benchmark->ArgNames({"length", "middle"});
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(BM_Memcpy)->Apply(sizes);
 #define NKB_VALIDATE(name, mode, rules) \
   BENCHMARK_CAPTURE(BM_Validate, name, mode, rules)->Apply(sizes)
@@ -175,5 +253,19 @@ NKB_VALIDATE(Custom, CharacterValidation::Custom, customRules(false));
 NKB_VALIDATE(CustomWithRepeats, CharacterValidation::Custom, customRules(true));
 NKB_VALIDATE(DecimalPoint, CharacterValidation::DecimalPoint, "");
 NKB_VALIDATE(UnknownCode, static_cast<CharacterValidation>(10), "");
+
+#define NKB_KEYSTROKE(name, mode, rules) \
+  BENCHMARK_CAPTURE(BM_Keystroke, name, mode, rules)->Apply(keystrokes)
+NKB_KEYSTROKE(None, CharacterValidation::None, "");
+NKB_KEYSTROKE(Integer, CharacterValidation::Integer, "");
+NKB_KEYSTROKE(Decimal, CharacterValidation::Decimal, "");
+NKB_KEYSTROKE(Alphanumeric, CharacterValidation::Alphanumeric, "");
+NKB_KEYSTROKE(Name, CharacterValidation::Name, "");
+NKB_KEYSTROKE(EmailAddress, CharacterValidation::EmailAddress, "");
+NKB_KEYSTROKE(IPAddress, CharacterValidation::IPAddress, "");
+NKB_KEYSTROKE(Sentence, CharacterValidation::Sentence, "");
+NKB_KEYSTROKE(Custom, CharacterValidation::Custom, customRules(false));
+NKB_KEYSTROKE(CustomWithRepeats, CharacterValidation::Custom, customRules(true));
+NKB_KEYSTROKE(DecimalPoint, CharacterValidation::DecimalPoint, "");
 
 }  // namespace

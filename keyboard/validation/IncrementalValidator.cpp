@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "keyboard/validation/NKBTextValidator.h"
+#include "keyboard/validation/fast/CompiledRuleSet.h"
 #include "keyboard/validation/fast/WholeTextFilter.h"
 
 namespace nkb {
@@ -15,6 +16,9 @@ namespace {
 constexpr std::int32_t kSpacing = 256;
 // Room past a stretch's output for the block-wise writes' leftovers.
 constexpr std::size_t kSlack = 16;
+// Longer texts have only whole passes: their positions would reach where the rules' position
+// bounds are taken as never reached.
+constexpr auto kLongest = static_cast<std::size_t>(CompiledRuleSet::kReachablePositions);
 
 bool isNumeric(std::int32_t validation) {
   switch (static_cast<CharacterValidation>(validation)) {
@@ -68,7 +72,7 @@ ValidationChange IncrementalValidator::validateAll(std::u16string_view text,
                                                    std::int32_t selectionStartPosition) {
   forget();
   const bool minusAnywhere = caretPosition == 0 || selectionStartPosition == 0;
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - kSlack) {
+  if (text.size() >= kLongest) {
     return wholePass(text, caretPosition, selectionStartPosition);
   }
   if (!pass_ || (isNumeric(validation_) && minusAnywhere != minusAnywhere_)) {
@@ -90,7 +94,7 @@ ValidationChange IncrementalValidator::validateEdit(std::u16string_view text, co
   const auto inserted = static_cast<std::int64_t>(edit.replacement.size());
   const bool fits = known_ && edit.start >= 0 && removed >= 0 && edit.end <= knownLength_ &&
                     static_cast<std::int64_t>(text.size()) == knownLength_ - removed + inserted &&
-                    text.size() <= std::numeric_limits<std::int32_t>::max() - kSlack;
+                    text.size() < kLongest;
   if (!fits || (isNumeric(validation_) && minusAnywhere != minusAnywhere_)) {
     return validateAll(text, caretPosition, selectionStartPosition);
   }

@@ -258,14 +258,15 @@ class CompiledRuleSetBuilder {
         compiled->pending_.push_back(pending);
         compiled->countsOccurrences_ |= pending.countsOccurrences;
         compiled->readsPrevious_ |= pending.sameAsPrevious;
-        // Membership of [min, max] is settled from min on, and from max + 1 on if max is finite.
-        std::int64_t settledPosition = pending.positionMin;
-        if (pending.positionMax < kIntMax) {
-          settledPosition =
-              std::max<std::int64_t>(settledPosition, std::int64_t{pending.positionMax} + 1);
+        // Membership of [min, max] is settled from min on, and from max + 1 on if that is a
+        // position a text can reach.
+        std::int64_t settledPosition =
+            std::min(pending.positionMin, CompiledRuleSet::kReachablePositions);
+        if (pending.positionMax < CompiledRuleSet::kReachablePositions) {
+          settledPosition = std::max<std::int64_t>(settledPosition, pending.positionMax + 1);
         }
-        compiled->settledPosition_ = static_cast<std::int32_t>(std::min<std::int64_t>(
-            std::max<std::int64_t>(compiled->settledPosition_, settledPosition), kIntMax));
+        compiled->settledPosition_ = static_cast<std::int32_t>(
+            std::max<std::int64_t>(compiled->settledPosition_, settledPosition));
         if (pending.countsOccurrences) {
           // Membership of [min, max] is settled from min on, and from max + 1 on if max is finite.
           settled = std::max<std::int64_t>(settled, pending.occurrencesMin);

@@ -56,9 +56,10 @@ class CompiledRuleSet {
   std::int32_t settledCount(char16_t c) const;
   // settledCount for every code unit: table[c] for c in 0 .. 0xFFFF.
   void settledCounts(std::int32_t* table) const;
-  // The position from which no rule's position conditions change any more: past it, the
-  // position no longer changes a result.
+  // The position from which no rule's position conditions change any more for positions a text
+  // can reach (below kReachablePositions): past it, the position no longer changes a result.
   std::int32_t settledPosition() const { return settledPosition_; }
+  static constexpr std::int32_t kReachablePositions = std::numeric_limits<std::int32_t>::max() - 64;
 
  private:
   // The class of c's candidate rules; only while some rule can match.
