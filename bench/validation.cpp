@@ -202,7 +202,9 @@ void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::
   nkb::IncrementalValidator incremental;
   incremental.configure(static_cast<std::int32_t>(mode),
                         static_cast<std::int32_t>(LineType::MultiLineSubmit), ruleSet);
+  const double wholeStart = cpuMicroseconds();
   incremental.validateAll(before, static_cast<std::int32_t>(before.size()), -1);
+  const double wholeMicroseconds = cpuMicroseconds() - wholeStart;
   const auto position = static_cast<std::int32_t>(at);
   const nkb::TextEdit typing{position, position, std::u16string_view(after).substr(at, 1)};
   const nkb::TextEdit deleting{position, position + 1, u""};
@@ -227,6 +229,9 @@ void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::
   state.counters["judged_per_edit"] = static_cast<double>(judged) / static_cast<double>(edits);
   state.counters["checkpoints"] = static_cast<double>(incremental.checkpointCount());
   state.counters["refused"] = refused;
+  // The whole pass that laid the checkpoints, once (the first edit after the field's text came
+  // from elsewhere).
+  state.counters["first_pass_us"] = wholeMicroseconds;
 }
 
 void keystrokes(benchmark::internal::Benchmark* benchmark) {

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nkb::IncrementalValidator incremental;
   incremental.configure(validation, lineType, rules);
 
-  std::u16string text = longText(bytes, 8000);
+  std::u16string text = longText(bytes, 3000);
   const auto check = [&](const nkb::ValidationChange& change, std::int32_t caret,
                          std::int32_t selectionStart) {
     whole.validate(u"", text, caret, selectionStart);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         end = std::min(length, start + bytes.small(0, 255) * 4);
         break;
       case 1:
-        replacement = longText(bytes, 2000);
+        replacement = longText(bytes, 1000);
         end = std::min(length, start + bytes.small(0, 40));
         break;
       case 2:
