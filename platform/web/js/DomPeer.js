@@ -36,7 +36,7 @@ NkbWeb.DomPeer = class {
   static get style() {
     return 'position:fixed;opacity:0;pointer-events:none;font-size:16px;resize:none;' +
         'white-space:pre;overflow:hidden;caret-color:transparent;border:0;padding:0;margin:0;' +
-        'outline:none;background:transparent;color:transparent;z-index:-1';
+        'outline:none;background:transparent;color:transparent';
   }
 
   // Where the element lies, in CSS pixels of the layout viewport (position:fixed): over the
