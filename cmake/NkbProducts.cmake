@@ -17,8 +17,9 @@ set(nkb_public_include $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
 # runtime when the program itself is C.
 set(nkb_external_libs ICU::uc ICU::i18n ICU::data Threads::Threads
   $<$<NOT:$<LINK_LANGUAGE:CXX>>:stdc++> $<$<NOT:$<LINK_LANGUAGE:CXX>>:m>)
-# The simulated phone reads the installed fonts' emoji coverage.
-set(nkb_sim_external_libs Fontconfig::Fontconfig)
+# The simulated phone reads the installed fonts' emoji coverage and the system's public-suffix
+# list.
+set(nkb_sim_external_libs Fontconfig::Fontconfig PkgConfig::libpsl)
 
 nkb_internal_closure(nkb_core_libs nkb_api)
 nkb_objects_of(nkb_core_objects ${nkb_core_libs})

@@ -13,6 +13,7 @@ namespace platform::sim {
 // The simulated device's shared web credentials, kept in memory for the life of the device. One
 // credential per domain and account: saving again replaces the password. The completion runs on
 // the main queue at its next turn, as the platform calls back later, never inside the request.
+// A public suffix ("co.uk") is no domain to save for (platform/CredentialDomains.h).
 //
 // A password lives only in its stored credential: it is never logged, never copied elsewhere and
 // never handed back; tests ask `holds` instead. Any thread may call.

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "platform/CredentialDomains.h"
+#include "platform/Environment.h"
 #include "platform/web/PageFunctions.h"
+#include "platform/web/PublicSuffixes.h"
 
 namespace platform::web {
 namespace {
@@ -17,6 +20,14 @@ void BrowserCredentialStore::addSharedWebCredential(const std::u16string& domain
                                                     const std::u16string& account,
                                                     const std::u16string& password,
                                                     Completion completion) {
+  // A public suffix is refused before the page is asked; the answer comes later all the same.
+  if (auto refused = credentialDomainRefusal(domain, &isPublicSuffix)) {
+    Environment::current().mainQueue().dispatchAfter(
+        0, [completion = std::move(completion), refused = std::move(refused)] {
+          if (completion) completion(refused);
+        });
+    return;
+  }
   const std::int32_t request = nextRequest_++;
   pending_.emplace(request, std::move(completion));
   nkb_web_store_credential(request, domain.data(), lengthOf(domain), account.data(),

@@ -9,8 +9,9 @@
 
 namespace platform::web {
 
-// The browser's password store (the Credential Management API), asked through the page. The
-// page refuses a domain that is neither its host nor a parent domain of it. Each request's
+// The browser's password store (the Credential Management API, or the login form where that is
+// missing), asked through the page. A public suffix is refused here; the page refuses a domain
+// that is neither its host nor a parent domain of it. Each request's
 // completion runs when the page answers, on the main thread. Main thread only.
 class BrowserCredentialStore final : public CredentialStore {
  public:

@@ -58,6 +58,10 @@ void DomTextInputPeer::didResignFirstResponder(TextInput&) {
   nkb_web_blur(id_);
 }
 
+void DomTextInputPeer::markedTextDidChange(TextInput&) {
+  nkb_web_end_composition(id_);
+}
+
 void DomTextInputPeer::inputViewsDidReload(TextInput& input) {
   sendTraits(input);
 }

@@ -31,6 +31,7 @@ class DomTextInputPeer final : public TextInputPeer {
   void traitsDidChange(TextInput& input) override;
   void didBecomeFirstResponder(TextInput& input) override;
   void didResignFirstResponder(TextInput& input) override;
+  void markedTextDidChange(TextInput& input) override;
   void inputViewsDidReload(TextInput& input) override;
 
   // The element already shows this: the user's edit or selection put it there.

@@ -19,6 +19,9 @@ void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t
                         std::int32_t secureTextEntry, const char* textContentType);
 void nkb_web_focus(std::int32_t id);
 void nkb_web_blur(std::int32_t id);
+// The toolkit ended the input method's composition (code set the text, the focus moved): the
+// page ends its own and shows the toolkit's text.
+void nkb_web_end_composition(std::int32_t id);
 
 // Grapheme boundaries from the browser's segmenter: the start of the character holding
 // offset - 1 (0 < offset <= length); and the end of each character, at most `capacity` of them

@@ -103,6 +103,9 @@ mergeInto(LibraryManager.library, {
   nkb_web_blur__deps: ['$nkbWeb'],
   nkb_web_blur: function(id) { nkbWeb.device.blur(id); },
 
+  nkb_web_end_composition__deps: ['$nkbWeb'],
+  nkb_web_end_composition: function(id) { nkbWeb.device.endComposition(id); },
+
   nkb_web_previous_grapheme_boundary__deps: ['$nkbWebText'],
   nkb_web_previous_grapheme_boundary: function(
       text, length,

@@ -79,6 +79,41 @@ TEST_F(CredentialStoreTest, EmptyPartsAreRefusedWithAMessage) {
   EXPECT_EQ(store_.count(), 0u);
 }
 
+// The public-suffix list (the system's, through libpsl): a public suffix belongs to no one site,
+// so nothing is saved for it; a domain registered under one is saved.
+TEST_F(CredentialStoreTest, APublicSuffixIsRefusedAndADomainUnderOneSaved) {
+  struct Case {
+    std::u16string domain;
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {u"example.co.uk", true},
+      {u"co.uk", false},
+      {u"uk", false},
+      {u"CO.UK.", false},  // compared without case and trailing dot
+      {u"com", false},
+      {u"github.io", false},  // the list's private section counts too
+      {u"ada.github.io", true},
+      {u"localhost", false},  // unknown to the list: its default rule "*"
+      {u"game.localhost", true},
+      {u"example.ck", false},       // a wildcard rule, *.ck
+      {u"www.ck", true},            // and its exception, !www.ck
+      {u"\u516c\u53f8.cn", false},  // a Unicode rule, and its ASCII form
+      {u"xn--55qx5d.cn", false},
+      {u"shop.\u516c\u53f8.cn", true},
+      {u"127.0.0.1", true},
+  };
+  for (const Case& c : cases) save(c.domain, u"alice", u"pw");
+  device_->advance(0);
+  ASSERT_EQ(results_.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(results_[i] == std::nullopt, cases[i].saved)
+        << "case " << i << ": " << results_[i].value_or("saved");
+    EXPECT_EQ(store_.holds(cases[i].domain, u"alice", u"pw"), cases[i].saved) << "case " << i;
+  }
+  EXPECT_EQ(results_[1], "the domain \"co.uk\" is a public suffix, which no one site may save for");
+}
+
 TEST_F(CredentialStoreTest, ANullCompletionStillStores) {
   store_.addSharedWebCredential(u"example.com", u"alice", u"pw", nullptr);
   device_->advance(0);

@@ -176,19 +176,77 @@ test('an engine update during a composition ends it unless it echoes the text', 
   await waitForCallbacks(page, 'onCompositionUpdate', 2);
   assert.deepEqual((await compositionUpdates(page))[1], ['\u304b\u304d', 2, 2, 0, 2]);
 
-  // Its own text wins over the marked text, which the engine hears end; the input method keeps
-  // its composition until it commits, and then the input shows the engine's text.
+  // Its own text wins over the marked text, which the engine hears end, and the input shows it
+  // at once: the page's composition ends with the toolkit's.
   await page.evaluate(() => engine.update('score', 2, 2));
   await waitForCallbacks(page, 'onCompositionUpdate', 3);
   assert.deepEqual((await compositionUpdates(page))[2], ['score', 2, 2, -1, -1]);
-  assert.equal((await shownInput(page)).text, '\u304b\u304d');
-  await session.send('Input.insertText', {text: '\u304b\u304d'});
+  assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'score', start: 2, end: 2});
+  // A browser that still ends the composition it had: the late compositionend is ignored.
+  await page.evaluate(
+      () => document.activeElement.dispatchEvent(
+          new CompositionEvent('compositionend', {data: '\u304b\u304d'})));
   assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'score', start: 2, end: 2});
   assert.equal((await heard(page, 'onCompositionUpdate')).length, 3);
-  assert.equal((await page.evaluate(() => window.composing)).ends, 1);
 
   await page.keyboard.type('x');
   assert.deepEqual(await engineTextBecomes(page, 'scxore'), {text: 'scxore', start: 3, end: 3});
+  assert.equal((await heard(page, 'onCompositionUpdate')).length, 3);
+});
+
+// The texts that the engine heard, each once in a row.
+async function engineTexts(page) {
+  const texts = (await heard(page, 'onTextEditUpdate')).map((call) => call.text);
+  return texts.filter((text, at) => at === 0 || texts[at - 1] !== text);
+}
+
+test('what the browser does to the input during a composition joins the marked text', async (t) => {
+  const kana = '\u304b\u306a';
+  const kanji = '\u65e5\u672c';
+  const cases = [
+    {
+      name: 'a key typed during the composition',
+      during: (page) => page.keyboard.type('1'),
+      text: `${kanji}1`,
+      heard: [kana, `${kana}1`, `${kanji}1`],
+    },
+    {
+      name: 'the caret moved before it, then a key',
+      during: async (page) => {
+        await page.evaluate(() => document.activeElement.setSelectionRange(0, 0));
+        await page.keyboard.type('a');
+      },
+      text: kanji,
+      heard: [kana, `a${kana}`, kanji],
+    },
+    {
+      name: 'keys that a Decimal field would judge',
+      during: (page) => page.keyboard.type('11.'),
+      text: `${kanji}11.`,
+      heard: [kana, `${kana}1`, `${kana}11`, `${kana}11.`, `${kanji}11.`],
+    },
+  ];
+  for (const {name, during, text, heard: texts} of cases) {
+    await t.test(name, async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, {});
+      const session = await page.createCDPSession();
+      await session.send(
+          'Input.imeSetComposition', {text: kana, selectionStart: 2, selectionEnd: 2});
+      await during(page);
+      await session.send('Input.insertText', {text: kanji});
+      await session.detach();
+      const heardLast = await engineTextBecomes(page, text);
+      const shown = await shownInput(page);
+      assert.deepEqual(heardLast, {text: shown.text, start: shown.start, end: shown.end});
+      assert.deepEqual(await engineTexts(page), texts);
+      // The commit was judged once: the composition's last update ends it.
+      const updates = await compositionUpdates(page);
+      const [committed, , , markedStart, markedEnd] = updates[updates.length - 1];
+      assert.deepEqual([committed, markedStart, markedEnd], [text, -1, -1]);
+      assert.deepEqual(page.pageErrors, []);
+    });
+  }
 });
 
 test('hiding the keyboard during a composition commits it under the field\'s rules', async () => {

@@ -1,7 +1,8 @@
 // Credentials through the real bridge: the browser's autofill of the user name and password
-// reaches the engine, and nkb_saveCredentials hands them to the Credential Management API for the
-// page's host or a parent domain of it, and for no other domain. The outcome goes to the system
-// log (the console), which never carries the password.
+// reaches the engine, and nkb_saveCredentials hands them to the Credential Management API (or,
+// in a browser without it, submits the login form) for the page's host or a parent domain of it,
+// and for no other domain and no public suffix. The outcome goes to the system log (the
+// console), which never carries the password.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -104,20 +105,79 @@ test('a domain that is not the page\'s host nor a parent of it is refused', asyn
   assert.deepEqual(page.pageErrors, []);
 });
 
-test('a parent domain of the page\'s host is accepted', async () => {
+// A page opened at `host` (Chromium resolves every name under localhost to the loopback
+// address, a secure context) with both login fields filled by the browser.
+async function filledLoginPageAt(host) {
   const page = await openEnginePage(fixture, stubCredentialStore);
-  // Chromium resolves every name under localhost to the loopback address, a secure context.
-  await page.goto(
-      fixture.origin().replace('127.0.0.1', 'game.localhost') + '/tests/web/pages/engine.html');
+  await page.goto(fixture.origin().replace('127.0.0.1', host) + '/tests/web/pages/engine.html');
   await page.waitForFunction(() => engine.ready);
   await focusField(page, {autofillType: 1});
   await autofill(page, account, password);
   await waitForCallbacks(page, 'onAutofillUpdate', 2);
+  return page;
+}
 
-  assert.deepEqual(await saveCredentials(page, 'LOCALHOST.'), ['Saved credentials successfully']);
+test('a parent domain of the page\'s host is accepted', async () => {
+  const page = await filledLoginPageAt('www.game.localhost');
+  assert.deepEqual(
+      await saveCredentials(page, 'GAME.localhost.'), ['Saved credentials successfully']);
   assert.deepEqual(
       await page.evaluate(() => storedCredentials),
       [{isPasswordCredential: true, id: account, password}]);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test('a public suffix is refused, whatever the page\'s host', async () => {
+  const page = await filledLoginPageAt('www.game.localhost');
+  // "localhost" is unknown to the list, and so a public suffix by its default rule; the others
+  // are listed: a country's, a private one (github.io), a Unicode one in its ASCII form.
+  for (const [domain, name] of [
+           ['localhost', 'localhost'], ['Co.UK.', 'co.uk'], ['uk', 'uk'],
+           ['github.io', 'github.io'], ['xn--55qx5d.cn', 'xn--55qx5d.cn']]) {
+    assert.deepEqual(await saveCredentials(page, domain), [
+      `Save credentials failed with error: the domain "${name}" is a public suffix, which no ` +
+          'one site may save for',
+    ]);
+  }
+  assert.deepEqual(await page.evaluate(() => storedCredentials), []);
+  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+// A browser without the Credential Management API (Safari, Firefox); every submission of a form
+// is recorded in `submits`: its fields (autocomplete token, value, whether it has a size) and
+// whether the page prevented its navigation.
+async function withoutPasswordCredential(page) {
+  recordConsole(page);
+  await page.evaluateOnNewDocument(() => {
+    delete window.PasswordCredential;
+    window.submits = [];
+    document.addEventListener('submit', (event) => {
+      const fields = [...event.target.elements].map((element) => {
+        const box = element.getBoundingClientRect();
+        return [
+          element.getAttribute('autocomplete'), element.value, box.width > 0 && box.height > 0
+        ];
+      });
+      submits.push({fields: fields.sort(), prevented: null});
+    }, true);
+    window.addEventListener('submit', (event) => {
+      submits[submits.length - 1].prevented = event.defaultPrevented;
+    });
+  });
+}
+
+test('without PasswordCredential the login form is submitted, and the page stays', async () => {
+  const page = await filledLoginPage(withoutPasswordCredential);
+  const url = page.url();
+  assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Saved credentials successfully']);
+  assert.deepEqual(await page.evaluate(() => submits), [{
+                     fields: [['current-password', password, true], ['username', account, true]],
+                     prevented: true,
+                   }]);
+  assert.equal(page.url(), url);
+  assert.equal(await page.evaluate(() => engine.ready), true);
   assert.deepEqual(passwordInConsole(page), []);
   assert.deepEqual(page.pageErrors, []);
 });

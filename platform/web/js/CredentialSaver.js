@@ -1,6 +1,8 @@
-// Saving a user name and password for a domain through the Credential Management API. The page
-// may save credentials for its own host or for a domain that the host belongs to; any other
-// domain is refused before the browser is asked. Error texts never carry the password.
+// Saving a user name and password for a domain through the Credential Management API, or, in a
+// browser without it (Safari, Firefox), by submitting the login form that holds them, which is
+// when those browsers offer to save. The page may save credentials for its own host or for a
+// domain that the host belongs to; any other domain is refused before the browser is asked (a
+// public suffix is refused before that, by the toolkit). Error texts never carry the password.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.CredentialSaver = class {
@@ -19,7 +21,12 @@ NkbWeb.CredentialSaver = class {
   // An IPv4 address, or an IPv6 one (which a URL's host writes in brackets).
   static isAddress(host) { return /^\d+(\.\d+){3}$/.test(host) || host.includes(':'); }
 
-  constructor(win) { this.win = win; }
+  // `submitLoginForm()` submits the form of the login inputs, which show the user name and
+  // password being saved; none: such a browser cannot save.
+  constructor(win, submitLoginForm) {
+    this.win = win;
+    this.submitLoginForm = submitLoginForm || null;
+  }
 
   // Resolves to null when the browser stored the credential, or to an error text.
   async store(domain, account, password) {
@@ -30,7 +37,11 @@ NkbWeb.CredentialSaver = class {
     }
     const credentials = this.win.navigator.credentials;
     if (typeof this.win.PasswordCredential !== 'function' || !credentials) {
-      return 'this browser cannot store passwords (no Credential Management API)';
+      if (!this.submitLoginForm) {
+        return 'this browser cannot store passwords (no Credential Management API)';
+      }
+      this.submitLoginForm();
+      return null;
     }
     try {
       const credential = new this.win.PasswordCredential({id: account, password, name: account});

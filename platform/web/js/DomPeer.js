@@ -1,4 +1,4 @@
-// The DOM peer of one toolkit text input: an off-screen <input> (a <textarea> for a multi-line
+// The DOM peer of one toolkit text input: an invisible <input> (a <textarea> for a multi-line
 // input) that holds the browser's focus, so that the phone raises its soft keyboard and the
 // browser's own editing and input methods do the typing.
 //
@@ -14,20 +14,48 @@
 //   browser and settled at "input": the change it made is put to the toolkit as one edit, and a
 //   refused one is undone;
 // - a composition (an input method's marked text) is never written into mid-way, which would
-//   break it: each of its steps is put to the toolkit as marked text, and its end commits it;
-// - a selection the user makes is reported; a blur the user causes is the keyboard's dismissal.
+//   break it: each of its steps is put to the toolkit as marked text, and its end commits it.
+//   Whatever else the browser does to the element meanwhile (a key typed, the caret moved, text
+//   replaced) joins the marked text, which spans everything that differs from the text the
+//   composition began on; Return and delete commit it, as the toolkit's keys do. A composition
+//   that the toolkit ends (text set by code, a focus change) ends here too, and the element shows
+//   the toolkit's text; a late compositionend for it is ignored;
+// - a selection the user makes is reported, also after the keys, taps and clicks that may have
+//   moved it (some browsers raise no selectionchange inside an input); a blur the user causes is
+//   the keyboard's dismissal.
 //
 // While the toolkit answers an edit that the browser has yet to apply, or while a composition
 // runs, what code changes is kept in the model and shown once the browser is done.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.DomPeer = class {
-  // Keeps the element out of sight and out of reach of taps, at a font size that stops mobile
-  // browsers from zooming in when it takes the focus.
+  // The element is invisible and out of reach of taps, at a font size that stops mobile
+  // browsers from zooming in when it takes the focus. It is never far off screen: a phone's
+  // browser scrolls the page to bring a focused element into view, and password managers skip
+  // fields that lie off screen or have no size.
   static get style() {
-    return 'position:fixed;left:-10000px;top:0;width:10em;height:2em;opacity:0;' +
-        'pointer-events:none;font-size:16px;resize:none;white-space:pre;overflow:hidden;' +
-        'caret-color:transparent;border:0;padding:0;margin:0;outline:none';
+    return 'position:fixed;opacity:0;pointer-events:none;font-size:16px;resize:none;' +
+        'white-space:pre;overflow:hidden;caret-color:transparent;border:0;padding:0;margin:0;' +
+        'outline:none;background:transparent;color:transparent';
+  }
+
+  // Where the element lies, in CSS pixels of the layout viewport (position:fixed): over the
+  // game's field when its rectangle {left, top, width, height} is known, otherwise at the top
+  // left of what the visual viewport shows, the size of a small field.
+  static placement(win, field) {
+    if (field) {
+      return {
+        left: field.left,
+        top: field.top,
+        width: Math.max(1, field.width),
+        height: Math.max(1, field.height)
+      };
+    }
+    const viewport = win.visualViewport;
+    const left = viewport ? Math.max(0, viewport.offsetLeft) : 0;
+    const top = viewport ? Math.max(0, viewport.offsetTop) : 0;
+    const visibleWidth = viewport ? viewport.width : win.innerWidth;
+    return {left, top, width: Math.max(1, Math.min(160, visibleWidth)), height: 32};
   }
 
   constructor(device, id, multiline) {
@@ -37,6 +65,9 @@ NkbWeb.DomPeer = class {
     this.element = device.doc.createElement(multiline ? 'textarea' : 'input');
     this.element.setAttribute('style', NkbWeb.DomPeer.style);
     this.element.setAttribute('tabindex', '-1');
+    // The game's field, when the engine has named it: the element lies over it.
+    this.field = null;
+    this.place();
     this.element.dataset.nkbInput = String(id);
     // What the toolkit holds: text and selection in UTF-16 code units.
     this.model = {text: '', start: 0, end: 0};
@@ -46,7 +77,8 @@ NkbWeb.DomPeer = class {
     this.answering = false;
     // The text the browser will show once it has applied an accepted edit, until "input".
     this.browserEdit = null;
-    // While a composition runs: the text and selection when it began, the marked text last put
+    // While a composition runs: the text when it began and the range of it that the marked text
+    // replaces (widened when the browser changes the text around it), the marked text last put
     // to the toolkit ({text, start, end}, start and end relative to it), and whether code has
     // set the text since (the toolkit then holds no marked text: the rest of it is not put).
     this.composition = null;
@@ -58,12 +90,33 @@ NkbWeb.DomPeer = class {
       compositionend: () => this.onCompositionEnd(),
       select: () => this.onSelectionChange(),
       selectionchange: () => this.onSelectionChange(),
+      keyup: () => this.onSelectionChange(),
+      pointerup: () => this.onSelectionChange(),
+      mouseup: () => this.onSelectionChange(),
       focus: () => this.device.inputFocused(this),
       blur: () => this.onBlur(),
     });
     NkbWeb.TraitAttributes.apply(
         this.element, NkbWeb.TraitAttributes.attributesFor(NkbWeb.TraitAttributes.defaults));
-    device.doc.body.appendChild(this.element);
+    device.adopt(this);
+  }
+
+  // Puts the element at its placement: over `field` ({left, top, width, height} in CSS pixels),
+  // or, for none, where the default placement is now.
+  place(field = this.field) {
+    this.field = field || null;
+    const placement = NkbWeb.DomPeer.placement(this.device.win, this.field);
+    const style = this.element.style;
+    style.left = `${placement.left}px`;
+    style.top = `${placement.top}px`;
+    style.width = `${placement.width}px`;
+    style.height = `${placement.height}px`;
+  }
+
+  // Whether the browser's password managers should see this input in the login form.
+  isLoginInput() {
+    const token = this.element.getAttribute('autocomplete');
+    return token === 'username' || token === 'current-password' || token === 'new-password';
   }
 
   listen(handlers) {
@@ -97,12 +150,26 @@ NkbWeb.DomPeer = class {
 
   setTraits(traits) {
     NkbWeb.TraitAttributes.apply(this.element, NkbWeb.TraitAttributes.attributesFor(traits));
+    // A login input joins the login form, and leaves it when its content type changes.
+    this.device.adopt(this);
     // A change of type may reset the element's selection.
     this.showModelUnlessHeld();
   }
 
+  // The focus, without the scroll that a browser makes to bring the element into view; the
+  // default placement follows the visual viewport, which may have moved since.
   focus() {
+    if (!this.field) this.place();
     this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
+    this.showModelUnlessHeld();
+  }
+
+  // The toolkit ended the composition (code set the text, the focus moved): the element shows
+  // the toolkit's text, which ends the browser's composition too, and whatever the browser still
+  // reports of it is not put to the toolkit.
+  endComposition() {
+    if (!this.composition) return;
+    this.composition = null;
     this.showModelUnlessHeld();
   }
 
@@ -133,24 +200,46 @@ NkbWeb.DomPeer = class {
   onBeforeInput(event) {
     if (!this.isFocused()) return;
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
-    this.settleUnfinishedEdit();
-    this.reportSelection();
+    const key = NkbWeb.DomPeer.keyOf(event);
+    if (this.composition) {
+      // Inside a composition only the Return and delete keys are the toolkit's (they commit the
+      // marked text first, and so end the composition); the rest joins the marked text.
+      if (!key) return;
+      this.composition = null;
+    } else {
+      this.settleUnfinishedEdit();
+      this.reportSelection();
+    }
+    if (key) {
+      event.preventDefault();
+      if (key === 'return') {
+        this.port.pressReturn(this.id);
+      } else {
+        this.port.pressDelete(this.id);
+      }
+      this.showModelUnlessHeld();
+      return;
+    }
+    if (event.inputType === 'insertText' && typeof event.data === 'string') {
+      this.replaceBeforeBrowser(event);
+    }
+    // Any other edit is settled at "input", once the browser has shown what it did.
+  }
+
+  // The toolkit's key that a beforeinput stands for, or null. Android's keyboards send keydown
+  // with key code 229 and no key, so Return and delete are read here, never from keydown; a
+  // keyboard that commits a lone line break as text means its Return key too.
+  static keyOf(event) {
     switch (event.inputType) {
       case 'insertLineBreak':
       case 'insertParagraph':
-        event.preventDefault();
-        this.port.pressReturn(this.id);
-        return;
+        return 'return';
       case 'deleteContentBackward':
-        event.preventDefault();
-        this.port.pressDelete(this.id);
-        return;
+        return 'delete';
       case 'insertText':
-        if (typeof event.data === 'string') this.replaceBeforeBrowser(event);
-        return;
+        return event.data === '\n' || event.data === '\r\n' ? 'return' : null;
       default:
-        // Settled at "input", once the browser has shown what it did.
-        return;
+        return null;
     }
   }
 
@@ -187,11 +276,15 @@ NkbWeb.DomPeer = class {
   }
 
   onInput(event) {
+    // A composition step after the toolkit ended the composition (a browser that goes on with
+    // it): a new composition, on the toolkit's text, which the element showed.
+    if (!this.composition && event.isComposing && this.isFocused()) {
+      this.composition = this.newComposition(this.model.text, this.model.start, this.model.end);
+    }
     if (this.composition) {
       this.reportMarkedText();
       return;
     }
-    if (event.isComposing) return;
     const expected = this.browserEdit;
     this.browserEdit = null;
     this.settle(expected === null ? this.model.text : expected);
@@ -245,27 +338,30 @@ NkbWeb.DomPeer = class {
     this.settleUnfinishedEdit();
     this.reportSelection();
     const element = this.element;
-    this.composition = {
-      base: element.value,
-      start: element.selectionStart,
-      end: element.selectionEnd,
-      marked: null,
-      textPushed: false,
-    };
+    this.composition =
+        this.newComposition(element.value, element.selectionStart, element.selectionEnd);
   }
 
-  // Puts the composition's current step to the toolkit: what the input method shows in place of
-  // the text it began on, with its selection. Nothing is written back: the toolkit judges the
-  // marked text only once it is committed.
+  newComposition(base, start, end) { return {base, start, end, marked: null, textPushed: false}; }
+
+  // Puts the composition's current step to the toolkit: what the element shows in place of the
+  // range of the text it began on, with its selection. Nothing is written back: the toolkit
+  // judges the marked text only once it is committed.
   reportMarkedText() {
     const composition = this.composition;
     if (!composition || composition.textPushed) return;
     const element = this.element;
     const value = element.value;
-    const text =
-        value.slice(composition.start, value.length - (composition.base.length - composition.end));
-    const start = element.selectionStart - composition.start;
-    const end = element.selectionEnd - composition.start;
+    const region =
+        NkbWeb.TextEdits.changedRegion(composition.base, value, composition.start, composition.end);
+    if ((region.start !== composition.start || region.end !== composition.end) &&
+        !this.widenMarkedRange(region)) {
+      return;
+    }
+    const clamp = (offset) => Math.min(Math.max(offset - region.start, 0), region.text.length);
+    const text = region.text;
+    const start = clamp(element.selectionStart);
+    const end = clamp(element.selectionEnd);
     const last = composition.marked;
     if (last && last.text === text && last.start === start && last.end === end) return;
     composition.marked = {text, start, end};
@@ -273,14 +369,43 @@ NkbWeb.DomPeer = class {
     const before = this.model;
     this.model = {text: value, start: element.selectionStart, end: element.selectionEnd};
     if (!this.port.setMarkedText(this.id, text, start, end) && this.pushes === pushes) {
-      // The toolkit has no part in this composition any more: its end shows the toolkit's text.
-      this.model = before;
-      composition.textPushed = true;
+      this.abandonComposition(before);
     }
+  }
+
+  // The browser changed the text outside the marked range (a key deleted what came before it):
+  // the toolkit's marked text is taken out, and the wider range, in the toolkit's text without
+  // it, selected, for the next step to replace. False when the toolkit refused.
+  widenMarkedRange(region) {
+    const composition = this.composition;
+    const base = composition.base;
+    const before = this.model;
+    const pushes = this.pushes;
+    // Without the marked text (or the selection it began on) the toolkit holds this.
+    const remaining = base.slice(0, composition.start) + base.slice(composition.end);
+    const suffix = base.length - region.end;
+    this.model = {text: remaining, start: region.start, end: remaining.length - suffix};
+    if (!this.port.setMarkedText(this.id, '', 0, 0) || this.pushes !== pushes) {
+      if (this.pushes === pushes) this.abandonComposition(before);
+      return false;
+    }
+    this.port.userSelect(this.id, region.start, remaining.length - suffix);
+    if (this.pushes !== pushes) return false;
+    composition.start = region.start;
+    composition.end = region.end;
+    composition.marked = null;
+    return true;
+  }
+
+  // The toolkit has no part in this composition any more: its end shows the toolkit's text.
+  abandonComposition(model) {
+    this.model = model;
+    this.composition.textPushed = true;
   }
 
   onCompositionEnd() {
     const composition = this.composition;
+    // None: the toolkit ended it already, and the element shows the toolkit's text.
     if (!composition) return;
     // The commit's last step may not have come as an "input".
     this.reportMarkedText();

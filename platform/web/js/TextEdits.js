@@ -1,5 +1,6 @@
 // Edits on UTF-16 text as the toolkit makes them: a range replaced, the caret after the
-// replacement; and the one edit that turns one text into another.
+// replacement; the one edit that turns one text into another; and the range that a composition
+// replaces.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.TextEdits = (function() {
@@ -34,5 +35,34 @@ NkbWeb.TextEdits = (function() {
     };
   }
 
-  return {splice, difference};
+  // What of `after` stands in place of start..end of `before` ({start, end} in `before`, and the
+  // `text` of `after` there): that range, widened to cover whatever else differs between the
+  // two, and no further. Neither end splits a surrogate pair.
+  function changedRegion(before, after, start, end) {
+    const shorter = Math.min(before.length, after.length);
+    let prefix = 0;
+    while (prefix < start && prefix < shorter &&
+           before.charCodeAt(prefix) === after.charCodeAt(prefix)) {
+      ++prefix;
+    }
+    if (prefix > 0 && prefix < start && isHighSurrogate(before.charCodeAt(prefix - 1))) --prefix;
+    let suffix = 0;
+    const keptAfter = before.length - end;
+    while (suffix < keptAfter && suffix < shorter - prefix &&
+           before.charCodeAt(before.length - 1 - suffix) ===
+               after.charCodeAt(after.length - 1 - suffix)) {
+      ++suffix;
+    }
+    if (suffix > 0 && suffix < keptAfter &&
+        isLowSurrogate(before.charCodeAt(before.length - suffix))) {
+      --suffix;
+    }
+    return {
+      start: prefix,
+      end: before.length - suffix,
+      text: after.slice(prefix, after.length - suffix),
+    };
+  }
+
+  return {splice, difference, changedRegion};
 })();

@@ -28,8 +28,10 @@ NkbWeb.WebDevice = class {
     this.movingFocus = false;
     this.reportScheduled = false;
     this.reportedHeight = 0;
+    this.keyboardWatch = null;
+    this.loginForm = null;
     this.timer = new NkbWeb.MainQueueTimer(() => port.runDue(), win.performance);
-    this.credentials = new NkbWeb.CredentialSaver(win);
+    this.credentials = new NkbWeb.CredentialSaver(win, () => this.submitLoginForm());
     this.hardwareKeyboard =
         new NkbWeb.HardwareKeyboardDetector((attached) => port.hardwareKeyboardChanged(attached));
     this.keyboard = new NkbWeb.KeyboardGeometry(win, () => this.reportKeyboard());
@@ -49,6 +51,11 @@ NkbWeb.WebDevice = class {
       if (this.focusedPeer() && !NkbWeb.WebDevice.takesFocus(event.target)) event.preventDefault();
     }, true);
   }
+
+  // While an input is being edited and no keyboard has been seen, the viewport is measured this
+  // often, this many times: some browsers (Safari) raise no event when their keyboard comes up.
+  static get keyboardWatchIntervalMs() { return 100; }
+  static get keyboardWatchPasses() { return 30; }
 
   static takesFocus(target) {
     if (!target || !target.closest) return false;
@@ -82,6 +89,44 @@ NkbWeb.WebDevice = class {
 
   peer(id) { return this.peers.get(id); }
 
+  // Puts a peer's element where it belongs: a login input in the login form, any other in the
+  // page's body. An element that moves while it has the focus keeps it.
+  adopt(peer) {
+    const parent = peer.isLoginInput() ? this.loginFormElement() : this.doc.body;
+    if (peer.element.parentNode === parent) return;
+    const focused = peer.isFocused();
+    this.focusMovedByCode(() => {
+      parent.appendChild(peer.element);
+      if (focused) peer.element.focus({preventScroll: true});
+    });
+  }
+
+  // The one form of the login inputs, made when the first one comes. It never navigates: a
+  // submission (the device's own, or Enter in a login input) is only for the password managers.
+  loginFormElement() {
+    if (!this.loginForm) {
+      const form = this.doc.createElement('form');
+      form.setAttribute('method', 'post');
+      form.setAttribute('autocomplete', 'on');
+      form.dataset.nkbLogin = '';
+      form.addEventListener('submit', (event) => event.preventDefault());
+      this.doc.body.appendChild(form);
+      this.loginForm = form;
+    }
+    return this.loginForm;
+  }
+
+  // Submits the login form, as a page does when the user logs in: where the Credential
+  // Management API is missing (Safari, Firefox), that is when the browser offers to save.
+  submitLoginForm() {
+    const form = this.loginFormElement();
+    if (typeof form.requestSubmit === 'function') {
+      form.requestSubmit();
+    } else {
+      form.dispatchEvent(new this.win.Event('submit', {bubbles: true, cancelable: true}));
+    }
+  }
+
   // Code's changes to the peer of input `id`; one that has gone hears nothing. (The scripts keep
   // to syntax that Emscripten's minifier reads: no optional chaining.)
   withPeer(id, change) {
@@ -96,6 +141,9 @@ NkbWeb.WebDevice = class {
   setTraits(id, traits) { this.withPeer(id, (peer) => peer.setTraits(traits)); }
 
   focus(id) { this.withPeer(id, (peer) => peer.focus()); }
+
+  // The toolkit ended the input method's composition in input `id`.
+  endComposition(id) { this.withPeer(id, (peer) => peer.endComposition()); }
 
   blur(id) { this.withPeer(id, (peer) => peer.blur()); }
 
@@ -131,6 +179,25 @@ NkbWeb.WebDevice = class {
   inputFocused(peer) {
     this.hardwareKeyboard.inputFocused();
     this.scheduleKeyboardReport();
+    this.watchKeyboard();
+  }
+
+  // Measures the viewport on a timer while an input is being edited and no keyboard has been
+  // reported, for a few seconds at most: a keyboard whose browser raises no event is still
+  // reported. Nothing is measured while no input is being edited.
+  watchKeyboard() {
+    if (this.keyboardWatch !== null || this.reportedHeight > 0) return;
+    let passes = NkbWeb.WebDevice.keyboardWatchPasses;
+    this.keyboardWatch = this.win.setInterval(() => {
+      this.keyboard.update();
+      if (--passes <= 0 || this.reportedHeight > 0 || !this.focusedPeer()) this.stopKeyboardWatch();
+    }, NkbWeb.WebDevice.keyboardWatchIntervalMs);
+  }
+
+  stopKeyboardWatch() {
+    if (this.keyboardWatch === null) return;
+    this.win.clearInterval(this.keyboardWatch);
+    this.keyboardWatch = null;
   }
 
   inputBlurred(peer) {
@@ -159,6 +226,7 @@ NkbWeb.WebDevice = class {
   // while the input keeps the focus was closed by the user (a phone's back or hide key).
   reportKeyboard() {
     const peer = this.focusedPeer();
+    if (!peer) this.stopKeyboardWatch();
     const height = peer ? this.keyboard.currentHeight() : 0;
     if (height === this.reportedHeight) return;
     if (peer && height === 0 && !this.movingFocus) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform::sim {
+
+// The public-suffix list through libpsl: the system's list (Debian's publicsuffix package) or,
+// when that is missing or older, the one built into libpsl. A platform::PublicSuffixTest. Any
+// thread may call.
+bool isPublicSuffix(std::string_view domain);
+
+}  // namespace platform::sim
