@@ -258,6 +258,14 @@ class CompiledRuleSetBuilder {
         compiled->pending_.push_back(pending);
         compiled->countsOccurrences_ |= pending.countsOccurrences;
         compiled->readsPrevious_ |= pending.sameAsPrevious;
+        // Membership of [min, max] is settled from min on, and from max + 1 on if max is finite.
+        std::int64_t settledPosition = pending.positionMin;
+        if (pending.positionMax < kIntMax) {
+          settledPosition =
+              std::max<std::int64_t>(settledPosition, std::int64_t{pending.positionMax} + 1);
+        }
+        compiled->settledPosition_ = static_cast<std::int32_t>(std::min<std::int64_t>(
+            std::max<std::int64_t>(compiled->settledPosition_, settledPosition), kIntMax));
         if (pending.countsOccurrences) {
           // Membership of [min, max] is settled from min on, and from max + 1 on if max is finite.
           settled = std::max<std::int64_t>(settled, pending.occurrencesMin);
@@ -305,6 +313,17 @@ CompiledRuleSet::candidates(char16_t c) const {
 
 std::int32_t CompiledRuleSet::settledCount(char16_t c) const {
   return rangeStart_.empty() ? 0 : classSettledCount_[classOf(c)];
+}
+
+void CompiledRuleSet::settledCounts(std::int32_t* table) const {
+  if (rangeStart_.empty()) {
+    std::fill(table, table + kCodeUnitCount, 0);
+    return;
+  }
+  for (std::size_t k = 0; k < rangeStart_.size(); ++k) {
+    const std::uint32_t end = k + 1 < rangeStart_.size() ? rangeStart_[k + 1] : kCodeUnitCount;
+    std::fill(table + rangeStart_[k], table + end, classSettledCount_[rangeClass_[k]]);
+  }
 }
 
 CompiledRuleSet::Decision CompiledRuleSet::decide(char16_t c, std::int32_t n,

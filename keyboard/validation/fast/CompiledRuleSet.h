@@ -54,6 +54,11 @@ class CompiledRuleSet {
   // The count of c from which no rule's occurrence conditions on c change any more: past it,
   // counting c further cannot change a result. 0 when no rule for c counts.
   std::int32_t settledCount(char16_t c) const;
+  // settledCount for every code unit: table[c] for c in 0 .. 0xFFFF.
+  void settledCounts(std::int32_t* table) const;
+  // The position from which no rule's position conditions change any more: past it, the
+  // position no longer changes a result.
+  std::int32_t settledPosition() const { return settledPosition_; }
 
  private:
   // The class of c's candidate rules; only while some rule can match.
@@ -65,6 +70,7 @@ class CompiledRuleSet {
   std::int32_t otherActionValue_ = 0;
   bool countsOccurrences_ = false;
   bool readsPrevious_ = false;
+  std::int32_t settledPosition_ = 0;
   // The code units split into ranges with the same candidate rules: range k starts at
   // rangeStart_[k] and has the candidates of class rangeClass_[k]. Empty when no rule can match.
   std::vector<std::uint32_t> rangeStart_;

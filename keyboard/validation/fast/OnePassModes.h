@@ -6,7 +6,9 @@
 //   operator()(c): the judgement once something has been kept;
 //   block(units, p, out): the steady judgement of the sixteen units at p at once, writing what
 //                  is kept and moving `out` past it; false (having written nothing) when the
-//                  mode leaves these units to operator() one by one.
+//                  mode leaves these units to operator() one by one;
+//   facts(), setFacts(bits): what it remembers of the output, as bits, so that a pass can be
+//                  saved and resumed (equal facts judge the rest of a text alike).
 // What a mode remembers of the output is reduced to the few facts that its rules ask (whether it
 // ends in a gap or a full stop, whether a separator or an at sign is in it), so that judgements
 // carry little from one code unit to the next.
@@ -58,6 +60,8 @@ inline std::uint32_t lowest(std::uint32_t bits) {
 // None keeps everything but NUL, and CR and LF under the line rule.
 template <bool kDropLineBreaks>
 struct NoneMode {
+  std::uint32_t facts() const { return 0; }
+  void setFacts(std::uint32_t /*bits*/) {}
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) const {
     const bool keep = (c != 0) & !(kDropLineBreaks & isLineBreak(c));
@@ -75,6 +79,8 @@ struct NoneMode {
 };
 
 struct AlphanumericMode {
+  std::uint32_t facts() const { return 0; }
+  void setFacts(std::uint32_t /*bits*/) {}
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) const {
     const bool lower = isLowerUnit(c);
@@ -99,6 +105,8 @@ struct NumericMode {
   bool minusAnywhere = false;
   bool separatorKept = false;
 
+  std::uint32_t facts() const { return separatorKept; }
+  void setFacts(std::uint32_t bits) { separatorKept = bits & 1; }
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, minusAnywhere); }
 
@@ -147,6 +155,14 @@ struct NameMode {
   bool afterSpace = false;
   bool apostropheKept = false;
 
+  std::uint32_t facts() const {
+    return std::uint32_t{gap} | std::uint32_t{afterSpace} << 1 | std::uint32_t{apostropheKept} << 2;
+  }
+  void setFacts(std::uint32_t bits) {
+    gap = bits & 1;
+    afterSpace = (bits >> 1) & 1;
+    apostropheKept = (bits >> 2) & 1;
+  }
   Judged first(char16_t c) {
     // At position 0 a lower-case letter is capitalised, and a space or the apostrophe is kept.
     const bool lower = isLowerUnit(c);
@@ -203,6 +219,11 @@ struct EmailMode {
   bool atKept = false;
   bool afterFullStop = false;
 
+  std::uint32_t facts() const { return std::uint32_t{atKept} | std::uint32_t{afterFullStop} << 1; }
+  void setFacts(std::uint32_t bits) {
+    atKept = bits & 1;
+    afterFullStop = (bits >> 1) & 1;
+  }
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) {
     const bool plain = (characterClasses(c) & (kLetter | kDigit | kEmailSpecial)) != 0;
@@ -253,6 +274,13 @@ struct SentenceMode {
   bool afterFullStop = false;
   bool afterFullStopAndSpace = false;
 
+  std::uint32_t facts() const {
+    return std::uint32_t{afterFullStop} | std::uint32_t{afterFullStopAndSpace} << 1;
+  }
+  void setFacts(std::uint32_t bits) {
+    afterFullStop = bits & 1;
+    afterFullStopAndSpace = (bits >> 1) & 1;
+  }
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, afterFullStopAndSpace); }
 
@@ -282,6 +310,29 @@ struct SentenceMode {
     afterFullStopAndSpace = keep ? fullStopAndSpace : afterFullStopAndSpace;
     afterFullStop = keep ? c == u'.' : afterFullStop;
     return {recased(c, isLowerUnit(c) & startsSentence), keep};
+  }
+};
+
+// IPAddress keeps at most four groups of three digits and three full stops. What matters of the
+// output is how many full stops it holds and how long its last group is (with no full stop yet,
+// the first group is the whole output). Once it holds three full stops and a full last group,
+// nothing more can be kept.
+struct IpAddressMode {
+  std::int32_t groupLength = 0;
+  std::int32_t fullStops = 0;
+
+  bool full() const { return fullStops == 3 && groupLength >= 3; }
+  Judged operator()(char16_t c) {
+    if (isDigitUnit(c)) {
+      const bool keep = groupLength < 3;
+      groupLength += keep;
+      return {c, keep};
+    }
+    // The first full stop needs a group before it, a later one a non-empty group.
+    const bool keep = c == u'.' && groupLength > 0 && fullStops < 3;
+    fullStops += keep;
+    groupLength = keep ? 0 : groupLength;
+    return {c, keep};
   }
 };
 

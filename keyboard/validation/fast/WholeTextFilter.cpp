@@ -5,68 +5,38 @@
 #include "keyboard/validation/CharacterClasses.h"
 #include "keyboard/validation/NKBTextValidator.h"
 #include "keyboard/validation/fast/CustomRulesPass.h"
+#include "keyboard/validation/fast/ModeRun.h"
 #include "keyboard/validation/fast/OnePassModes.h"
 
 namespace nkb {
 
 namespace {
 
-using onepass::Judged;
+using onepass::runMode;
 
-// Runs a built-in mode over the pieces: its first judgement until something is kept, then
-// sixteen units at a time, or one by one where the mode leaves a block to its steady judgement.
-// Every result is written, and kept by moving past it; the write stays inside `out` because
-// fewer code units are kept than read.
+// Runs a built-in mode over the pieces, one after another.
 template <class Mode>
 std::int32_t run(Mode mode, std::span<const std::u16string_view> pieces, char16_t* out) {
   char16_t* kept = out;
-  const auto judgeEach = [&mode, &kept](const char16_t* p, const char16_t* end) {
-    for (; p != end; ++p) {
-      const Judged judged = mode(*p);
-      *kept = static_cast<char16_t>(judged.result);
-      kept += judged.keep;
-    }
-  };
   for (std::u16string_view piece : pieces) {
-    const char16_t* p = piece.data();
-    const char16_t* const end = p + piece.size();
-    for (; p != end && kept == out; ++p) {
-      const Judged judged = mode.first(*p);
-      *kept = static_cast<char16_t>(judged.result);
-      kept += judged.keep;
-    }
-    for (; end - p >= onepass::UnitBlock::kSize; p += onepass::UnitBlock::kSize) {
-      if (!mode.block(onepass::UnitBlock(p), p, kept)) judgeEach(p, p + onepass::UnitBlock::kSize);
-    }
-    judgeEach(p, end);
+    kept = runMode(mode, kept != out, piece.data(), piece.data() + piece.size(), kept);
   }
   return static_cast<std::int32_t>(kept - out);
 }
 
-// IPAddress keeps at most four groups of three digits and three full stops, so once the output
-// holds three full stops and a full last group, nothing more can be kept and the pass ends.
+// IPAddress: once nothing more can be kept, the pass ends.
 std::int32_t runIpAddress(std::span<const std::u16string_view> pieces, char16_t* out) {
-  std::int32_t n = 0;
-  std::int32_t lastFullStop = -1;
-  std::int32_t fullStops = 0;
+  onepass::IpAddressMode mode;
+  char16_t* kept = out;
   for (std::u16string_view piece : pieces) {
     for (char16_t c : piece) {
-      // With no full stop yet, n - 1 - lastFullStop is n: the first group is the whole text.
-      const std::int32_t groupLength = n - 1 - lastFullStop;
-      if (onepass::isDigitUnit(c)) {
-        if (groupLength < 3) out[n++] = c;
-      } else if (c == u'.') {
-        const bool kept = lastFullStop < 0 ? n > 0 : groupLength > 0 && fullStops < 3;
-        if (kept) {
-          lastFullStop = n;
-          ++fullStops;
-          out[n++] = c;
-        }
-      }
-      if (fullStops == 3 && n - 1 - lastFullStop >= 3) return n;
+      const onepass::Judged judged = mode(c);
+      *kept = static_cast<char16_t>(judged.result);
+      kept += judged.keep;
+      if (mode.full()) return static_cast<std::int32_t>(kept - out);
     }
   }
-  return n;
+  return static_cast<std::int32_t>(kept - out);
 }
 
 }  // namespace

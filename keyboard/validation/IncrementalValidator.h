@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboard/validation/fast/ResumablePass.h"
+
+class NKBCharacterValidator;
+
+namespace nkb {
+
+struct FilterScratch;
+
+// Code units [start, end) of a text replaced by `replacement`.
+struct TextEdit {
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+  std::u16string_view replacement;
+};
+
+// What validation does to the text it was given: code units [start, end) of it become
+// `replacement`. Nothing changes when the range is empty and so is the replacement; otherwise
+// the change is the smallest such range (its first and last code units differ from the text's).
+struct ValidationChange {
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+  std::u16string_view replacement;
+
+  bool changed() const { return start != end || !replacement.empty(); }
+  // How many code units validation adds (negative: removes).
+  std::int64_t growth() const {
+    return static_cast<std::int64_t>(replacement.size()) - (end - start);
+  }
+};
+
+// Validation that re-judges only what an edit can change. It knows one text (the "known text":
+// the result of its last validation) through checkpoints of its judgement every few hundred
+// code units. After an edit of the known text, it resumes at the last checkpoint before the edit
+// and stops at the first checkpoint past the edit where its judgement agrees again with the one
+// it had there (same state, same output position as far as the rules can tell), so a keystroke
+// costs a few hundred code units whatever the text's length. The result is always the one a whole
+// pass (NKBTextValidator::validate over the whole text) gives.
+//
+// Memory: a few bytes per checkpoint (one per 256 code units, give or take half), the buffer of
+// the last re-judged stretch, and for rule sets that count occurrences, the kept code units whose
+// count still matters to a rule. Main thread only, like the relay that owns it.
+class IncrementalValidator {
+ public:
+  IncrementalValidator();
+  ~IncrementalValidator();
+  IncrementalValidator(const IncrementalValidator&) = delete;
+  IncrementalValidator& operator=(const IncrementalValidator&) = delete;
+
+  // The field's rules, as NKBTextValidator takes them. Forgets the known text.
+  void configure(std::int32_t validation, std::int32_t lineType,
+                 std::shared_ptr<const NKBCharacterValidator> ruleSet);
+
+  // Validates all of `text`. The caller is expected to write the change back: afterwards the
+  // known text is `text` with the change applied. The change's replacement is valid until the
+  // next call. The caret and selection start are those NKBTextValidator::validate takes (a minus
+  // sign is kept anywhere in the numeric modes while either is 0).
+  ValidationChange validateAll(std::u16string_view text, std::int32_t caretPosition,
+                               std::int32_t selectionStartPosition);
+
+  // `text` is the known text with `edit` applied (the edit's range in the known text's code
+  // units). Validates it, re-judging only what the edit can change, and returns what validation
+  // changes in `text`; the known text becomes `text` with that change. When there is no known
+  // text, or the edit does not fit it (its range outside the known text, or `text`'s length
+  // not the known length with the edit applied), or the caret's effect on the rules differs from
+  // the last validation's, validates all of `text` instead: the answer is the same, only slower.
+  ValidationChange validateEdit(std::u16string_view text, const TextEdit& edit,
+                                std::int32_t caretPosition, std::int32_t selectionStartPosition);
+
+  // The caller's text changed otherwise than by a validated edit (the engine's text, a
+  // composition relayed unjudged): the next validateEdit validates all of its text.
+  void forget();
+
+  // Whether there is a known text, and its length.
+  bool knowsText() const { return known_; }
+  std::int32_t knownLength() const { return knownLength_; }
+
+  // For tests and benchmarks: how many code units the last validation judged, and how many
+  // checkpoints are kept.
+  std::int64_t lastJudged() const { return lastJudged_; }
+  std::size_t checkpointCount() const { return checkpoints_.size(); }
+
+ private:
+  // The pass's state before the known input's code unit at `at`.
+  struct Checkpoint {
+    std::int32_t at = 0;
+    PassState state;
+  };
+  // Code units [from, oldEnd) of the last input became [from + the shift before, newEnd) of
+  // the text being validated.
+  struct Region {
+    std::int32_t from = 0;
+    std::int32_t oldEnd = 0;
+    std::int32_t newEnd = 0;
+  };
+  // A stretch re-judged: its output (in output_) replaces [textFrom, textTo) of the text.
+  struct Run {
+    std::size_t outputBegin = 0;
+    std::size_t outputLength = 0;
+    std::int32_t textFrom = 0;
+    std::int32_t textTo = 0;
+  };
+  ValidationChange revalidate(std::u16string_view text);
+  ValidationChange combinedChange(std::u16string_view text);
+  ValidationChange wholePass(std::u16string_view text, std::int32_t caretPosition,
+                             std::int32_t selectionStartPosition);
+
+  std::int32_t validation_ = 0;
+  std::int32_t lineType_ = 0;
+  std::shared_ptr<const NKBCharacterValidator> ruleSet_;
+  std::unique_ptr<ResumablePass> pass_;  // null: only whole passes (filterText)
+  std::unique_ptr<FilterScratch> wholeScratch_;
+
+  // The known text is the input of the last validation with the change it returned applied;
+  // the checkpoints describe that input. The change is kept as its range in that input and its
+  // replacement's length.
+  bool known_ = false;
+  std::int32_t knownLength_ = 0;
+  bool minusAnywhere_ = false;
+  std::int32_t changeStart_ = 0;
+  std::int32_t changeEnd_ = 0;
+  std::int32_t changeLength_ = 0;
+
+  std::vector<Checkpoint> checkpoints_;
+  // Reused from one validation to the next: the regions edited, the checkpoints of what is
+  // re-judged, the runs and their output, and a change that spans two runs.
+  std::vector<Region> regions_;
+  std::vector<Checkpoint> rebuilt_;
+  std::vector<Run> runs_;
+  std::u16string output_;
+  std::u16string joined_;
+  std::int64_t lastJudged_ = 0;
+};
+
+}  // namespace nkb
