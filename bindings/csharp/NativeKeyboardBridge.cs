@@ -69,6 +69,12 @@ namespace Nkb
         public static event Action<string, int, int, int, int> CompositionUpdated;
         // Once for each edit that the bridge refused or changed.
         public static event Action<EditRefusedReason> EditRefused;
+        // Once RelayTextEditsAsDeltas(true) is called, instead of TextEditUpdated for every edit
+        // the bridge relays (compositions included): units [start, end) of the text the engine
+        // last held (the last one relayed, or its own since its last ShowKeyboard or
+        // UpdateTextEdit) become the replacement; then the selection. ApplyTextEditDelta makes
+        // the new text.
+        public static event Action<int, int, string, int, int> TextEditDeltaReceived;
 
         // An exception thrown by an event handler. It is caught here because it must never
         // unwind into native code; the other handlers of the same event still run.
@@ -83,11 +89,37 @@ namespace Nkb
                 KeyboardHideDelegate, KeyboardDoneDelegate, KeyboardNextDelegate,
                 KeyboardCancelDelegate, SpecialKeyPressedDelegate, KeyboardHeightChangedDelegate,
                 HardwareKeyboardChangedDelegate);
+            SetExtendedCallbacks();
+        }
+
+        // Whether the bridge relays edits as deltas (TextEditDeltaReceived) or whole
+        // (TextEditUpdated, the default). Main thread; kept when the bridge is created again.
+        public static void RelayTextEditsAsDeltas(bool deltas)
+        {
+            relayDeltas = deltas;
+            SetExtendedCallbacks();
+        }
+
+        // The text that a delta leaves: `text` with units [start, end) replaced.
+        public static string ApplyTextEditDelta(string text, int start, int end, string replacement)
+        {
+            if (start < 0 || start > end || end > text.Length)
+                throw new ArgumentOutOfRangeException("start", "the delta does not fit the text");
+            return text.Substring(0, start) + replacement + text.Substring(end);
+        }
+
+        static bool relayDeltas;
+
+        static void SetExtendedCallbacks()
+        {
             var extended = new ExtendedCallbacks
             {
                 Size = (uint)Marshal.SizeOf(typeof(ExtendedCallbacks)),
                 OnCompositionUpdate = Marshal.GetFunctionPointerForDelegate(CompositionUpdateDelegate),
                 OnEditRefused = Marshal.GetFunctionPointerForDelegate(EditRefusedDelegate),
+                OnTextEditDelta = relayDeltas
+                    ? Marshal.GetFunctionPointerForDelegate(TextEditDeltaDelegate)
+                    : IntPtr.Zero,
             };
             Native.nkb_setExtendedCallbacks(ref extended);
         }
@@ -182,6 +214,9 @@ namespace Nkb
             int selectionEnd, int compositionStart, int compositionEnd);
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void EditRefusedCallback(int reason);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void TextEditDeltaCallback(int start, int end, IntPtr replacement,
+            int selectionStart, int selectionEnd);
 
         // nkb_ExtendedCallbacks, as this binding knows it.
         [StructLayout(LayoutKind.Sequential)]
@@ -210,6 +245,7 @@ namespace Nkb
             OnHardwareKeyboardChanged;
         static readonly CompositionUpdateCallback CompositionUpdateDelegate = OnCompositionUpdate;
         static readonly EditRefusedCallback EditRefusedDelegate = OnEditRefused;
+        static readonly TextEditDeltaCallback TextEditDeltaDelegate = OnTextEditDelta;
 
         [MonoPInvokeCallback(typeof(TextEditUpdateCallback))]
         static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
@@ -289,6 +325,16 @@ namespace Nkb
         static void OnEditRefused(int reason)
         {
             Raise(EditRefused, handler => handler((EditRefusedReason)reason));
+        }
+
+        [MonoPInvokeCallback(typeof(TextEditDeltaCallback))]
+        static void OnTextEditDelta(int start, int end, IntPtr replacement, int selectionStart,
+            int selectionEnd)
+        {
+            string decoded = TakeText(replacement);
+            if (decoded == null) return;
+            Raise(TextEditDeltaReceived, handler =>
+                handler(start, end, decoded, selectionStart, selectionEnd));
         }
 
         // Decodes and releases a callback's text before any handler runs; null (reported) if

@@ -196,6 +196,15 @@ void SessionPlayer::initialize() {
   focused_.reset();
   editing_.reset();
   engine_.initializeBridge();
+  engine_.sent(u"");
+  if (deltas_) takeDeltas();
+}
+
+void SessionPlayer::takeDeltas() {
+  const nkb_ExtendedCallbacks callbacks = FakeEngine::deltaCallbacks();
+  bridge().setExtendedCallbacks(&callbacks);
+  // Each delta must leave the engine's copy holding what the view holds.
+  engine_.checkCopyAgainst([this] { return bridge().currentView()->getText(); });
 }
 
 void SessionPlayer::runEngineCommand(const Command& command) {
@@ -236,6 +245,9 @@ void SessionPlayer::runEngineCommand(const Command& command) {
     bridge().saveCredentials(utf16(textOf(command)));
   } else if (verb == "initialize") {
     initialize();
+  } else if (verb == "deltas") {
+    deltas_ = true;
+    takeDeltas();
   }
 }
 
@@ -293,6 +305,7 @@ void SessionPlayer::show(const std::string& text, std::int32_t start, std::int32
                          const std::string& configuration) {
   const std::u16string text16 = utf16(text);
   bridge().showKeyboard(text16, start, end, utf16(configuration));
+  engine_.sent(text16);
   invariants_.engineShowed(text16, start, end);
   commandGiven_ = true;
 }
@@ -300,6 +313,7 @@ void SessionPlayer::show(const std::string& text, std::int32_t start, std::int32
 void SessionPlayer::update(const std::string& text, std::int32_t start, std::int32_t end) {
   const std::u16string text16 = utf16(text);
   bridge().updateTextEdit(text16, start, end);
+  engine_.sent(text16);
   invariants_.engineUpdated(text16, start, end);
   commandGiven_ = true;
 }
@@ -339,7 +353,8 @@ void SessionPlayer::afterStep() {
 }
 
 void SessionPlayer::failOnProblems() {
-  const auto problems = invariants_.takeProblems();
+  auto problems = invariants_.takeProblems();
+  for (auto& problem : engine_.takeCopyProblems()) problems.push_back(std::move(problem));
   if (problems.empty()) return;
   for (const auto& problem : problems) {
     std::fprintf(stderr, "session invariant broken at step %zu: %s\n", steps_, problem.c_str());

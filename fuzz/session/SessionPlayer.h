@@ -39,6 +39,8 @@ class SessionPlayer {
 
   void startDevice(const Command& command);
   void initialize();
+  // The engine takes its text edits as deltas from now on, applied to its copy of the text.
+  void takeDeltas();
   void runEngineCommand(const Command& command);
   void runUserAction(const Command& command);
   void autofill(const Command& command);
@@ -68,6 +70,7 @@ class SessionPlayer {
   std::optional<std::size_t> focused_;
   std::optional<std::size_t> editing_;
   std::string nextConfiguration_ = "{}";
+  bool deltas_ = false;
 };
 
 }  // namespace fuzz_session

@@ -249,7 +249,9 @@ typedef struct nkb_ExtendedCallbacks {
   /* When set, called instead of onTextEditUpdate for each edit the bridge relays: the range
    * [start, end) of the engine's previous text (UTF-16 code units) is replaced by `replacement`,
    * then the selection is as given. `replacement` is a malloc'ed UTF-8 buffer that the engine owns:
-   * release it with nkb_freeString. */
+   * release it with nkb_freeString. The previous text is the one the last delta left, or the
+   * engine's own once it called nkb_showKeyboard or nkb_updateTextEdit; compositions come as
+   * deltas too (onCompositionUpdate follows each, as it follows onTextEditUpdate). */
   void (*onTextEditDelta)(int32_t start, int32_t end, const char* replacement,
                           int32_t selectionStart, int32_t selectionEnd);
 } nkb_ExtendedCallbacks;

@@ -136,8 +136,11 @@ void NKBNativeKeyboard::showKeyboard(std::u16string text, std::int32_t selection
 void NKBNativeKeyboard::showKeyboard(
     std::u16string text, std::int32_t selectionStartPosition, std::int32_t selectionEndPosition,
     std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration) {
+  const auto length = static_cast<std::int64_t>(text.size());
   unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
       std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration)));
+  // After the queue, so that the pump never counts a text it cannot take yet.
+  relay_.engineSentText(length);
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
@@ -146,11 +149,13 @@ void NKBNativeKeyboard::hideKeyboard() {
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, std::int32_t selectionStartPosition,
                                        std::int32_t selectionEndPosition) {
+  const auto length = static_cast<std::int64_t>(text.size());
   auto event = std::make_shared<NKBTextEditUpdateEvent>(std::move(text), selectionStartPosition,
                                                         selectionEndPosition);
   // Newest first, so the pump never takes an update newer than the slot.
   setNewestTextEditUpdateEventSafe(event);
   unityEventQueue_->enqueue(std::move(event));
+  relay_.engineSentText(length);
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
@@ -219,6 +224,8 @@ void NKBNativeKeyboard::update() {
 }
 
 void NKBNativeKeyboard::takeRequests() {
+  // Every text the engine has sent by now is queued, and taken below.
+  const std::uint64_t textsSent = relay_.engineTextsSent();
   currentEvent_ = nullptr;
   while (auto event = popEvent()) {
     currentEvent_ = event;
@@ -235,6 +242,7 @@ void NKBNativeKeyboard::takeRequests() {
         break;
     }
   }
+  relay_.engineTextsTaken(textsSent);
 }
 
 std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {

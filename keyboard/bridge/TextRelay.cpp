@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "keyboard/text/StringExtensions.h"
 #include "keyboard/util/NKBUtil.h"
@@ -48,6 +50,13 @@ std::u16string prefixThatFits(const std::u16string& text, std::uint64_t room) {
   return prefix;
 }
 
+bool isHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 }  // namespace
 
 void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) {
@@ -61,6 +70,7 @@ void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) 
   textValidator_.setLineType(configuration.lineType());
   textValidator_.setValidator(configuration.characterValidator());
   lineType_ = configuration.lineType();
+  validator_.configure(characterValidation_, lineType_, configuration.characterValidator());
 }
 
 // --- Should-change ------------------------------------------------------------------------------
@@ -77,6 +87,16 @@ bool TextRelay::shouldChangeTextInRange(platform::TextView& view, platform::Rang
 
 bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
                              const std::u16string& replacement) {
+  toldEdit_.reset();
+  if (!allows(input, range, replacement)) return false;
+  const auto inserted = static_cast<std::int64_t>(replacement.size());
+  toldEdit_ = ToldEdit{&input, range.location, range.length, inserted,
+                       static_cast<std::int64_t>(input.text().size()) - range.length + inserted};
+  return true;
+}
+
+bool TextRelay::allows(platform::TextInput& input, platform::Range range,
+                       const std::u16string& replacement) {
   if (replacement.empty()) return true;  // deleting is always allowed
   // Marked text is provisional: the field's rules judge it once it is committed.
   if (input.isComposing()) return true;
@@ -127,6 +147,7 @@ void TextRelay::textViewDidChange(platform::TextView& view) {
 }
 
 void TextRelay::relayEdit(platform::TextInput& input, bool isTextField) {
+  noteEdit(input);
   if (input.isComposing()) {
     relayComposition(input);
     return;
@@ -151,28 +172,157 @@ bool TextRelay::writeBackValidated(platform::TextInput& input, bool isTextField)
   const std::int32_t selectionStart =
       wrappingAdd(selection.end, -static_cast<std::int64_t>(selection.start)) > 0 ? selection.start
                                                                                   : -1;
-  textValidator_.validate(u"", old, selection.start, selectionStart);
-  const std::u16string& validated = textValidator_.resultText();
-  if (nkb::sameCodeUnits(validated, old)) return false;
-  const auto growth =
-      static_cast<std::int64_t>(validated.size()) - static_cast<std::int64_t>(old.size());
+  const auto length = static_cast<std::int64_t>(old.size());
+  nkb::ValidationChange change;
+  if (!validator_.knowsText() || unvalidated_.length() != length) {
+    change = validator_.validateAll(old, selection.start, selectionStart);
+  } else {
+    // Everything that changed since the last judgement, as one edit of the text judged then.
+    const ChangeSpan::Span edit = unvalidated_.span().value_or(ChangeSpan::Span{});
+    const std::u16string_view text = old;
+    change = validator_.validateEdit(text,
+                                     {narrow(edit.start), narrow(edit.referenceEnd),
+                                      text.substr(static_cast<std::size_t>(edit.start),
+                                                  static_cast<std::size_t>(edit.end - edit.start))},
+                                     selection.start, selectionStart);
+  }
+  unvalidated_.reset(length + change.growth());
+  if (!change.changed()) return false;
+  std::u16string validated = old;
+  validated.replace(static_cast<std::size_t>(change.start),
+                    static_cast<std::size_t>(change.end - change.start), change.replacement);
   input.undoManager().removeAllActions();
-  input.setText(validated);
-  moveCaret(input, isTextField, wrappingAdd(selection.start, growth));
+  const auto removed = static_cast<std::int64_t>(change.end - change.start);
+  const auto inserted = static_cast<std::int64_t>(change.replacement.size());
+  input.setText(std::move(validated));
+  unrelayed_.add(change.start, removed, inserted);
+  moveCaret(input, isTextField, wrappingAdd(selection.start, change.growth()));
   return true;
+}
+
+void TextRelay::writeBack(platform::TextInput& input, std::u16string text, std::int64_t location,
+                          std::int64_t removed, std::int64_t inserted) {
+  input.setText(std::move(text));
+  unrelayed_.add(location, removed, inserted);
+  unvalidated_.add(location, removed, inserted);
+}
+
+void TextRelay::noteEdit(const platform::TextInput& input) {
+  const auto length = static_cast<std::int64_t>(input.text().size());
+  const auto told = std::exchange(toldEdit_, std::nullopt);
+  if (told && told->input == &input && told->resultingLength == length) {
+    unrelayed_.add(told->location, told->removed, told->inserted);
+    unvalidated_.add(told->location, told->removed, told->inserted);
+  } else if (!composition_ || input.isComposing() || length != unrelayed_.length()) {
+    // Marked text committed as it stands changes nothing; any other change nobody told of is
+    // taken whole.
+    unrelayed_.addUnknown(length);
+    validator_.forget();
+  }
 }
 
 void TextRelay::relayToEngine(platform::TextInput& input, bool isTextField) {
   const Selection relayed = selectionOf(input);
-  engine_.onTextEditUpdate(input.text(), relayed.start, relayed.end);
+  relayText(input, relayed.start, relayed.end);
   if (isTextField) {
     if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
       engine_.onAutofillUpdate(input.text(), narrow(type));
     }
   }
-  lastText_ = input.text();
-  lastSelectionStartPosition_ = relayed.start;
-  lastSelectionEndPosition_ = relayed.end;
+}
+
+void TextRelay::relayText(const platform::TextInput& input, std::int32_t selectionStart,
+                          std::int32_t selectionEnd) {
+  const std::u16string& text = input.text();
+  if (extended_.textEditDelta()) {
+    relayDelta(input, selectionStart, selectionEnd);
+  } else {
+    engine_.onTextEditUpdate(text, selectionStart, selectionEnd);
+  }
+  // The agreed text follows the view by the units that changed, when it is the span's reference.
+  const auto& span = unrelayed_.span();
+  if (lastText_ && span && lastTextIsReference_ &&
+      static_cast<std::int64_t>(lastText_->size()) == unrelayed_.referenceLength() &&
+      static_cast<std::int64_t>(text.size()) == unrelayed_.length()) {
+    lastText_->replace(static_cast<std::size_t>(span->start),
+                       static_cast<std::size_t>(span->referenceEnd - span->start), text,
+                       static_cast<std::size_t>(span->start),
+                       static_cast<std::size_t>(span->end - span->start));
+  } else if (!lastText_ || span || !lastTextIsReference_ || lastText_->size() != text.size()) {
+    lastText_ = text;
+  }
+  lastTextIsReference_ = true;
+  lastRelayedLength_ = static_cast<std::int64_t>(text.size());
+  unrelayed_.reset(lastRelayedLength_);
+  lastSelectionStartPosition_ = selectionStart;
+  lastSelectionEndPosition_ = selectionEnd;
+}
+
+void TextRelay::relayDelta(const platform::TextInput& input, std::int32_t selectionStart,
+                           std::int32_t selectionEnd) {
+  const std::u16string_view text = input.text();
+  const auto length = static_cast<std::int64_t>(text.size());
+  ChangeSpan::Span delta{0, 0, 0};
+  if (const auto sent = engineTextNotTaken()) {
+    // The engine holds a text of its own that the view has not taken: all of it is replaced.
+    delta = {0, *sent, length};
+  } else if (unrelayed_.length() != length) {
+    delta = {0, unrelayed_.referenceLength(), length};  // the view changed untold: all of it
+  } else if (const auto& span = unrelayed_.span()) {
+    delta = *span;
+    // Never half a surrogate pair: the replacement goes out as UTF-8. Around the span the two
+    // texts are the same, so both ends widen alike.
+    if (delta.start > 0 && isHighSurrogate(text[static_cast<std::size_t>(delta.start - 1)])) {
+      --delta.start;
+    }
+    if (delta.end < length && isLowSurrogate(text[static_cast<std::size_t>(delta.end)])) {
+      ++delta.end;
+      ++delta.referenceEnd;
+    }
+  }
+  {
+    std::lock_guard lock(engineTextsLock_);
+    // The engine's own texts are superseded now, also those the pump has yet to take.
+    if (engineTextsSeen_ != engineTextsSent_) engineTextsSuperseded_ = engineTextsSent_;
+    engineTextsSeen_ = engineTextsSent_;
+  }
+  extended_.onTextEditDelta(narrow(delta.start), narrow(delta.referenceEnd),
+                            text.substr(static_cast<std::size_t>(delta.start),
+                                        static_cast<std::size_t>(delta.end - delta.start)),
+                            selectionStart, selectionEnd);
+}
+
+void TextRelay::engineSentText(std::int64_t length) {
+  std::lock_guard lock(engineTextsLock_);
+  ++engineTextsSent_;
+  lastSentLength_ = length;
+}
+
+std::uint64_t TextRelay::engineTextsSent() const {
+  std::lock_guard lock(engineTextsLock_);
+  return engineTextsSent_;
+}
+
+void TextRelay::engineTextsTaken(std::uint64_t count) {
+  bool superseded = false;
+  {
+    std::lock_guard lock(engineTextsLock_);
+    superseded = count > engineTextsTaken_ && count <= engineTextsSuperseded_;
+    engineTextsTaken_ = std::max(engineTextsTaken_, count);
+    engineTextsSeen_ = std::max(engineTextsSeen_, count);
+  }
+  if (!superseded || !views_.current()) return;
+  // Every text the pump just took was sent before the last relayed text, which the engine holds
+  // instead: the view's text goes to it whole with the next relayed edit.
+  unrelayed_.reset(lastRelayedLength_);
+  unrelayed_.addUnknown(static_cast<std::int64_t>(views_.current()->getText().size()));
+  lastTextIsReference_ = false;
+}
+
+std::optional<std::int64_t> TextRelay::engineTextNotTaken() const {
+  std::lock_guard lock(engineTextsLock_);
+  if (engineTextsSent_ == engineTextsSeen_) return std::nullopt;
+  return lastSentLength_;
 }
 
 void TextRelay::moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret) {
@@ -198,12 +348,9 @@ void TextRelay::relayComposition(platform::TextInput& input) {
   if (requestInProgress_) return;  // as for any edit: the next relayed change carries it
   // As typed: the input method owns the marked text, so nothing is judged or written back.
   const Selection selection = selectionOf(input);
-  engine_.onTextEditUpdate(input.text(), selection.start, selection.end);
+  relayText(input, selection.start, selection.end);
   extended_.onCompositionUpdate(input.text(), selection.start, selection.end, marked.start.offset,
                                 marked.end.offset);
-  lastText_ = input.text();
-  lastSelectionStartPosition_ = selection.start;
-  lastSelectionEndPosition_ = selection.end;
 }
 
 void TextRelay::commitComposition(platform::TextInput& input, bool isTextField) {
@@ -250,7 +397,8 @@ std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput&
   std::u16string judged = text;
   judged.replace(location, piece.size(), kept);
   input.undoManager().removeAllActions();
-  input.setText(std::move(judged));
+  writeBack(input, std::move(judged), committed.location, committed.length,
+            static_cast<std::int64_t>(kept.size()));
   moveCaret(input, isTextField,
             narrow(committed.location + static_cast<std::int64_t>(kept.size())));
   return reason;
@@ -276,9 +424,10 @@ void TextRelay::discardComposition() {
   composition_.reset();
   if (!marked) return;
   std::u16string text = input->text();
+  const std::int64_t markedLength = marked->end.offset - marked->start.offset;
   text.erase(static_cast<std::size_t>(marked->start.offset),
-             static_cast<std::size_t>(marked->end.offset - marked->start.offset));
-  input->setText(std::move(text));
+             static_cast<std::size_t>(markedLength));
+  writeBack(*input, std::move(text), marked->start.offset, markedLength, 0);
   const Selection selection = selectionOf(*input);
   extended_.onCompositionUpdate(input->text(), selection.start, selection.end, -1, -1);
 }
@@ -310,6 +459,9 @@ void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
     if (forced || !lastText_ || !nkb::sameCodeUnits(text, *lastText_)) {
       view.changeText(text);
       lastText_ = text;
+      lastTextIsReference_ = true;
+      unrelayed_.reset(static_cast<std::int64_t>(text.size()));
+      validator_.forget();
       view.changeSelection(selectionStartPosition, selectionEndPosition);
       lastSelectionStartPosition_ = selectionStartPosition;
       lastSelectionEndPosition_ = selectionEndPosition;

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "keyboard/bridge/ChangeSpan.h"
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
 #include "keyboard/events/NKBIUnityEvent.h"
+#include "keyboard/validation/IncrementalValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
 
 // Between the hidden views and the engine: the field's rules from the last show request decide
@@ -22,6 +25,12 @@
 // then judged as one edit typed at its place (emoji policy, character limit cut at a
 // user-perceived character, validator). The engine hears why an edit was refused or changed
 // through its extended callbacks.
+//
+// An engine that sets onTextEditDelta hears every relayed text, compositions included, as the
+// range it replaces in the text the engine last held (the last one relayed, or the engine's own
+// once it sent a show or an update) and the replacement. The relay learns each edit's range from
+// the view's should-change question and its own write-backs, so a delta costs what the edit
+// changed, not the text's length; a change it was not told of is relayed as the whole text.
 class TextRelay final : public InputViewsDelegate {
  public:
   // `requestInProgress` is the show or hide request that the pump is carrying out, if any: an
@@ -66,6 +75,14 @@ class TextRelay final : public InputViewsDelegate {
   void applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                            std::int32_t selectionEndPosition, bool forced);
 
+  // Any thread: the engine sent a show or an update with a text of `length` units, which it
+  // holds from now on.
+  void engineSentText(std::int64_t length);
+  // How many texts the engine has sent so far; once the pump has taken every request queued up
+  // to then, engineTextsTaken with that count says so.
+  std::uint64_t engineTextsSent() const;
+  void engineTextsTaken(std::uint64_t count);
+
   // --- Read-only --------------------------------------------------------------------------------
 
   bool emojisAllowed() const { return emojisAllowed_; }
@@ -82,6 +99,7 @@ class TextRelay final : public InputViewsDelegate {
  private:
   bool shouldChange(platform::TextInput& input, platform::Range range,
                     const std::u16string& replacement);
+  bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
   void relayEdit(platform::TextInput& input, bool isTextField);
   // Validates the whole text and writes it back when the validator changed it; answers whether it
@@ -89,6 +107,18 @@ class TextRelay final : public InputViewsDelegate {
   bool writeBackValidated(platform::TextInput& input, bool isTextField);
   // Hands the input's text and selection to the engine and remembers them as agreed.
   void relayToEngine(platform::TextInput& input, bool isTextField);
+  // The text and selection to the engine, whole or as a delta, and noted as what it holds.
+  void relayText(const platform::TextInput& input, std::int32_t selectionStart,
+                 std::int32_t selectionEnd);
+  void relayDelta(const platform::TextInput& input, std::int32_t selectionStart,
+                  std::int32_t selectionEnd);
+  // The view's text changed by the edit that should-change told, or by one nobody told.
+  void noteEdit(const platform::TextInput& input);
+  // Sets the view's text from code where only [location, location + removed) changed.
+  void writeBack(platform::TextInput& input, std::u16string text, std::int64_t location,
+                 std::int64_t removed, std::int64_t inserted);
+  // The length of a text the engine sent that the pump has not taken yet, if any.
+  std::optional<std::int64_t> engineTextNotTaken() const;
   void moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret);
   void refuse(nkb_EditRefusedReason reason) const { extended_.onEditRefused(reason); }
 
@@ -110,6 +140,9 @@ class TextRelay final : public InputViewsDelegate {
   std::int32_t lineType_ = 0;
   std::uint64_t characterLimit_ = 0;
   NKBTextValidator textValidator_;
+  // Judges each edit from where it starts, with what changed since it last judged the text.
+  nkb::IncrementalValidator validator_;
+  ChangeSpan unvalidated_;
 
   // The composition under way: its marked range and the text's length when it was last relayed,
   // which place the committed text once the marked range is gone.
@@ -121,6 +154,33 @@ class TextRelay final : public InputViewsDelegate {
   std::optional<Composition> composition_;
   // A show or hide request is ending the composition (endComposition).
   bool endingForRequest_ = false;
+
+  // The edit that should-change allowed last, until the view's did-change: which view, its range
+  // and the text's length once it is made.
+  struct ToldEdit {
+    const platform::TextInput* input = nullptr;
+    std::int64_t location = 0;
+    std::int64_t removed = 0;
+    std::int64_t inserted = 0;
+    std::int64_t resultingLength = 0;
+  };
+  std::optional<ToldEdit> toldEdit_;
+  // How the current view's text differs from lastText_.
+  ChangeSpan unrelayed_;
+
+  // The engine's texts, counted as the engine sends them (any thread) and as the pump takes them
+  // or a relayed text supersedes them.
+  mutable std::mutex engineTextsLock_;
+  std::uint64_t engineTextsSent_ = 0;
+  std::int64_t lastSentLength_ = 0;
+  std::uint64_t engineTextsSeen_ = 0;
+  // Texts the pump has taken, and those a delta superseded before the pump took them: the view
+  // then takes a text that the engine no longer holds.
+  std::uint64_t engineTextsTaken_ = 0;
+  std::uint64_t engineTextsSuperseded_ = 0;
+  // The length of the text relayed last, and whether lastText_ is the reference of unrelayed_.
+  std::int64_t lastRelayedLength_ = 0;
+  bool lastTextIsReference_ = true;
 
   std::optional<std::u16string> lastText_;
   std::int32_t lastSelectionStartPosition_ = 0;

@@ -55,6 +55,8 @@ class RandomSessionConcurrency : public BridgeSession {
   int comparisons_ = 0;
   // Whether the sessions draw input-method compositions too, with the extended callbacks set.
   bool compositions_ = false;
+  // Whether the engine takes its text edits as deltas, applied to its own copy.
+  bool deltas_ = false;
   // The last text-edit callback, which each composition update follows at once.
   std::string lastTextCall_;
   int compositionUpdates_ = 0;
@@ -86,6 +88,7 @@ class RandomSessionConcurrency : public BridgeSession {
           const auto length = static_cast<std::int32_t>(text.size());
           bridge().showKeyboard(text, length, length, std::u16string(json.begin(), json.end()));
         });
+        engine_.sent(text);
         engineText_ = utf8(text);
         unrelayedEdit_ = false;
         // A show races a user edit as an update does. (Modelled in the sessions with
@@ -100,6 +103,7 @@ class RandomSessionConcurrency : public BridgeSession {
       case 2: {
         const auto& text = kTexts[pick(std::size(kTexts))];
         onEngineThread(elsewhere, [&] { bridge().updateTextEdit(text, 0, 0); });
+        engine_.sent(text);
         engineText_ = utf8(text);
         // A text equal to the one the bridge last agreed on only moves the selection: an edit it
         // could not relay stays in the view. (Modelled in the sessions with compositions, whose
@@ -145,6 +149,7 @@ class RandomSessionConcurrency : public BridgeSession {
     }
     followCallbacks();
     if (showOpen_ && bridge().state() == KeyboardState::PendingHide) hideRequestedSinceShow_ = true;
+    for (const auto& problem : engine_.takeCopyProblems()) ADD_FAILURE() << problem;
   }
 
   void userEdit(const std::function<bool()>& edit) {
@@ -222,9 +227,13 @@ class RandomSessionConcurrency : public BridgeSession {
       SCOPED_TRACE("session " + std::to_string(session));
       start(platform::sim::DeviceProfile::phone());
       if (compositions_) {
-        const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+        const nkb_ExtendedCallbacks callbacks =
+            deltas_ ? FakeEngine::deltaCallbacks() : FakeEngine::extendedCallbacks();
         bridge().setExtendedCallbacks(&callbacks);
       }
+      engine_.sent(u"");
+      // Every text edit, whole or a delta, leaves the engine holding what the view holds.
+      engine_.checkCopyAgainst([this] { return bridge().currentView()->getText(); });
       engineText_.clear();
       lastTextCall_.clear();
       unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = updateSent_ = raced_ = false;
@@ -249,6 +258,12 @@ TEST_F(RandomSessionConcurrency, InvariantsHoldOverManyRandomSessions) {
 
 TEST_F(RandomSessionConcurrency, InvariantsHoldWithInputMethodCompositions) {
   compositions_ = true;
+  runSessions(100);
+  EXPECT_GT(compositionUpdates_, 100) << "the sessions must compose, or the check proves nothing";
+}
+
+TEST_F(RandomSessionConcurrency, EngineCopyFollowsTheViewThroughDeltas) {
+  compositions_ = deltas_ = true;
   runSessions(100);
   EXPECT_GT(compositionUpdates_, 100) << "the sessions must compose, or the check proves nothing";
 }

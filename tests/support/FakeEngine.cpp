@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "keyboard/engine/UnityStringExchange.h"
+
 namespace {
 
 FakeEngine* recording = nullptr;
@@ -17,8 +19,16 @@ FakeEngine* engine() {
 void onTextEditUpdate(char* text, int32_t start, int32_t end) {
   if (FakeEngine* engine = ::engine()) {
     auto copy = engine->takeText(text);
+    engine->checkCopy(copy);
     engine->recordText(copy);
     engine->record("text:" + copy + ":" + std::to_string(start) + ":" + std::to_string(end));
+  }
+}
+void onTextEditDelta(int32_t start, int32_t end, const char* replacement, int32_t selectionStart,
+                     int32_t selectionEnd) {
+  if (FakeEngine* engine = ::engine()) {
+    engine->applyDelta(start, end, engine->takeText(const_cast<char*>(replacement)), selectionStart,
+                       selectionEnd);
   }
 }
 void onAutofillUpdate(char* text, int32_t type) {
@@ -90,7 +100,66 @@ void FakeEngine::initialize(Initialize initializeWith) {
 nkb_ExtendedCallbacks FakeEngine::extendedCallbacks() {
   return {.size = sizeof(nkb_ExtendedCallbacks),
           .onCompositionUpdate = onCompositionUpdate,
-          .onEditRefused = onEditRefused};
+          .onEditRefused = onEditRefused,
+          .onSelectionChanged = nullptr,
+          .onTextEditDelta = nullptr};
+}
+
+nkb_ExtendedCallbacks FakeEngine::deltaCallbacks() {
+  nkb_ExtendedCallbacks callbacks = extendedCallbacks();
+  callbacks.onTextEditDelta = onTextEditDelta;
+  return callbacks;
+}
+
+void FakeEngine::sent(const std::u16string& text) {
+  std::lock_guard lock(mutex_);
+  copy_ = text;
+}
+
+void FakeEngine::applyDelta(int32_t start, int32_t end, std::string replacement,
+                            int32_t selectionStart, int32_t selectionEnd) {
+  std::string text;
+  {
+    std::lock_guard lock(mutex_);
+    deltas_.push_back(std::to_string(start) + ":" + std::to_string(end) + ":" + replacement);
+    if (start < 0 || start > end || static_cast<std::size_t>(end) > copy_.size()) {
+      copyProblems_.push_back("delta " + std::to_string(start) + ".." + std::to_string(end) +
+                              " outside a copy of " + std::to_string(copy_.size()) + " units");
+      copy_.clear();
+    } else {
+      copy_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
+                    nkb::fromUnityString(replacement.c_str()));
+    }
+    char* utf8 = nkb::toUnityString(copy_);
+    text = utf8;
+    std::free(utf8);
+  }
+  checkCopy(text);
+  recordText(text);
+  record("text:" + text + ":" + std::to_string(selectionStart) + ":" +
+         std::to_string(selectionEnd));
+}
+
+void FakeEngine::checkCopy(const std::string& text) {
+  if (!viewText_) return;
+  char* view = nkb::toUnityString(viewText_());
+  const std::string viewText = view;
+  std::free(view);
+  std::lock_guard lock(mutex_);
+  if (text != viewText) {
+    copyProblems_.push_back("the engine holds \"" + text + "\" while the view holds \"" + viewText +
+                            "\"");
+  }
+}
+
+std::vector<std::string> FakeEngine::takeDeltas() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(deltas_, {});
+}
+
+std::vector<std::string> FakeEngine::takeCopyProblems() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(copyProblems_, {});
 }
 
 void FakeEngine::record(std::string line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,8 +12,9 @@
 // "text:12:2:2", "autofill:user:1", "show", "hide", "done", "next", "cancel", "special:1",
 // "height:873", "hardware:1" (a null text reads "<null>"), and from the extended callbacks
 // "composition:かな:4:4:2:4" and "refused:1". Text buffers are released as the
-// engine owns them. Callbacks may arrive on any thread. One engine records at a time (the
-// callbacks are plain C functions).
+// engine owns them. With the delta callbacks, the engine keeps its own copy of the text: each
+// delta is applied to it and recorded as the "text:" line the whole text would have made. Callbacks
+// may arrive on any thread. One engine records at a time (the callbacks are plain C functions).
 class FakeEngine {
  public:
   // How the engine hands its callbacks over: nkb_initialize, or the bridge's own initialize.
@@ -35,8 +37,26 @@ class FakeEngine {
   void initialize(Initialize initializeWith);
   // Creates the linked-in bridge with this engine's callbacks.
   void initializeBridge();
-  // The extended callbacks that record here, `size` filled in.
+  // The extended callbacks that record here, `size` filled in; with deltas, onTextEditDelta too.
   static nkb_ExtendedCallbacks extendedCallbacks();
+  static nkb_ExtendedCallbacks deltaCallbacks();
+
+  // The engine sent a show or an update with this text: its copy from now on.
+  void sent(const std::u16string& text);
+  // When set, each text edit that arrives is held against the text this answers (the view's):
+  // a copy that differs is a problem.
+  void checkCopyAgainst(std::function<std::u16string()> viewText) {
+    viewText_ = std::move(viewText);
+  }
+  // Each delta as it arrived, "START:END:REPLACEMENT", since the last take.
+  std::vector<std::string> takeDeltas();
+  // Deltas that did not fit the copy, and copies that differed from the view, since the last take.
+  std::vector<std::string> takeCopyProblems();
+  // The delta arrived: applies it to the copy and records the line.
+  void applyDelta(int32_t start, int32_t end, std::string replacement, int32_t selectionStart,
+                  int32_t selectionEnd);
+  // Holds a text that arrived against the view's, when asked to.
+  void checkCopy(const std::string& text);
 
   // Every line since the last take, oldest first.
   std::vector<std::string> take();
@@ -66,4 +86,8 @@ class FakeEngine {
   bool receivedTextEdit_ = false;
   int offThreadCalls_ = 0;
   std::thread::id ownerThread_;
+  std::u16string copy_;
+  std::function<std::u16string()> viewText_;
+  std::vector<std::string> copyProblems_;
+  std::vector<std::string> deltas_;
 };
