@@ -69,6 +69,10 @@ namespace Nkb
         public static event Action<string, int, int, int, int> CompositionUpdated;
         // Once for each edit that the bridge refused or changed.
         public static event Action<EditRefusedReason> EditRefused;
+        // The user moved the caret or changed the selection without editing: the selection's
+        // start and end in UTF-16 code units. Never for a selection the game set, never during a
+        // composition.
+        public static event Action<int, int> SelectionChanged;
 
         // An exception thrown by an event handler. It is caught here because it must never
         // unwind into native code; the other handlers of the same event still run.
@@ -88,6 +92,7 @@ namespace Nkb
                 Size = (uint)Marshal.SizeOf(typeof(ExtendedCallbacks)),
                 OnCompositionUpdate = Marshal.GetFunctionPointerForDelegate(CompositionUpdateDelegate),
                 OnEditRefused = Marshal.GetFunctionPointerForDelegate(EditRefusedDelegate),
+                OnSelectionChanged = Marshal.GetFunctionPointerForDelegate(SelectionChangedDelegate),
             };
             Native.nkb_setExtendedCallbacks(ref extended);
         }
@@ -182,6 +187,8 @@ namespace Nkb
             int selectionEnd, int compositionStart, int compositionEnd);
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void EditRefusedCallback(int reason);
+        [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+        public delegate void SelectionChangedCallback(int selectionStart, int selectionEnd);
 
         // nkb_ExtendedCallbacks, as this binding knows it.
         [StructLayout(LayoutKind.Sequential)]
@@ -210,6 +217,7 @@ namespace Nkb
             OnHardwareKeyboardChanged;
         static readonly CompositionUpdateCallback CompositionUpdateDelegate = OnCompositionUpdate;
         static readonly EditRefusedCallback EditRefusedDelegate = OnEditRefused;
+        static readonly SelectionChangedCallback SelectionChangedDelegate = OnSelectionChanged;
 
         [MonoPInvokeCallback(typeof(TextEditUpdateCallback))]
         static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
@@ -289,6 +297,12 @@ namespace Nkb
         static void OnEditRefused(int reason)
         {
             Raise(EditRefused, handler => handler((EditRefusedReason)reason));
+        }
+
+        [MonoPInvokeCallback(typeof(SelectionChangedCallback))]
+        static void OnSelectionChanged(int selectionStart, int selectionEnd)
+        {
+            Raise(SelectionChanged, handler => handler(selectionStart, selectionEnd));
         }
 
         // Decodes and releases a callback's text before any handler runs; null (reported) if

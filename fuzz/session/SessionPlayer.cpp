@@ -184,6 +184,7 @@ void SessionPlayer::startDevice(const Command& command) {
   device_ = platform::sim::SimulatedDevice::reset(profileFrom(command.words));
   fieldTexts_ = {};
   nextConfiguration_ = "{}";
+  extendedCallbacks_ = false;
   initialize();
   // As a game starts: both chains running.
   bridge().enableUpdates();
@@ -196,6 +197,10 @@ void SessionPlayer::initialize() {
   focused_.reset();
   editing_.reset();
   engine_.initializeBridge();
+  if (extendedCallbacks_) {
+    const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+    bridge().setExtendedCallbacks(&callbacks);
+  }
 }
 
 void SessionPlayer::runEngineCommand(const Command& command) {
@@ -234,6 +239,10 @@ void SessionPlayer::runEngineCommand(const Command& command) {
     bridge().disableHardwareKeyboardUpdates();
   } else if (verb == "saveCredentials") {
     bridge().saveCredentials(utf16(textOf(command)));
+  } else if (verb == "extendedCallbacks") {
+    extendedCallbacks_ = true;
+    const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+    bridge().setExtendedCallbacks(&callbacks);
   } else if (verb == "initialize") {
     initialize();
   }

@@ -31,6 +31,7 @@ constexpr VerbShape kVerbs[] = {
     {"disableHardwareKeyboardUpdates", 0, false},
     {"saveCredentials", 0, true},
     {"initialize", 0, false},
+    {"extendedCallbacks", 0, false},
     // The user.
     {"type", 0, true},
     {"paste", 0, true},

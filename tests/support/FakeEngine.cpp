@@ -65,6 +65,9 @@ void onCompositionUpdate(const char* text, int32_t start, int32_t end, int32_t c
 void onEditRefused(int32_t reason) {
   recordLine("refused:" + std::to_string(reason));
 }
+void onSelectionChanged(int32_t start, int32_t end) {
+  recordLine("selection:" + std::to_string(start) + ":" + std::to_string(end));
+}
 
 }  // namespace
 
@@ -88,9 +91,12 @@ void FakeEngine::initialize(Initialize initializeWith) {
 }
 
 nkb_ExtendedCallbacks FakeEngine::extendedCallbacks() {
-  return {.size = sizeof(nkb_ExtendedCallbacks),
-          .onCompositionUpdate = onCompositionUpdate,
-          .onEditRefused = onEditRefused};
+  nkb_ExtendedCallbacks callbacks{};
+  callbacks.size = sizeof callbacks;
+  callbacks.onCompositionUpdate = onCompositionUpdate;
+  callbacks.onEditRefused = onEditRefused;
+  callbacks.onSelectionChanged = onSelectionChanged;
+  return callbacks;
 }
 
 void FakeEngine::record(std::string line) {
