@@ -38,8 +38,7 @@ async function showAndWaitForFocus(page, text, configuration) {
 test(
     'keys typed before a desktop show completes are judged, and the engine hears them',
     async () => {
-      const page = await openEnginePage(fixture);
-      await page.setViewport(desktop);
+      const page = await openEnginePage(fixture, (page) => page.setViewport(desktop));
       await showAndWaitForFocus(page, '', {characterValidation: 5, keyboardType: 6});
       await page.keyboard.type('a@b@c');  // at once: no soft keyboard will come on a desktop
       await waitForCallbacks(page, 'onKeyboardShow');
@@ -111,10 +110,10 @@ test(
         engine.update('', 0, 0);
         for (const key of 'abc') document.execCommand('insertText', false, key);
       });
-      assert.deepEqual(
-          (await heard(page, 'onTextEditUpdate')).slice(-3).map((call) => call.text),
-          ['helloa', 'helloab', 'helloabc']);
       assert.deepEqual(await engineTextBecomes(page, ''), {text: '', start: 0, end: 0});
+      // The engine heard the keys after it sent its update: it must hear the input's text again.
+      const texts = (await heard(page, 'onTextEditUpdate')).map((call) => call.text);
+      assert.deepEqual(texts.slice(-4), ['helloa', 'helloab', 'helloabc', '']);
       assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: '', start: 0, end: 0});
       await page.keyboard.type('d');
       assert.deepEqual(await engineTextBecomes(page, 'd'), {text: 'd', start: 1, end: 1});
