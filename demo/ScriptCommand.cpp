@@ -35,7 +35,8 @@ constexpr VerbShape kVerbs[] = {
     {"compose", 0, true, "compose TEXT           the input method marks TEXT (caret at its end)"},
     {"commit", 0, false, "commit                 the input method commits its marked text"},
     {"extendedCallbacks", 0, false,
-     "extendedCallbacks      the game takes composition updates and refused edits too"},
+     "extendedCallbacks      the game takes composition updates, refused edits and selection moves "
+     "too"},
     {"autofill", 1, true, "autofill TYPE TEXT     autofill fills the input of that type"},
     {"hardwareKeyboard", 1, false, "hardwareKeyboard on|off"},
     {"credentialStoreFails", 0, true, "credentialStoreFails MESSAGE"},

@@ -19,6 +19,10 @@ void TextField::didBeginEditing() {
   sendActions(ControlEvent::EditingDidBegin);
 }
 
+void TextField::didChangeSelection() {
+  if (delegate_) delegate_->textFieldDidChangeSelection(*this);
+}
+
 void TextField::didEndEditing() {
   if (delegate_) delegate_->textFieldDidEndEditing(*this);
   sendActions(ControlEvent::EditingDidEnd);

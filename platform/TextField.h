@@ -31,6 +31,8 @@ class TextFieldDelegate {
   }
   virtual void textFieldDidBeginEditing(TextField& field) { (void)field; }
   virtual void textFieldDidEndEditing(TextField& field) { (void)field; }
+  // The user moved the selection without editing.
+  virtual void textFieldDidChangeSelection(TextField& field) { (void)field; }
 };
 
 // The single-line text input. A user edit asks the delegate's should-change question and, once
@@ -54,6 +56,7 @@ class TextField : public TextInput {
   void textDidChange() override;
   void didBeginEditing() override;
   void didEndEditing() override;
+  void didChangeSelection() override;
 
  private:
   void sendActions(std::uint64_t event);

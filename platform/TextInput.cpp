@@ -192,7 +192,7 @@ bool TextInput::userReplace(Range range, const std::u16string& replacement) {
 
 void TextInput::userSelect(std::int32_t start, std::int32_t end) {
   if (marked_) unmarkText();
-  selectClamped(start, end);
+  if (selectClamped(start, end)) didChangeSelection();
 }
 
 bool TextInput::setMarkedText(const std::u16string& text, Range selectedRange) {

@@ -90,7 +90,8 @@ class TextInput : public View {
   // (caret after the inserted text), registers its undo action and raises the did-change notice.
   // Answers whether the edit happened. A range outside the text is refused without a question.
   bool userReplace(Range range, const std::u16string& replacement);
-  // The user moves the selection (a drag or tap): clamped and ordered, no delegate notice.
+  // The user moves the selection (a drag, a tap, the arrow keys): clamped and ordered; the
+  // delegate hears did-change-selection when it moved. A selection set from code raises nothing.
   void userSelect(std::int32_t start, std::int32_t end);
 
   // Marked text: the input method's provisional text, a range of the text that it still edits.
@@ -143,6 +144,7 @@ class TextInput : public View {
   virtual void textDidChange() = 0;
   virtual void didBeginEditing() = 0;
   virtual void didEndEditing() = 0;
+  virtual void didChangeSelection() = 0;
 
  private:
   template <typename T>

@@ -35,6 +35,10 @@ void TextView::didBeginEditing() {
   if (delegate_) delegate_->textViewDidBeginEditing(*this);
 }
 
+void TextView::didChangeSelection() {
+  if (delegate_) delegate_->textViewDidChangeSelection(*this);
+}
+
 void TextView::didEndEditing() {
   if (delegate_) delegate_->textViewDidEndEditing(*this);
 }

@@ -20,6 +20,8 @@ class TextViewDelegate {
   virtual void textViewDidChange(TextView& view) { (void)view; }
   virtual void textViewDidBeginEditing(TextView& view) { (void)view; }
   virtual void textViewDidEndEditing(TextView& view) { (void)view; }
+  // The user moved the selection without editing.
+  virtual void textViewDidChangeSelection(TextView& view) { (void)view; }
 };
 
 // The multi-line text input. Besides the position operations it offers the selection as a plain
@@ -41,6 +43,7 @@ class TextView : public TextInput {
   void textDidChange() override;
   void didBeginEditing() override;
   void didEndEditing() override;
+  void didChangeSelection() override;
 
  private:
   TextViewDelegate* delegate_ = nullptr;

@@ -75,6 +75,10 @@ namespace Nkb
         // UpdateTextEdit) become the replacement; then the selection. ApplyTextEditDelta makes
         // the new text.
         public static event Action<int, int, string, int, int> TextEditDeltaReceived;
+        // The user moved the caret or changed the selection without editing: the selection's
+        // start and end in UTF-16 code units. Never for a selection the game set, never during a
+        // composition.
+        public static event Action<int, int> SelectionChanged;
 
         // An exception thrown by an event handler. It is caught here because it must never
         // unwind into native code; the other handlers of the same event still run.
@@ -117,6 +121,7 @@ namespace Nkb
                 Size = (uint)Marshal.SizeOf(typeof(ExtendedCallbacks)),
                 OnCompositionUpdate = Marshal.GetFunctionPointerForDelegate(CompositionUpdateDelegate),
                 OnEditRefused = Marshal.GetFunctionPointerForDelegate(EditRefusedDelegate),
+                OnSelectionChanged = Marshal.GetFunctionPointerForDelegate(SelectionChangedDelegate),
                 OnTextEditDelta = relayDeltas
                     ? Marshal.GetFunctionPointerForDelegate(TextEditDeltaDelegate)
                     : IntPtr.Zero,
@@ -217,6 +222,7 @@ namespace Nkb
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
         public delegate void TextEditDeltaCallback(int start, int end, IntPtr replacement,
             int selectionStart, int selectionEnd);
+        public delegate void SelectionChangedCallback(int selectionStart, int selectionEnd);
 
         // nkb_ExtendedCallbacks, as this binding knows it.
         [StructLayout(LayoutKind.Sequential)]
@@ -246,6 +252,7 @@ namespace Nkb
         static readonly CompositionUpdateCallback CompositionUpdateDelegate = OnCompositionUpdate;
         static readonly EditRefusedCallback EditRefusedDelegate = OnEditRefused;
         static readonly TextEditDeltaCallback TextEditDeltaDelegate = OnTextEditDelta;
+        static readonly SelectionChangedCallback SelectionChangedDelegate = OnSelectionChanged;
 
         [MonoPInvokeCallback(typeof(TextEditUpdateCallback))]
         static void OnTextEditUpdate(IntPtr text, int selectionStart, int selectionEnd)
@@ -335,6 +342,12 @@ namespace Nkb
             if (decoded == null) return;
             Raise(TextEditDeltaReceived, handler =>
                 handler(start, end, decoded, selectionStart, selectionEnd));
+        }
+
+        [MonoPInvokeCallback(typeof(SelectionChangedCallback))]
+        static void OnSelectionChanged(int selectionStart, int selectionEnd)
+        {
+            Raise(SelectionChanged, handler => handler(selectionStart, selectionEnd));
         }
 
         // Decodes and releases a callback's text before any handler runs; null (reported) if

@@ -61,6 +61,9 @@ void compositionUpdate(const char* text, int32_t start, int32_t end, int32_t com
 void editRefused(int32_t reason) {
   if (runningEngine) runningEngine->onEditRefused(reason);
 }
+void selectionChanged(int32_t start, int32_t end) {
+  if (runningEngine) runningEngine->onSelectionChanged(start, end);
+}
 
 // Seconds to the millisecond, so that printed sessions read (and compare) cleanly.
 double toMillis(double seconds) {
@@ -98,8 +101,11 @@ void DemoEngine::start() {
 }
 
 void DemoEngine::useExtendedCallbacks() {
-  const nkb_ExtendedCallbacks callbacks{sizeof(nkb_ExtendedCallbacks), compositionUpdate,
-                                        editRefused};
+  nkb_ExtendedCallbacks callbacks{};
+  callbacks.size = sizeof callbacks;
+  callbacks.onCompositionUpdate = compositionUpdate;
+  callbacks.onEditRefused = editRefused;
+  callbacks.onSelectionChanged = selectionChanged;
   nkb_setExtendedCallbacks(&callbacks);
 }
 
@@ -214,6 +220,14 @@ void DemoEngine::onCompositionUpdate(const char* text, std::int32_t start, std::
 
 void DemoEngine::onEditRefused(std::int32_t reason) {
   report({{"reason", reason}}, "onEditRefused");
+}
+
+void DemoEngine::onSelectionChanged(std::int32_t start, std::int32_t end) {
+  if (editing_) {
+    states_[*editing_].selectionStart = start;
+    states_[*editing_].selectionEnd = end;
+  }
+  report({{"selectionStart", start}, {"selectionEnd", end}}, "onSelectionChanged");
 }
 
 void DemoEngine::onHardwareKeyboardChanged(bool connected) {

@@ -53,8 +53,8 @@ class DemoEngine {
   // form. The program readies the device first (a fresh simulated phone, say).
   void start();
 
-  // Hands the bridge the extended callbacks (composition updates, refused edits), which are then
-  // reported like the ten.
+  // Hands the bridge the extended callbacks (composition updates, refused edits, selection moves),
+  // which are then reported like the ten.
   void useExtendedCallbacks();
 
   // Focus moves, as the game's own UI makes them: a show request for the field, or a hide
@@ -93,6 +93,7 @@ class DemoEngine {
   void onCompositionUpdate(const char* text, std::int32_t start, std::int32_t end,
                            std::int32_t compositionStart, std::int32_t compositionEnd);
   void onEditRefused(std::int32_t reason);
+  void onSelectionChanged(std::int32_t start, std::int32_t end);
 
  private:
   void report(nlohmann::ordered_json arguments, const char* callback);

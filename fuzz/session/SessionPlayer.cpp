@@ -184,6 +184,7 @@ void SessionPlayer::startDevice(const Command& command) {
   device_ = platform::sim::SimulatedDevice::reset(profileFrom(command.words));
   fieldTexts_ = {};
   nextConfiguration_ = "{}";
+  extendedCallbacks_ = false;
   initialize();
   // As a game starts: both chains running.
   bridge().enableUpdates();
@@ -197,7 +198,12 @@ void SessionPlayer::initialize() {
   editing_.reset();
   engine_.initializeBridge();
   engine_.sent(u"");
-  if (deltas_) takeDeltas();
+  if (deltas_) {
+    takeDeltas();
+  } else if (extendedCallbacks_) {
+    const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+    bridge().setExtendedCallbacks(&callbacks);
+  }
 }
 
 void SessionPlayer::takeDeltas() {
@@ -243,6 +249,13 @@ void SessionPlayer::runEngineCommand(const Command& command) {
     bridge().disableHardwareKeyboardUpdates();
   } else if (verb == "saveCredentials") {
     bridge().saveCredentials(utf16(textOf(command)));
+  } else if (verb == "extendedCallbacks") {
+    extendedCallbacks_ = true;
+    // The delta callbacks include the others.
+    if (!deltas_) {
+      const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+      bridge().setExtendedCallbacks(&callbacks);
+    }
   } else if (verb == "initialize") {
     initialize();
   } else if (verb == "deltas") {

@@ -63,6 +63,8 @@ class SessionPlayer {
   std::size_t steps_ = 0;
   std::size_t callbacksAnswered_ = 0;
   bool commandGiven_ = false;
+  // The engine has set its extended callbacks, which the bridges it makes from then on keep.
+  bool extendedCallbacks_ = false;
 
   // What the form holds: each field's text, the field it asked the keyboard for, the field
   // whose keyboard it heard shown, and the configuration of the next raw show.

@@ -32,6 +32,7 @@ constexpr VerbShape kVerbs[] = {
     {"saveCredentials", 0, true},
     {"initialize", 0, false},
     {"deltas", 0, false},
+    {"extendedCallbacks", 0, false},
     // The user.
     {"type", 0, true},
     {"paste", 0, true},

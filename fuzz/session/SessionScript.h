@@ -19,6 +19,7 @@ namespace fuzz_session {
 //   update START END TEXT   a text update with any selection
 //   initialize              the engine creates the bridge again
 //   deltas                  the engine takes its text edits as deltas from now on
+//   extendedCallbacks       the engine sets its extended callbacks (kept when it initializes again)
 //   quiet                   time passes beyond every time-out; the invariants are checked
 //   device W H SCALE NATIVESCALE KEYBOARD BAR ANIMATION   a fresh device with that profile
 // A text is the rest of the line, or a JSON string literal when it starts with a quote; it may

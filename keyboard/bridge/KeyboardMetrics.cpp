@@ -68,15 +68,6 @@ void KeyboardMetrics::checkKeyboardVisible(const platform::Notification& notific
 
 // --- What the pump reads and reports ------------------------------------------------------------
 
-void KeyboardMetrics::updateVisibility(KeyboardState state) {
-  if (currentKeyboardHeight_ > 0 && state == KeyboardState::PendingShow) {
-    keyboardVisible_ = true;
-  } else if (currentKeyboardHeight_ == 0 &&
-             (state == KeyboardState::PendingHide || state == KeyboardState::PendingReload)) {
-    keyboardVisible_ = false;
-  }
-}
-
 void KeyboardMetrics::reportHeight(KeyboardState state, const NKBUnityCallback& engine) {
   if (currentKeyboardHeight_ == lastKeyboardHeight_) return;
   const bool showing = state == KeyboardState::PendingShow || state == KeyboardState::Visible;

@@ -18,9 +18,9 @@ class KeyboardMetrics {
   void keyboardDidHide(const platform::Notification& notification);
   void keyboardDidChangeFrame(const platform::Notification& notification);
 
-  // The keyboard counts as up once a height is seen while a show is pending, and as gone once
-  // the height is 0 while a hide or a view switch is pending; otherwise the verdict stands.
-  void updateVisibility(KeyboardState state);
+  // The keyboard counts as up while a height above 0 is seen, in every state: a keyboard that
+  // left without a hide request is gone for the next show too, which then waits for its own.
+  void updateVisibility() { keyboardVisible_ = currentKeyboardHeight_ > 0; }
   // Tells the engine a changed height, unless it contradicts `state`: a later pass reports it
   // once they agree.
   void reportHeight(KeyboardState state, const NKBUnityCallback& engine);

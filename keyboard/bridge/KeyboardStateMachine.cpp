@@ -26,11 +26,12 @@ KeyboardTransition after(State, const HideProcessed&) {
 }
 
 KeyboardTransition after(State state, const KeyboardWillHide& hide) {
-  // A hide the engine did not ask for is the user's cancel, unless it follows a show at once or
-  // an autofill view is in charge (its end of editing reports the cancel).
+  // A hide the engine did not ask for is the user's cancel, unless an autofill view is in charge
+  // (its end of editing reports the cancel) or it follows a show at once while the view keeps
+  // the focus: a view that lost it has no keyboard to come back, however soon.
   if (state == State::Visible) {
-    if (hide.secondsSinceVisibleStart >= kUnrequestedHideGraceSeconds &&
-        !hide.autofillViewInCharge) {
+    const bool afterTheGrace = hide.secondsSinceVisibleStart >= kUnrequestedHideGraceSeconds;
+    if ((afterTheGrace || !hide.viewFocused) && !hide.autofillViewInCharge) {
       return {State::Hidden, Action::TellCancel};
     }
   } else if (state == State::PendingShow && hide.heightRecorded) {

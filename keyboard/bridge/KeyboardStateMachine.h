@@ -25,6 +25,7 @@ struct KeyboardWillHide {
   double secondsSinceVisibleStart = 0;
   bool autofillViewInCharge = false;  // the current view is an autofill view
   bool heightRecorded = false;        // a keyboard height above 0 has been noted
+  bool viewFocused = true;            // the current view still holds the focus
 };
 // The engine asked for the keyboard back without a show request.
 struct KeyboardRestored {};

@@ -7,6 +7,7 @@
 #include "keyboard/text/Utf.h"
 #include "keyboard/util/NKBUtil.h"
 #include "platform/Environment.h"
+#include "platform/TextInput.h"
 
 namespace {
 
@@ -150,8 +151,8 @@ void NKBNativeKeyboard::hideKeyboard() {
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, std::int32_t selectionStartPosition,
                                        std::int32_t selectionEndPosition) {
   const auto length = static_cast<std::int64_t>(text.size());
-  auto event = std::make_shared<NKBTextEditUpdateEvent>(std::move(text), selectionStartPosition,
-                                                        selectionEndPosition);
+  auto event = std::make_shared<NKBTextEditUpdateEvent>(
+      std::move(text), selectionStartPosition, selectionEndPosition, relay_.textsRelayed());
   // Newest first, so the pump never takes an update newer than the slot.
   setNewestTextEditUpdateEventSafe(event);
   unityEventQueue_->enqueue(std::move(event));
@@ -199,10 +200,12 @@ nkb::KeyboardActions NKBNativeKeyboard::handle(const nkb::KeyboardInput& input) 
 }
 
 void NKBNativeKeyboard::keyboardWillHide() {
+  const auto* input = dynamic_cast<const platform::TextInput*>(views_.current());
   handle(nkb::KeyboardWillHide{
       .secondsSinceVisibleStart = now() - visibleStartTime_,
       .autofillViewInCharge = views_.current()->getAutofillType() != 0,
       .heightRecorded = metrics_.currentKeyboardHeight() > 0,
+      .viewFocused = input && input->isFirstResponder(),
   });
 }
 
@@ -215,10 +218,16 @@ bool NKBNativeKeyboard::pumpPass() {
 }
 
 void NKBNativeKeyboard::update() {
-  metrics_.updateVisibility(state_);
+  metrics_.updateVisibility();
   const auto done = handle(nkb::PumpTick{.keyboardVisible = metrics_.keyboardVisible(),
                                          .secondsPending = now() - pendingStartTime_});
   if (!done.has(nkb::KeyboardAction::TakeRequests)) return;  // still waiting for the keyboard
+  currentEvent_ = nullptr;
+  // Unless the engine has asked for more since: its newer show or update sets the text anyway,
+  // and it would take this text for that request's field.
+  if (done.has(nkb::KeyboardAction::TellShow) && !hasQueuedRequests()) {
+    relay_.settleEditsMadeWhileWaiting();
+  }
   takeRequests();
   metrics_.reportHeight(state_, *unityCallback_);
 }
@@ -268,8 +277,12 @@ void NKBNativeKeyboard::processTextEditUpdateEvent(const std::shared_ptr<NKBIUni
   // Only the newest update is applied; older ones queued before it are stale.
   const auto newest = getNewestTextEditUpdateEventSafe();
   if (!newest || event.get() != newest.get()) return;
-  relay_.applyTextEditUpdate(newest->text(), newest->selectionStartPosition(),
-                             newest->selectionEndPosition(), false);
+  const bool applied = relay_.applyTextEditUpdate(newest->text(), newest->selectionStartPosition(),
+                                                  newest->selectionEndPosition(), false);
+  // The engine's update wins, as its commands do: it is applied even when the user's keys
+  // overtook it. Had the engine heard those keys' texts after sending it, its last word from the
+  // bridge would now be a text the view no longer holds, so it hears the view's.
+  if (applied && newest->textsHeard() != relay_.textsRelayed()) relay_.relayAppliedUpdate();
 }
 
 // --- Hardware keyboard --------------------------------------------------------------------------

@@ -234,6 +234,7 @@ void TextRelay::relayToEngine(platform::TextInput& input, bool isTextField) {
 void TextRelay::relayText(const platform::TextInput& input, std::int32_t selectionStart,
                           std::int32_t selectionEnd) {
   const std::u16string& text = input.text();
+  textsRelayed_.fetch_add(1, std::memory_order_acq_rel);
   if (extended_.textEditDelta()) {
     relayDelta(input, selectionStart, selectionEnd);
   } else {
@@ -337,6 +338,52 @@ void TextRelay::moveCaret(platform::TextInput& input, bool isTextField, std::int
     platform::Environment::current().log().write("iOS: Failed to change caret: " +
                                                  std::to_string(caret));
   }
+}
+
+// --- Selection moves and edits made while a show waited ----------------------------------------
+
+void TextRelay::textFieldDidChangeSelection(platform::TextField& field) {
+  selectionMoved(field);
+}
+
+void TextRelay::textViewDidChangeSelection(platform::TextView& view) {
+  selectionMoved(view);
+}
+
+void TextRelay::selectionMoved(platform::TextInput& input) {
+  // An engine that does not listen is told nothing: the selection is then not exchanged, and its
+  // next update may move it back.
+  if (!extended_.selectionChanged()) return;
+  if (!isCurrentView(input) || requestInProgress_ || composition_ || input.isComposing()) return;
+  // A text the engine has not heard yet travels with its selection in the next relayed edit.
+  if (!nkb::sameCodeUnits(input.text(), lastText_.value_or(u""))) return;
+  const Selection selection = selectionOf(input);
+  // The engine already holds it: the selection it set, or one reported before.
+  if (selection.start == lastSelectionStartPosition_ &&
+      selection.end == lastSelectionEndPosition_) {
+    return;
+  }
+  lastSelectionStartPosition_ = selection.start;
+  lastSelectionEndPosition_ = selection.end;
+  extended_.onSelectionChanged(selection.start, selection.end);
+}
+
+void TextRelay::settleEditsMadeWhileWaiting() {
+  auto* input = dynamic_cast<platform::TextInput*>(views_.current());
+  if (!input) return;
+  if (input->isComposing()) {
+    relayComposition(*input);  // unjudged, as every composition step
+    return;
+  }
+  // Before any exchange the engine holds an empty text (a restore shows the keyboard so).
+  if (nkb::sameCodeUnits(input->text(), lastText_.value_or(u""))) {
+    selectionMoved(*input);
+    return;
+  }
+  const bool isTextField = dynamic_cast<platform::TextField*>(input) != nullptr;
+  const bool validatorChanged = writeBackValidated(*input, isTextField);
+  relayToEngine(*input, isTextField);
+  if (validatorChanged) refuse(NKB_EDIT_REFUSED_VALIDATION);
 }
 
 // --- Compositions ------------------------------------------------------------------------------
@@ -446,15 +493,16 @@ void TextRelay::textFieldDidDelete() {
 
 // --- The engine's text updates ------------------------------------------------------------------
 
-void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
+bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                                     std::int32_t selectionEndPosition, bool forced) {
   NKBInputView& view = *views_.current();
   const bool composing = composition_.has_value();
   if (composing) {
-    if (!forced && nkb::sameCodeUnits(text, view.getText())) return;  // the engine's echo
+    if (!forced && nkb::sameCodeUnits(text, view.getText())) return false;  // the engine's echo
     composition_.reset();
     forced = true;  // the engine's text wins over the marked text
   }
+  bool applied = false;
   try {
     if (forced || !lastText_ || !nkb::sameCodeUnits(text, *lastText_)) {
       view.changeText(text);
@@ -462,6 +510,7 @@ void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
       lastTextIsReference_ = true;
       unrelayed_.reset(static_cast<std::int64_t>(text.size()));
       validator_.forget();
+      applied = true;
       view.changeSelection(selectionStartPosition, selectionEndPosition);
       lastSelectionStartPosition_ = selectionStartPosition;
       lastSelectionEndPosition_ = selectionEndPosition;
@@ -470,6 +519,7 @@ void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
       view.changeSelection(selectionStartPosition, selectionEndPosition);
       lastSelectionStartPosition_ = selectionStartPosition;
       lastSelectionEndPosition_ = selectionEndPosition;
+      applied = true;
     }
   } catch (const std::exception&) {
     // A refused update leaves the view as the platform left it; the engine's next update or the
@@ -479,4 +529,16 @@ void TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
     extended_.onCompositionUpdate(view.getText(), lastSelectionStartPosition_,
                                   lastSelectionEndPosition_, -1, -1);
   }
+  return applied;
+}
+
+void TextRelay::relayAppliedUpdate() {
+  auto* input = dynamic_cast<platform::TextInput*>(views_.current());
+  if (!input || input->isComposing()) return;
+  // The engine holds the last text relayed to it, which its update no longer is: all of it is
+  // replaced.
+  unrelayed_.reset(lastRelayedLength_);
+  unrelayed_.addUnknown(static_cast<std::int64_t>(input->text().size()));
+  lastTextIsReference_ = false;
+  relayToEngine(*input, dynamic_cast<platform::TextField*>(input) != nullptr);
 }

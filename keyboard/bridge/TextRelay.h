@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,14 @@ class TextRelay final : public InputViewsDelegate {
   void textViewDidChange(platform::TextView& view) override;
   void textFieldDidEndEditing(platform::TextField& field) override;
   void textFieldDidDelete() override;
+  // The user moved the selection without editing.
+  void textFieldDidChangeSelection(platform::TextField& field) override;
+  void textViewDidChangeSelection(platform::TextView& view) override;
+
+  // A show has completed: what the user typed while it waited for the keyboard (an edit is not
+  // relayed while a request is in progress) is judged now, and the engine hears the text and
+  // selection that the current view holds, or only the selection when that alone moved.
+  void settleEditsMadeWhileWaiting();
 
   // Commits the current view's composition, if any, and relays the judged text: a hide request
   // ends a composition so before it is carried out.
@@ -71,9 +80,18 @@ class TextRelay final : public InputViewsDelegate {
   // Puts the engine's text and selection in the current view. Unless `forced`, a text equal to
   // the last one known only moves the selection, and only when it differs. During a composition
   // an update equal to the view's text changes nothing; any other ends the composition and the
-  // engine's text wins, marked text discarded.
-  void applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
+  // engine's text wins, marked text discarded. Answers whether the view's text or selection was
+  // set.
+  bool applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                            std::int32_t selectionEndPosition, bool forced);
+  // Tells the engine the current view's text and selection: an engine update that the user's
+  // relayed edits overtook has been applied, and the engine's last word from the bridge is no
+  // longer what the view holds.
+  void relayAppliedUpdate();
+
+  // How many texts the engine has heard from the bridge: any thread may read it, so that an
+  // engine update can note which edits its sender had heard of.
+  std::uint64_t textsRelayed() const { return textsRelayed_.load(std::memory_order_acquire); }
 
   // Any thread: the engine sent a show or an update with a text of `length` units, which it
   // holds from now on.
@@ -101,6 +119,7 @@ class TextRelay final : public InputViewsDelegate {
                     const std::u16string& replacement);
   bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
+  void selectionMoved(platform::TextInput& input);
   void relayEdit(platform::TextInput& input, bool isTextField);
   // Validates the whole text and writes it back when the validator changed it; answers whether it
   // did.
@@ -181,6 +200,8 @@ class TextRelay final : public InputViewsDelegate {
   // The length of the text relayed last, and whether lastText_ is the reference of unrelayed_.
   std::int64_t lastRelayedLength_ = 0;
   bool lastTextIsReference_ = true;
+  // Texts told to the engine, whole or as deltas.
+  std::atomic<std::uint64_t> textsRelayed_ = 0;
 
   std::optional<std::u16string> lastText_;
   std::int32_t lastSelectionStartPosition_ = 0;

@@ -44,10 +44,10 @@ TEST_F(Composition, JapaneseInAFreeTextFieldIsRelayedAsTypedThenCommitted) {
   EXPECT_EQ(marked(), "none");
   EXPECT_EQ(calls(), (Calls{"text:私は日本:2:4", "composition:私は日本:2:4:-1:-1"}));
 
-  // Typing goes on as before once the composition is over.
+  // Typing goes on as before once the composition is over; the caret moved is the user's.
   device().select(4, 4);
   device().type(u"!");
-  EXPECT_EQ(calls(), (Calls{"text:私は日本!:5:5"}));
+  EXPECT_EQ(calls(), (Calls{"selection:4:4", "text:私は日本!:5:5"}));
 }
 
 TEST_F(Composition, ANameFieldSeesTheProvisionalKanaAndValidatesTheCommit) {

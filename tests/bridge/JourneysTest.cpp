@@ -96,14 +96,31 @@ TEST_F(BridgeSession, UserDismissingTheKeyboardIsACancel) {
   advance(1.0);
   EXPECT_EQ(calls(), (Calls{"height:0"}));
 
-  // A will-hide within 0.5 s of the show is not the user's doing.
+  // The keyboard that left is no verdict for the next show, which waits for its own keyboard; a
+  // dismissal while that slides in leaves the wait to ask for the focus again, and the show
+  // completes once a keyboard is really up.
   show(u"abc", "{}");
-  advance(0.3);
-  EXPECT_EQ(bridge().state(), KeyboardState::Visible) << "keyboardVisible stayed true";
-  calls();
+  advance(0.1);
+  EXPECT_EQ(bridge().state(), KeyboardState::PendingShow);
   device().dismissKeyboard();
-  EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+  EXPECT_EQ(bridge().state(), KeyboardState::PendingShow);
   EXPECT_TRUE(calls().empty());
+  advance(1.0);
+  EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+  EXPECT_EQ(calls(), (Calls{"show", "height:873"}));
+  EXPECT_TRUE(device().keyboardShown());
+  ASSERT_NE(device().focusedInput(), nullptr);
+  EXPECT_EQ(device().focusedInput()->hash(), bridge().currentView()->getHashCode());
+
+  // A show that finds its keyboard up completes at once; closing that keyboard at once is still
+  // the user's cancel, since the view has lost the focus.
+  show(u"abcd", "{}");
+  advance(0.2);
+  EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+  EXPECT_EQ(calls(), (Calls{"show"}));
+  device().dismissKeyboard();
+  EXPECT_EQ(bridge().state(), KeyboardState::Hidden);
+  EXPECT_EQ(calls(), (Calls{"cancel"}));
 }
 
 TEST_F(BridgeSession, DismissingAnAutofillViewCancelsThroughTheEndOfEditing) {
@@ -137,17 +154,61 @@ TEST_F(BridgeSession, OnlyTheNewestEngineUpdateIsApplied) {
   EXPECT_EQ(device().focusedInput()->selectedTextRange().start.offset, 3);
 }
 
-TEST_F(BridgeSession, EditsWhileAShowIsPendingAreNotRelayed) {
-  show(u"ab", "{}");
-  advance(0.0);
-  ASSERT_EQ(bridge().state(), KeyboardState::PendingShow);
-  device().type(u"c");
-  EXPECT_EQ(viewText(), u"abc");
-  EXPECT_TRUE(calls().empty());
-  advance(1.0);
-  EXPECT_EQ(calls(), (Calls{"show", "height:873"}));
+// Keys typed while a show waits for its keyboard are judged, and the engine hears them, once the
+// show completes: after the slide-in, or after the time-out with a hardware keyboard.
+TEST_F(BridgeSession, KeysTypedWhileAShowWaitsAreJudgedWhenItCompletes) {
+  for (const bool hardwareKeyboard : {false, true}) {
+    SCOPED_TRACE(hardwareKeyboard ? "a hardware keyboard" : "the soft keyboard");
+    auto profile = platform::sim::DeviceProfile::phone();
+    profile.hardwareKeyboard = hardwareKeyboard;
+    start(profile);
+    const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
+    bridge().setExtendedCallbacks(&callbacks);
+    calls();
+    show(u"a", R"({"characterValidation":5})");  // an e-mail address
+    advance(0.0);
+    ASSERT_EQ(bridge().state(), KeyboardState::PendingShow);
+    device().type(u"@b@c");
+    EXPECT_EQ(viewText(), u"a@b@c") << "typed, not yet judged";
+    EXPECT_TRUE(calls().empty());
+    advance(hardwareKeyboard ? 1.7 : 1.0);
+    EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+    EXPECT_EQ(viewText(), u"a@bc");
+    Calls heard = {"show", "text:a@bc:4:4", "refused:3"};
+    if (!hardwareKeyboard) heard.push_back("height:873");
+    EXPECT_EQ(calls(), heard);
+    device().type(u"d");
+    EXPECT_EQ(calls(), (Calls{"text:a@bcd:5:5"}));
+  }
+}
+
+// An engine update that the user's keys overtook is applied, and the engine, which heard those
+// keys after it sent the update, then hears what the view holds.
+TEST_F(BridgeSession, AnEngineUpdateOvertakenByKeysIsRelayedBack) {
+  showAndSettle(u"hello");
+  bridge().updateTextEdit(u"", 0, 0);  // the chat clears its field
+  device().type(u"abc");
+  EXPECT_EQ(calls(), (Calls{"text:helloa:6:6", "text:helloab:7:7", "text:helloabc:8:8"}));
+  advance(0.1);
+  EXPECT_EQ(viewText(), u"");
+  EXPECT_EQ(calls(), (Calls{"text::0:0"}));
   device().type(u"d");
-  EXPECT_EQ(calls(), (Calls{"text:abcd:4:4"})) << "the next edit carries the earlier one";
+  EXPECT_EQ(calls(), (Calls{"text:d:1:1"}));
+
+  // An update sent after the engine heard every key is not echoed, nor one the keys agree with.
+  bridge().updateTextEdit(u"x", 1, 1);
+  advance(0.1);
+  device().type(u"y");
+  calls();
+  bridge().updateTextEdit(u"xy", 2, 2);
+  device().type(u"z");
+  advance(0.1);
+  EXPECT_EQ(calls(), (Calls{"text:xyz:3:3", "text:xy:2:2"}));
+  bridge().updateTextEdit(u"xy!", 3, 3);
+  device().type(u"!");
+  advance(0.1);
+  EXPECT_EQ(calls(), (Calls{"text:xy!:3:3"}));
+  EXPECT_EQ(viewText(), u"xy!");
 }
 
 }  // namespace

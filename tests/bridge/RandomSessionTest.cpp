@@ -37,12 +37,11 @@ class RandomSessionConcurrency : public BridgeSession {
   // A user edit that the bridge could not relay yet (a request was in progress): the engine
   // learns of it with the next relayed edit.
   bool unrelayedEdit_ = false;
-  // The engine sent a text update, and then received a user edit before it knew whether its
-  // update was applied. The bridge applies the update when the pump takes it, so the view may
-  // end up with the engine's older text while the engine holds the user's edit, until the next
-  // relayed edit. That race belongs to the protocol; the check waits for the engine's next show
-  // or update.
-  bool updateSent_ = false;
+  // The engine sent a show, and then received a user edit before the pump took the show: that
+  // edit was the previous field's, and the show then replaces the view's text, so the engine's
+  // last text is not the view's until its next update or show. (An update the user's edits
+  // overtake is no such race: once applied, the bridge tells the engine what the view holds.)
+  bool showSent_ = false;
   bool raced_ = false;
   // An onKeyboardShow has come and no onKeyboardHide or onKeyboardCancel since.
   bool showOpen_ = false;
@@ -91,9 +90,8 @@ class RandomSessionConcurrency : public BridgeSession {
         engine_.sent(text);
         engineText_ = utf8(text);
         unrelayedEdit_ = false;
-        // A show races a user edit as an update does. (Modelled in the sessions with
-        // compositions, whose draws reach that case.)
-        updateSent_ = compositions_;
+        // (Modelled in the sessions with compositions, whose draws reach that case.)
+        showSent_ = compositions_;
         raced_ = false;
         break;
       }
@@ -110,7 +108,6 @@ class RandomSessionConcurrency : public BridgeSession {
         // draws reach that case.)
         unrelayedEdit_ = compositions_ && unrelayedEdit_ && bridge().lastText() &&
                          utf8(*bridge().lastText()) == engineText_;
-        updateSent_ = true;
         raced_ = false;
         break;
       }
@@ -176,7 +173,7 @@ class RandomSessionConcurrency : public BridgeSession {
       } else if (call.rfind("text:", 0) == 0) {
         engineText_ = engine_.lastText();
         unrelayedEdit_ = false;
-        raced_ = raced_ || updateSent_;
+        raced_ = raced_ || showSent_;
         lastTextCall_ = call;
       } else if (call.rfind("composition:", 0) == 0) {
         followCompositionUpdate(call);
@@ -236,7 +233,7 @@ class RandomSessionConcurrency : public BridgeSession {
       engine_.checkCopyAgainst([this] { return bridge().currentView()->getText(); });
       engineText_.clear();
       lastTextCall_.clear();
-      unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = updateSent_ = raced_ = false;
+      unrelayedEdit_ = showOpen_ = hideRequestedSinceShow_ = showSent_ = raced_ = false;
       callbacksSeen_ = engine_.calls().size();
       if (session % 3 == 0) bridge().enableHardwareKeyboardUpdates();
       std::mt19937 random(session);

@@ -33,8 +33,8 @@ TEST_F(TextEditDeltas, EachEditIsTheRangeItReplaced) {
   device().select(1, 1);
   device().pressDelete();
   EXPECT_EQ(deltas(), (Calls{"5:5:!", "1:3:EY", "0:1:"}));
-  EXPECT_EQ(calls(),
-            (Calls{"text:h\u00e9llo!:6:6", "text:hEYlo!:3:3", "text:EYlo!:0:0", "special:1"}))
+  EXPECT_EQ(calls(), (Calls{"text:h\u00e9llo!:6:6", "selection:1:3", "text:hEYlo!:3:3",
+                            "selection:1:1", "text:EYlo!:0:0", "special:1"}))
       << "the engine's copy, and the selection, as the whole text would have made them";
 }
 
@@ -73,9 +73,10 @@ TEST_F(TextEditDeltas, AnEditBeforeThePumpTookTheEnginesTextReplacesItWhole) {
   EXPECT_EQ(deltas(), (Calls{"0:6:abcd"}));
   advance(0.1);  // the update the engine sent before the delta now reaches the view
   EXPECT_EQ(viewText(), u"engine");
-  // The engine holds abcd, as it would with whole texts, until the next edit.
+  // The engine, which holds abcd, hears the view's text at once.
+  EXPECT_EQ(deltas(), (Calls{"0:4:engine"})) << "the view's text, in place of the engine's";
   device().type(u"!");
-  EXPECT_EQ(deltas(), (Calls{"0:4:engine!"})) << "the view's text, in place of the engine's";
+  EXPECT_EQ(deltas(), (Calls{"0:6:engine!"})) << "whole once more: the update was superseded";
   device().type(u"?");
   EXPECT_EQ(deltas(), (Calls{"7:7:?"}));
 }

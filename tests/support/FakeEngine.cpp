@@ -75,6 +75,9 @@ void onCompositionUpdate(const char* text, int32_t start, int32_t end, int32_t c
 void onEditRefused(int32_t reason) {
   recordLine("refused:" + std::to_string(reason));
 }
+void onSelectionChanged(int32_t start, int32_t end) {
+  recordLine("selection:" + std::to_string(start) + ":" + std::to_string(end));
+}
 
 }  // namespace
 
@@ -101,7 +104,7 @@ nkb_ExtendedCallbacks FakeEngine::extendedCallbacks() {
   return {.size = sizeof(nkb_ExtendedCallbacks),
           .onCompositionUpdate = onCompositionUpdate,
           .onEditRefused = onEditRefused,
-          .onSelectionChanged = nullptr,
+          .onSelectionChanged = onSelectionChanged,
           .onTextEditDelta = nullptr};
 }
 

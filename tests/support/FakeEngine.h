@@ -11,7 +11,7 @@
 // A recording engine: the ten callbacks append one line each, in arrival order, e.g.
 // "text:12:2:2", "autofill:user:1", "show", "hide", "done", "next", "cancel", "special:1",
 // "height:873", "hardware:1" (a null text reads "<null>"), and from the extended callbacks
-// "composition:かな:4:4:2:4" and "refused:1". Text buffers are released as the
+// "composition:かな:4:4:2:4", "refused:1" and "selection:1:3". Text buffers are released as the
 // engine owns them. With the delta callbacks, the engine keeps its own copy of the text: each
 // delta is applied to it and recorded as the "text:" line the whole text would have made. Callbacks
 // may arrive on any thread. One engine records at a time (the callbacks are plain C functions).

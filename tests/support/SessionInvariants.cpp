@@ -76,12 +76,11 @@ void SessionInvariants::begin() {
   if (willHideObserver_) center.removeObserver(*willHideObserver_);
   willHideObserver_ = center.addObserver(
       platform::KeyboardNotification::WillHide, [this](const platform::Notification&) {
-        // Visible, or completing a show on the verdict of an earlier one (by design the verdict
-        // outlives a keyboard that left without a hide request).
+        // Visible, and its view still focused: a keyboard that leaves with the focus is a cancel.
         const auto bridge = NKBNativeKeyboard::getInstance();
-        if (bridge &&
-            (bridge->state() == KeyboardState::Visible ||
-             (bridge->state() == KeyboardState::PendingShow && bridge->keyboardVisible()))) {
+        const platform::TextInput* focused = device().focusedInput();
+        if (bridge && bridge->state() == KeyboardState::Visible && focused &&
+            focused->hash() == bridge->currentView()->getHashCode()) {
           willHideLetPass_ = true;
         }
       });
@@ -91,7 +90,7 @@ void SessionInvariants::begin() {
   callbacksSeen_ = engine_.calls().size();
   engineText_.clear();
   engineSelection_.reset();
-  unrelayedEdit_ = updateSent_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
+  unrelayedEdit_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
   beforeQueuedUpdate_.reset();
   restoreRequested_ = false;
   lastHeight_.reset();
@@ -105,7 +104,7 @@ void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t st
   engineSelection_.reset();
   if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
   lastShow_.emplace(text, std::make_pair(start, end));
-  unrelayedEdit_ = updateSent_ = raced_ = false;
+  unrelayedEdit_ = raced_ = false;
   beforeQueuedUpdate_.reset();
   showQueued_ = true;
 }
@@ -142,7 +141,6 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
       engineSelection_.emplace(start, end);
     }
   }
-  updateSent_ = true;
   raced_ = false;
 }
 
@@ -222,6 +220,8 @@ void SessionInvariants::followCallbacks() {
       hideReported = true;
     } else if (call.rfind("text:", 0) == 0) {
       followTextEdit(call);
+    } else if (call.rfind("selection:", 0) == 0) {
+      followSelection(call);
     } else if (call.rfind("height:", 0) == 0) {
       followHeight(call);
     } else if (call.rfind("hardware:", 0) == 0) {
@@ -251,7 +251,17 @@ void SessionInvariants::followTextEdit(const std::string& call) {
   engineSelection_ = selection;
   unrelayedEdit_ = false;
   if (beforeQueuedUpdate_) beforeQueuedUpdate_ = ViewBelief{selection, false};
-  raced_ = raced_ || updateSent_ || showQueued_;
+  raced_ = raced_ || showQueued_;
+}
+
+void SessionInvariants::followSelection(const std::string& call) {
+  // "selection:<start>:<end>": what the engine now holds, checked against the view at rest.
+  const auto colon = call.find(':', 10);
+  const auto selection =
+      std::make_pair(static_cast<std::int32_t>(std::strtol(call.c_str() + 10, nullptr, 10)),
+                     static_cast<std::int32_t>(std::strtol(call.c_str() + colon + 1, nullptr, 10)));
+  engineSelection_ = selection;
+  if (beforeQueuedUpdate_) beforeQueuedUpdate_->selection = selection;
 }
 
 void SessionInvariants::followHeight(const std::string& call) {

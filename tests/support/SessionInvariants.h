@@ -51,7 +51,8 @@ class SessionInvariants {
 
   // Runs a user action that may edit a text input (typing, pasting, return, delete, autofill).
   void userEdits(const std::function<void()>& edit);
-  // The user moved the selection: the bridge hears nothing of it until the next edit.
+  // The user moved the selection: the engine knows it only if the bridge reports the move
+  // (onSelectionChanged, followed with the callbacks).
   void userSelected();
   // Autofill gave a password (UTF-8) that must never reach the system log.
   void passwordAutofilled(std::string password);
@@ -84,6 +85,7 @@ class SessionInvariants {
   platform::sim::SimulatedDevice& device() const;
   void problem(std::string sentence) { problems_.push_back(std::move(sentence)); }
   void followTextEdit(const std::string& call);
+  void followSelection(const std::string& call);
   void followHeight(const std::string& call);
   // Whether the engine's belief may be held against the view now.
   bool engineKnowsTheText() const;
@@ -107,12 +109,10 @@ class SessionInvariants {
   // A user edit that the bridge could not relay yet (a request was in progress): the engine
   // learns of it with the next relayed edit.
   bool unrelayedEdit_ = false;
-  // The engine sent a text update, and then received a user edit before it knew whether its
-  // update was applied. The bridge applies the update when the pump takes it, so the view may
-  // end up with the engine's older text while the engine holds the user's edit, until the next
-  // relayed edit. That race belongs to the protocol; the check waits for the engine's next show
-  // or update.
-  bool updateSent_ = false;
+  // The engine received a user edit while its show request was still queued: that edit was the
+  // previous field's, and the show then replaces the view's text. The check waits for the
+  // engine's next show or update. (An engine update that the user's edits overtake is no such
+  // race: once the bridge applies it, it tells the engine what the view holds.)
   bool raced_ = false;
   // While an engine update may still be queued: what the view held before it, which is what it
   // holds again if a newer update supersedes the queued one (only the newest is applied). The
@@ -133,10 +133,10 @@ class SessionInvariants {
   bool restoreRequested_ = false;
   // The text and selection of the engine's last show request.
   std::optional<std::pair<std::u16string, std::pair<std::int32_t, std::int32_t>>> lastShow_;
-  // The keyboard left while the bridge was Visible, or completing a show on an earlier show's
-  // verdict, and the bridge let it pass, as it does right after a show, for an autofill view and
-  // before a show's keyboard has come: the bridge may stay Visible until the engine's next
-  // request.
+  // The keyboard left while the bridge was Visible and its view kept the focus (right after a
+  // show, or for an autofill view), and the bridge let it pass: it may stay Visible until the
+  // engine's next request. A keyboard that leaves because the view lost the focus is a cancel,
+  // and a show completes only once its own keyboard is up.
   std::optional<std::uint64_t> willHideObserver_;
   bool willHideLetPass_ = false;
   bool keyboardLeftUnreported_ = false;

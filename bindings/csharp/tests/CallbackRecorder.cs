@@ -36,6 +36,7 @@ namespace Nkb.Tests
             NativeKeyboardBridge.HardwareKeyboardChanged += OnHardwareKeyboard;
             NativeKeyboardBridge.CompositionUpdated += OnComposition;
             NativeKeyboardBridge.EditRefused += OnEditRefused;
+            NativeKeyboardBridge.SelectionChanged += OnSelectionChanged;
             NativeKeyboardBridge.CallbackFailed += OnFailure;
         }
 
@@ -53,11 +54,12 @@ namespace Nkb.Tests
             NativeKeyboardBridge.HardwareKeyboardChanged -= OnHardwareKeyboard;
             NativeKeyboardBridge.CompositionUpdated -= OnComposition;
             NativeKeyboardBridge.EditRefused -= OnEditRefused;
+            NativeKeyboardBridge.SelectionChanged -= OnSelectionChanged;
             NativeKeyboardBridge.CallbackFailed -= OnFailure;
         }
 
         // Every event so far, in order, e.g. "shown", "height 873", "text Hi 2 2", "special 1",
-        // "composition か 1 1 0 1", "refused CharacterLimit".
+        // "composition か 1 1 0 1", "refused CharacterLimit", "selection 0 2".
         public List<string> Events
         {
             get { lock (gate) return new List<string>(events); }
@@ -169,6 +171,11 @@ namespace Nkb.Tests
         void OnEditRefused(EditRefusedReason reason)
         {
             Record("refused " + reason);
+        }
+
+        void OnSelectionChanged(int start, int end)
+        {
+            Record("selection " + start + " " + end);
         }
 
         void OnFailure(Exception exception)

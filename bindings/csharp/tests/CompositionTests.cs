@@ -1,4 +1,4 @@
-// Input-method compositions and refused edits, as a game's scripts hear them.
+// Input-method compositions, refused edits and selection moves, as a game's scripts hear them.
 using System;
 using System.Runtime.InteropServices;
 
@@ -52,6 +52,28 @@ namespace Nkb.Tests
                 Check.Sequence(new[] { "refused Validation", "refused CharacterLimit",
                     "refused CharacterLimit" }, recorder.EventsStartingWith("refused"),
                     "a full field refuses each key");
+            }
+        }
+
+        [Test]
+        static void TheUsersSelectionMovesReachTheGameOnce()
+        {
+            using (CallbackRecorder recorder = Session.Start())
+            {
+                Session.Show("hello", new KeyboardConfiguration());
+                recorder.Clear();
+                SimulatedDevice.Select(1, 3);
+                SimulatedDevice.Select(3, 1);  // the same selection, dragged the other way
+                SimulatedDevice.Select(5, 5);
+                Check.Sequence(new[] { "selection 1 3", "selection 5 5" }, recorder.Events,
+                    "each move once, in order");
+
+                recorder.Clear();
+                NativeKeyboardBridge.UpdateTextEdit("hello", 2, 4);
+                SimulatedDevice.Advance(0.1);
+                SimulatedDevice.Type("!");
+                Check.Sequence(new[] { "text he!o 3 3" }, recorder.Events,
+                    "the game's own selection and an edit raise no selection event");
             }
         }
 

@@ -58,6 +58,9 @@ static void compositionUpdate(const char* text, int32_t start, int32_t end,
 static void editRefused(int32_t reason) {
   heard("onEditRefused", 0, reason, 0, 0, 0);
 }
+static void selectionChanged(int32_t start, int32_t end) {
+  heard("onSelectionChanged", 0, start, end, 0, 0);
+}
 
 /* Creates the bridge with every callback and starts its pump and hardware-keyboard poll. */
 EMSCRIPTEN_KEEPALIVE void test_engine_start(void) {
@@ -66,7 +69,8 @@ EMSCRIPTEN_KEEPALIVE void test_engine_start(void) {
                  hardwareKeyboardChanged);
   const nkb_ExtendedCallbacks extended = {.size = sizeof extended,
                                           .onCompositionUpdate = compositionUpdate,
-                                          .onEditRefused = editRefused};
+                                          .onEditRefused = editRefused,
+                                          .onSelectionChanged = selectionChanged};
   nkb_setExtendedCallbacks(&extended);
   nkb_enableUpdates();
   nkb_enableHardwareKeyboardUpdates();
