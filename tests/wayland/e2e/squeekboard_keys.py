@@ -29,7 +29,8 @@ EMAIL = {
 NUMBER_LAYOUT = "number/us"
 NUMBER = {
     **{c: (277 + 41 * i, 1239) for i, c in enumerate("123")},
-    **{c: (277 + 41 * i, 1297) for i, c in enumerate("456")},
+    # "4" is at "d" of the letter layouts, (281, 1297); one point serves both.
+    "4": (281, 1297), "5": (318, 1297), "6": (360, 1297),
     **{c: (277 + 41 * i, 1354) for i, c in enumerate("789")},
     "0": (270, 1412),
     "BackSpace": (223, 1412),
