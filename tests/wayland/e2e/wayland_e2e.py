@@ -14,6 +14,7 @@ import queue
 import subprocess
 import sys
 import threading
+import time
 import unittest
 
 TIMEOUT = float(os.environ.get("NKB_WAYLAND_WAIT", "30"))
@@ -36,11 +37,12 @@ class Program:
     """A child process that takes commands on standard input and prints one JSON object a line.
     Its standard error is kept (the bridge's system log, for the client)."""
 
-    def __init__(self, name, argv):
+    def __init__(self, name, argv, environment=None):
         self.name = name
         self.process = subprocess.Popen(
             argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            text=True, encoding="utf-8", bufsize=1)
+            text=True, encoding="utf-8", bufsize=1,
+            env={**os.environ, **(environment or {})})
         self.lines = queue.Queue()
         self.seen = []
         self.stderr = []
@@ -122,8 +124,8 @@ def has(key):
 class Client(Program):
     """The test client (tests/wayland/client): the bridge and the Wayland device in a toplevel."""
 
-    def __init__(self, *arguments):
-        super().__init__("client", [PATHS["client"], *arguments])
+    def __init__(self, *arguments, environment=None):
+        super().__init__("client", [PATHS["client"], *arguments], environment)
         self.ready = self.expect(event("ready"), "mapped surface")
 
     def command(self, word, payload=None):
@@ -140,6 +142,15 @@ class Client(Program):
     def state(self):
         self.send("state")
         return self.expect(event("state"), "state")["device"]
+
+    def await_bridge(self, state):
+        """Asks for the device's snapshot every 50 ms until the bridge is in state (e.g. "Visible"),
+        for at most TIMEOUT seconds."""
+        deadline = time.monotonic() + TIMEOUT
+        while (current := self.state()["bridge"]["state"]) != state:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the bridge stayed {current}, never {state}")
+            time.sleep(0.05)
 
 
 class Tapper(Program):

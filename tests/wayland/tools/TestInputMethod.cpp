@@ -7,7 +7,7 @@
 //            "surrounding":{"text":T,"cursor":K,"anchor":A}}}
 //                                        the state the text input committed (cursor and anchor
 //                                        count UTF-8 bytes, as the protocol does; "surrounding"
-//                                        is null until the text input has sent one)
+//                                        is null when the text input sent none with this commit)
 //   {"rectangle":{"x":X,"y":Y,"width":W,"height":H}}
 //                                        the text input's cursor rectangle, in the coordinates
 //                                        of its surface (through an input popup surface)
@@ -89,6 +89,10 @@ void done(void* data, zwp_input_method_v2*) {
                {"hint", state.hint},
                {"cause", state.cause},
                {"surrounding", state.surrounding.value_or(json())}}}});
+  // The surrounding text and the cause of a change hold for one `done` only; the content type
+  // and activation stay until changed.
+  im->pending.surrounding.reset();
+  im->pending.cause = 0;  // zwp_text_input_v3.change_cause.input_method
 }
 void unavailable(void* data, zwp_input_method_v2*) {
   static_cast<InputMethod*>(data)->unavailable = true;
