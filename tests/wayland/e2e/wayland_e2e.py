@@ -143,13 +143,18 @@ class Client(Program):
         self.send("state")
         return self.expect(event("state"), "state")["device"]
 
-    def await_bridge(self, state):
-        """Asks for the device's snapshot every 50 ms until the bridge is in state (e.g. "Visible"),
-        for at most TIMEOUT seconds."""
+    def await_bridge(self, state, **view):
+        """Asks for the device's snapshot every 50 ms until the bridge is in state (e.g. "Visible")
+        with a current view that has the given fields (e.g. autofillType=2), for at most TIMEOUT
+        seconds."""
         deadline = time.monotonic() + TIMEOUT
-        while (current := self.state()["bridge"]["state"]) != state:
+        while True:
+            bridge = self.state()["bridge"]
+            current = bridge.get("currentView") or {}
+            if bridge["state"] == state and all(current.get(k) == v for k, v in view.items()):
+                return
             if time.monotonic() > deadline:
-                raise AssertionError(f"the bridge stayed {current}, never {state}")
+                raise AssertionError(f"the bridge stayed {bridge}, never {state} with {view}")
             time.sleep(0.05)
 
 
