@@ -26,7 +26,7 @@ def parse_paths():
     """Takes the programs' paths off the command line (CTest gives them), leaving unittest's own
     arguments."""
     parser = argparse.ArgumentParser(add_help=False)
-    for name in ("client", "tap", "im", "probe"):
+    for name in ("client", "tap", "im", "probe", "playground"):
         parser.add_argument("--" + name)
     known, rest = parser.parse_known_args()
     PATHS.update({k: v for k, v in vars(known).items() if v})
