@@ -159,9 +159,9 @@ void WaylandDevice::dispatch() {
     log("the connection to the compositor failed");
   }
   // Actions held while the bridge carried out a request: the input method hears the result.
-  if (applyHeldActions()) stateChanged();
+  if (applyHeldActions()) stateChanged(heldByInputMethodOnly_);
   Environment::current().mainQueue().runDue();
-  if (applyHeldActions()) stateChanged();
+  if (applyHeldActions()) stateChanged(heldByInputMethodOnly_);
   flushState();
   wl_display_flush(display_);
 }
@@ -278,10 +278,13 @@ void WaylandDevice::keyPressed(const KeyPress& press) {
 
 bool WaylandDevice::applyHeldActions() {
   const bool held = !heldActions_.empty();
+  heldByInputMethodOnly_ = true;
   while (!heldActions_.empty()) {
     if (userEditsWait_ && userEditsWait_()) return false;
     const UserAction action = std::move(heldActions_.front());
     heldActions_.pop_front();
+    heldByInputMethodOnly_ =
+        heldByInputMethodOnly_ && std::holds_alternative<InputMethodEdits>(action);
     apply(action);
   }
   return held;

@@ -134,6 +134,7 @@ class WaylandDevice final : public KeyboardHost,
   std::shared_ptr<SeatHardwareKeyboard> hardwareKeyboard_;
   std::function<bool()> userEditsWait_;
   std::deque<UserAction> heldActions_;
+  bool heldByInputMethodOnly_ = true;  // whether the actions applied last were all its edits
   bool stateDirty_ = false;
   bool changedByInputMethod_ = false;
   bool restartPending_ = false;
