@@ -73,7 +73,7 @@ NKB_API void nkb_wayland_set_app_domain(const char* domain);
 
 /* The device as a JSON object, for tools and tests: "installed"; "surface" {"width", "height",
  * "fullHeight" (the height without a keyboard), "scale"}; "keyboardHeight" (surface units);
- * "hardwareKeyboard"; "textInput" {"available" (the compositor offers text input), "entered"
+ * "hardwareKeyboard"; "seatKeyboard" (the seat has a keyboard now, of any kind); "textInput" {"available" (the compositor offers text input), "entered"
  * (the compositor gave the surface text-input focus), "enabled", "commits" (requests committed),
  * "contentPurpose", "contentHints" (the protocol's values), "surroundingText" (null for a secure
  * field, whose text the input method never gets), "cursor", "anchor" (UTF-8 bytes into it),

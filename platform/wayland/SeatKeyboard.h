@@ -36,6 +36,8 @@ class SeatKeyboard {
   SeatKeyboard& operator=(const SeatKeyboard&) = delete;
 
   bool hardwareKeyboard() const { return hardware_; }
+  // Whether the seat has a keyboard now (any: hardware, virtual or the on-screen one's).
+  bool present() const { return keyboard_ != nullptr; }
 
   // The listeners' entry points (wl_seat and wl_keyboard events).
   void capabilities(std::uint32_t capabilities);

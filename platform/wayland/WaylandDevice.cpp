@@ -192,6 +192,10 @@ bool WaylandDevice::hardwareKeyboard() const {
   return hardwareKeyboard_->attached();
 }
 
+bool WaylandDevice::seatHasKeyboard() const {
+  return keyboard_ && keyboard_->present();
+}
+
 // --- The toolkit's side -------------------------------------------------------------------------
 
 void WaylandDevice::firstResponderChanged(TextInput*, TextInput*) {

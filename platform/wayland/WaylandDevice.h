@@ -81,6 +81,7 @@ class WaylandDevice final : public KeyboardHost,
   const KeyboardHeight& keyboardHeight() const { return height_; }
   std::int32_t scale() const { return scale_; }
   bool hardwareKeyboard() const;
+  bool seatHasKeyboard() const;
   bool textInputAvailable() const { return textInput_ != nullptr; }
   const TextInputChannel* textInput() const { return textInput_.get(); }
   const std::shared_ptr<Window>& window() const { return window_; }

@@ -47,6 +47,7 @@ nlohmann::json waylandSnapshot() {
             {"scale", device->scale()}}},
           {"keyboardHeight", height.keyboardHeight()},
           {"hardwareKeyboard", device->hardwareKeyboard()},
+          {"seatKeyboard", device->seatHasKeyboard()},
           {"textInput", textInputSnapshot(*device)},
           {"bridge", nkb::abi::bridgeSnapshot()}};
 }
