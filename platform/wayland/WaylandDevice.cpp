@@ -198,8 +198,10 @@ bool WaylandDevice::seatHasKeyboard() const {
 
 // --- The toolkit's side -------------------------------------------------------------------------
 
-void WaylandDevice::firstResponderChanged(TextInput*, TextInput*) {
+void WaylandDevice::firstResponderChanged(TextInput*, TextInput* became) {
   stateChanged();
+  // The keyboard leaves as the focus does, as the bridge expects of a keyboard: disabled now.
+  if (!became) flushState();
 }
 
 void WaylandDevice::inputViewsReloaded(TextInput&) {

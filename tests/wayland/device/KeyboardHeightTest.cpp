@@ -36,7 +36,9 @@ TEST(KeyboardHeightTest, TheRoomTakenWhileEnabledIsTheKeyboard) {
         {"enabled: nothing taken yet", Step::Enable, 0, 0, 1440},
         {"the keyboard's exclusive zone", Step::Configure, 1210, 230, 1440},
         {"a taller layout", Step::Configure, 1100, 340, 1440},
-        {"disabled: gone at once", Step::Disable, 0, 0, 1100 /* not grown back yet */},
+        {"disabled: gone at once", Step::Disable, 0, 0, 1440},
+        {"enabled again before the room came back: still there", Step::Enable, 0, 340, 1440},
+        {"disabled again", Step::Disable, 0, 0, 1440},
         {"the room comes back", Step::Configure, 1440, 0, 1440}});
 }
 
