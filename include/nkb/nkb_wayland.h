@@ -73,13 +73,14 @@ NKB_API void nkb_wayland_set_app_domain(const char* domain);
 
 /* The device as a JSON object, for tools and tests: "installed"; "surface" {"width", "height",
  * "fullHeight" (the height without a keyboard), "scale"}; "keyboardHeight" (surface units);
- * "hardwareKeyboard"; "seatKeyboard" (the seat has a keyboard now, of any kind); "textInput" {"available" (the compositor offers text input), "entered"
- * (the compositor gave the surface text-input focus), "enabled", "commits" (requests committed),
- * "contentPurpose", "contentHints" (the protocol's values), "surroundingText" (null for a secure
- * field, whose text the input method never gets), "cursor", "anchor" (UTF-8 bytes into it),
- * "cursorRectangle" [x, y, width, height] (surface units)}, as last committed; and "bridge": the
- * bridge's state ("state", "keyboardVisible", heights, "currentView", a secure text as bullets).
- * Free with nkb_freeString. */
+ * "hardwareKeyboard"; "seatKeyboard" (the seat has a keyboard now, of any kind); "textInput"
+ * {"available" (the compositor offers text input), "entered" (the compositor gave the surface
+ * text-input focus), "enabled", "commits" (requests committed), "contentPurpose",
+ * "contentHints" (the protocol's values), "surroundingText" (null for a secure field, whose text
+ * the input method never gets), "cursor", "anchor" (UTF-8 bytes into it), "cursorRectangle"
+ * [x, y, width, height] (surface units)}, as last committed; and "bridge": the bridge's state
+ * ("state", "keyboardVisible", heights, "currentView", a secure text as bullets). Free with
+ * nkb_freeString. */
 NKB_API char* nkb_wayland_snapshot(void);
 
 #ifdef __cplusplus
