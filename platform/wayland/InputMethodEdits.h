@@ -18,6 +18,7 @@ struct InputMethodEdits {
     // Byte offsets of the preedit's cursor into `text`; negative when the cursor is hidden.
     std::int32_t cursorBegin = 0;
     std::int32_t cursorEnd = 0;
+    bool operator==(const Preedit&) const = default;
   };
   std::optional<Preedit> preedit;
   std::optional<std::string> commit;
