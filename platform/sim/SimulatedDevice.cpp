@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Environment.h"
-#include "platform/sim/FontconfigEmojiCoverage.h"
+#include "platform/fontconfig/FontconfigEmojiCoverage.h"
 
 namespace platform::sim {
 
@@ -19,7 +19,7 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::reset(const DeviceProfile& pro
   environment.application().setKeyWindow(device->window_);
   environment.setKeyboardHost(device);
   environment.setCredentialStore(device->credentials_);
-  environment.setEmojiCoverageProvider(std::make_shared<FontconfigEmojiCoverage>());
+  environment.setEmojiCoverageProvider(std::make_shared<fontconfig::FontconfigEmojiCoverage>());
   installHardwareKeyboardFacility(device->hardwareKeyboardFacility_);
   environment.log().setCapturing(true);
   environment.log().takeLines();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/EmojiCoverage.h"
-#include "platform/sim/FontconfigEmojiCoverage.h"
+#include "platform/fontconfig/FontconfigEmojiCoverage.h"
 #include "platform/sim/SimulatedDevice.h"
 
 namespace {
@@ -16,7 +16,7 @@ bool covers(const platform::EmojiCoverage& coverage, char32_t codePoint) {
 
 TEST(EmojiFontTest, TheSimulatedPhoneAnswersFromTheInstalledColourEmojiFont) {
   platform::sim::SimulatedDevice::reset();
-  const auto font = platform::sim::FontconfigEmojiCoverage().colorEmojiCoverage();
+  const auto font = platform::fontconfig::FontconfigEmojiCoverage().colorEmojiCoverage();
   const platform::EmojiCoverage coverage = platform::colorEmojiCoverage();
   if (!font) {
     EXPECT_EQ(coverage.source, platform::emojiPropertyCoverage().source)

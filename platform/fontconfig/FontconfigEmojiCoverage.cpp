@@ -1,4 +1,4 @@
-#include "platform/sim/FontconfigEmojiCoverage.h"
+#include "platform/fontconfig/FontconfigEmojiCoverage.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::sim {
+namespace platform::fontconfig {
 namespace {
 
 // The target platform's colour emoji font is "AppleColorEmoji"; on Linux its counterpart is
@@ -78,4 +78,4 @@ std::optional<EmojiCoverage> FontconfigEmojiCoverage::colorEmojiCoverage() const
   return std::nullopt;
 }
 
-}  // namespace platform::sim
+}  // namespace platform::fontconfig

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+namespace platform {
+class TextInput;
+}
+
+namespace platform::wayland {
+
+// Where the input method should place what it shows beside the field (a candidate list), in
+// surface units: the hidden input's own frame once it lies on the surface (the engine's field
+// rectangle, when the bridge places the input there), else the surface's bottom row, where an
+// on-screen keyboard comes up.
+Rect cursorRectangleFor(const TextInput& input, Rect surface);
+
+}  // namespace platform::wayland
