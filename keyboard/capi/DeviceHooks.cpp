@@ -62,6 +62,14 @@ std::optional<std::string_view> contentTypeForAutofillType(std::int64_t autofill
   return nkb::textContentTypeForAutofillType(autofillType);
 }
 
+bool requestInProgress() {
+  const auto bridge = currentBridge();
+  if (!bridge) return false;
+  const KeyboardState state = bridge->state();
+  return state == KeyboardState::PendingShow || state == KeyboardState::PendingHide ||
+         state == KeyboardState::PendingReload;
+}
+
 void runUpdatePassNow() {
   const auto bridge = currentBridge();
   if (bridge && bridge->updatesEnabled() && bridge->hasQueuedRequests()) bridge->update();

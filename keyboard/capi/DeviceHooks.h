@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 // What a device's own C interface may ask of the core, so that it never reaches into the bridge:
-// the engine's bridge described for a snapshot, the bridge's autofill codes, and an early pump
-// pass.
+// the engine's bridge described for a snapshot, the bridge's autofill codes, whether a request
+// is under way, and an early pump pass.
 namespace nkb::abi {
 
 // The current bridge's side of a snapshot: "state", "keyboardVisible", "currentKeyboardHeight",
@@ -20,6 +20,12 @@ nlohmann::json bridgeSnapshot();
 // The content type that the bridge gives the hidden view of an autofill type; none outside the
 // known types.
 std::optional<std::string_view> contentTypeForAutofillType(std::int64_t autofillType);
+
+// Whether the bridge is carrying out a show or hide request (it waits for the keyboard): a user
+// edit made now reaches the engine only with the next one. A device whose user can type before
+// any keyboard is seen (an input method on a desktop) holds its edits until this is false.
+// Main thread.
+bool requestInProgress();
 
 // Carries out the engine's queued requests at once, as the update pump's next pass would, when
 // the pump runs and a request waits; otherwise nothing. For a device whose user gesture must see

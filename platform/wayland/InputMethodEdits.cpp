@@ -6,18 +6,19 @@
 namespace platform::wayland {
 namespace {
 
-// The text around the selection that the input method deleted, as two user edits (after the
-// selection first, so that the selection's start stays put for the second).
+// The text around the selection that the input method deleted, as two user edits: after the
+// selection first, so that the part before it keeps its place. The selection itself stays.
 void deleteAroundSelection(TextInput& input, std::uint32_t before, std::uint32_t after) {
   const TextRange selection = input.selectedTextRange();
-  if (after > 0) {
-    const std::int32_t units = unitsAfter(input.text(), selection.end.offset, after);
-    if (units > 0) input.userReplace({selection.end.offset, units}, u"");
-  }
-  if (before > 0) {
-    const std::int32_t start = input.selectedTextRange().start.offset;
-    const std::int32_t units = unitsBefore(input.text(), start, before);
-    if (units > 0) input.userReplace({start - units, units}, u"");
+  const std::int32_t beforeUnits = unitsBefore(input.text(), selection.start.offset, before);
+  const std::int32_t afterUnits = unitsAfter(input.text(), selection.end.offset, after);
+  if (afterUnits > 0) input.userReplace({selection.end.offset, afterUnits}, u"");
+  const bool removedBefore =
+      beforeUnits > 0 &&
+      input.userReplace({selection.start.offset - beforeUnits, beforeUnits}, u"");
+  const std::int32_t shift = removedBefore ? beforeUnits : 0;
+  if (!selection.isEmpty()) {
+    input.userSelect(selection.start.offset - shift, selection.end.offset - shift);
   }
 }
 

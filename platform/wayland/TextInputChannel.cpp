@@ -46,6 +46,9 @@ TextInputChannel::~TextInputChannel() {
 void TextInputChannel::enable(const TextInputState& state, bool restart, bool byInputMethod) {
   if (!entered_) return;
   if (enabled_ && !restart && committed_ == state) return;
+  // A compositor may decide what a text input offers (surrounding text or not) only when it
+  // goes from disabled to enabled (wlroots does): a new field disables it first.
+  if (enabled_ && restart) disable();
   if (!enabled_ || restart) zwp_text_input_v3_enable(textInput_);
   if (state.surrounding) {
     zwp_text_input_v3_set_surrounding_text(textInput_, state.surrounding->text.c_str(),

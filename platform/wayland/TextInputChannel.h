@@ -51,8 +51,9 @@ class TextInputChannel {
   // What was last committed while enabled.
   const std::optional<TextInputState>& committed() const { return committed_; }
 
-  // Enables text input with `state` (anew, when `restart`: a new field took the focus), or
-  // updates it; nothing when it is what was last committed. `byInputMethod`: the change answers
+  // Enables text input with `state` (anew, when `restart`: a new field took the focus; an
+  // enabled one is disabled and committed first), or updates it; nothing when it is what was
+  // last committed. `byInputMethod`: the change answers
   // the input method's own edits. Only while entered.
   void enable(const TextInputState& state, bool restart, bool byInputMethod);
   void disable();

@@ -158,7 +158,11 @@ void WaylandDevice::dispatch() {
   if (wl_display_dispatch_queue_pending(display_, queue_) < 0) {
     log("the connection to the compositor failed");
   }
+  // Actions held while the bridge carried out a request: the input method hears the result.
+  if (applyHeldActions()) stateChanged(heldByInputMethodOnly_);
   Environment::current().mainQueue().runDue();
+  if (applyHeldActions()) stateChanged(heldByInputMethodOnly_);
+  flushState();
   wl_display_flush(display_);
 }
 
@@ -167,7 +171,7 @@ void WaylandDevice::surfaceConfigured(std::int32_t width, std::int32_t height, s
   height_.configured(width, height);
   resizeScreen();
   keyboardRoomChanged();
-  sendState(false, false);  // the cursor rectangle may follow the surface's bottom
+  stateChanged();  // the cursor rectangle may follow the surface's bottom
 }
 
 void WaylandDevice::resizeScreen() {
@@ -190,17 +194,12 @@ bool WaylandDevice::hardwareKeyboard() const {
 
 // --- The toolkit's side -------------------------------------------------------------------------
 
-void WaylandDevice::firstResponderChanged(TextInput*, TextInput* became) {
-  if (became) {
-    sendState(true, false);
-  } else if (textInput_) {
-    textInput_->disable();
-    keyboardRoomChanged();
-  }
+void WaylandDevice::firstResponderChanged(TextInput*, TextInput*) {
+  stateChanged();
 }
 
 void WaylandDevice::inputViewsReloaded(TextInput&) {
-  sendState(false, false);
+  stateChanged();
 }
 
 void WaylandDevice::textInputDidMoveToWindow(TextInput& input) {
@@ -212,17 +211,29 @@ void WaylandDevice::textInputDidMoveToWindow(TextInput& input) {
 }
 
 void WaylandDevice::inputChangedByCode(TextInput& input) {
-  if (&input != focusedInput() || applyingInputMethodEdits_) return;
-  sendState(false, false);
+  if (&input == focusedInput()) stateChanged();
 }
 
 TextInput* WaylandDevice::focusedInput() const {
   return window_->firstResponder();
 }
 
-void WaylandDevice::sendState(bool restart, bool byInputMethod) {
+void WaylandDevice::stateChanged(bool byInputMethod) {
+  // The change is the input method's own only when everything since the last flush was.
+  changedByInputMethod_ = (stateDirty_ ? changedByInputMethod_ : true) && byInputMethod;
+  stateDirty_ = true;
+}
+
+void WaylandDevice::flushState() {
+  if (!stateDirty_ || !textInput_) return;
+  stateDirty_ = false;
   TextInput* input = focusedInput();
-  if (!textInput_ || !input) return;
+  if (!input) {
+    enabledFor_ = nullptr;
+    textInput_->disable();
+    keyboardRoomChanged();
+    return;
+  }
   TextInputState state;
   state.contentType = contentTypeFor(InputTraits::of(*input));
   if (!input->isSecureTextEntry()) {
@@ -230,36 +241,64 @@ void WaylandDevice::sendState(bool restart, bool byInputMethod) {
         surroundingTextOf(input->text(), input->selectedTextRange(), input->markedTextRange());
   }
   state.cursorRectangle = cursorRectangleFor(*input, {0, 0, height_.width(), height_.height()});
-  const bool wasEnabled = textInput_->enabled();
-  textInput_->enable(state, restart, byInputMethod);
-  if (wasEnabled != textInput_->enabled()) keyboardRoomChanged();
+  const auto& committed = textInput_->committed();
+  const bool restart =
+      std::exchange(restartPending_, false) || input != enabledFor_ ||
+      (committed && (committed->contentType != state.contentType ||
+                     committed->surrounding.has_value() != state.surrounding.has_value()));
+  textInput_->enable(state, restart, changedByInputMethod_);
+  if (textInput_->enabled()) enabledFor_ = input;
+  keyboardRoomChanged();
 }
 
 // --- The compositor's side ----------------------------------------------------------------------
 
 void WaylandDevice::textInputFocusChanged(bool entered) {
+  enabledFor_ = nullptr;
   if (entered) {
-    sendState(true, false);
+    restartPending_ = true;
+    stateChanged();
   } else {
     keyboardRoomChanged();
   }
 }
 
 void WaylandDevice::inputMethodDone(const InputMethodEdits& edits, bool current) {
-  TextInput* input = focusedInput();
-  if (!input) return;
-  // Keep the input alive through the edits: a delegate may take it out of its window.
-  const std::shared_ptr<View> keep = ownerOf(*window_, input);
-  applyingInputMethodEdits_ = true;
-  applyInputMethodEdits(*input, edits);
-  applyingInputMethodEdits_ = false;
-  if (current) sendState(false, true);
+  heldActions_.emplace_back(edits);
+  if (!applyHeldActions()) return;
+  // Only the done that answers the latest commit may be answered with a new state; an older
+  // one is followed by the done of that commit.
+  if (current) stateChanged(true);
 }
 
 void WaylandDevice::keyPressed(const KeyPress& press) {
+  heldActions_.emplace_back(press);
+  if (applyHeldActions()) stateChanged();
+}
+
+bool WaylandDevice::applyHeldActions() {
+  const bool held = !heldActions_.empty();
+  heldByInputMethodOnly_ = true;
+  while (!heldActions_.empty()) {
+    if (userEditsWait_ && userEditsWait_()) return false;
+    const UserAction action = std::move(heldActions_.front());
+    heldActions_.pop_front();
+    heldByInputMethodOnly_ =
+        heldByInputMethodOnly_ && std::holds_alternative<InputMethodEdits>(action);
+    apply(action);
+  }
+  return held;
+}
+
+void WaylandDevice::apply(const UserAction& action) {
   TextInput* input = focusedInput();
-  if (!input) return;
+  if (!input) return;  // the field has gone: nothing to type into
   const std::shared_ptr<View> keep = ownerOf(*window_, input);
+  if (const auto* edits = std::get_if<InputMethodEdits>(&action)) {
+    applyInputMethodEdits(*input, *edits);
+    return;
+  }
+  const KeyPress& press = std::get<KeyPress>(action);
   switch (press.kind) {
     case KeyPress::Kind::Return:
       input->insertText(u"\n");
@@ -271,9 +310,8 @@ void WaylandDevice::keyPressed(const KeyPress& press) {
       input->insertText(fromUtf8(press.text));
       break;
     case KeyPress::Kind::None:
-      return;
+      break;
   }
-  sendState(false, false);
 }
 
 void WaylandDevice::keyboardRoomChanged() {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "platform/KeyboardHost.h"
 #include "platform/Window.h"
+#include "platform/wayland/InputMethodEdits.h"
+#include "platform/wayland/KeyDecoding.h"
 #include "platform/wayland/KeyboardHeight.h"
 #include "platform/wayland/KeyboardNotifier.h"
 #include "platform/wayland/MainQueueTimer.h"
@@ -27,8 +32,6 @@ class SeatHardwareKeyboard;
 class SeatKeyboard;
 class SecretServiceCredentialStore;
 class TextInputChannel;
-struct InputMethodEdits;
-struct KeyPress;
 
 // Linux on Wayland as the toolkit's device. The game owns the connection and the surface; the
 // device keeps its own objects on an event queue of its own: the seat's text input
@@ -69,6 +72,10 @@ class WaylandDevice final : public KeyboardHost,
 
   void surfaceConfigured(std::int32_t width, std::int32_t height, std::int32_t scale);
   void setAppDomain(std::string domain);
+  // Says whether the user's edits must wait: while the bridge carries out a show or hide request
+  // an edit would reach the engine only with the next one, so the input method's edits and the
+  // keys are held (in order) and applied once it answers false. None: never wait.
+  void setUserEditsWait(std::function<bool()> wait) { userEditsWait_ = std::move(wait); }
 
   // For the snapshot.
   const KeyboardHeight& keyboardHeight() const { return height_; }
@@ -93,11 +100,19 @@ class WaylandDevice final : public KeyboardHost,
   void registerServices();
 
   TextInput* focusedInput() const;
-  // Tells the input method the focused input's state; `restart` for a new field.
-  void sendState(bool restart, bool byInputMethod);
+  // The input method's state is told once per turn of the loop (flushState), from the toolkit as
+  // it then stands: the bridge changes a field's traits one by one, and the input method should
+  // see only the result. A new field, or a content type or secrecy that changed, enables text
+  // input anew, which resets everything the compositor kept of the previous field.
+  void stateChanged(bool byInputMethod = false);
+  void flushState();
   void textInputFocusChanged(bool entered);
   void inputMethodDone(const InputMethodEdits& edits, bool current);
   void keyPressed(const KeyPress& press);
+  using UserAction = std::variant<InputMethodEdits, KeyPress>;
+  // Applies the held actions in order while the bridge lets them through; true when all were.
+  bool applyHeldActions();
+  void apply(const UserAction& action);
   void keyboardRoomChanged();
   void resizeScreen();
 
@@ -117,8 +132,13 @@ class WaylandDevice final : public KeyboardHost,
   std::int32_t scale_ = 1;
   std::shared_ptr<SecretServiceCredentialStore> credentials_;
   std::shared_ptr<SeatHardwareKeyboard> hardwareKeyboard_;
-  // Set while the input method's edits are applied: the state goes out once, afterwards.
-  bool applyingInputMethodEdits_ = false;
+  std::function<bool()> userEditsWait_;
+  std::deque<UserAction> heldActions_;
+  bool heldByInputMethodOnly_ = true;  // whether the actions applied last were all its edits
+  bool stateDirty_ = false;
+  bool changedByInputMethod_ = false;
+  bool restartPending_ = false;
+  const TextInput* enabledFor_ = nullptr;  // the input that text input was last enabled for
 };
 
 }  // namespace platform::wayland

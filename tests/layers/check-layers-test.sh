@@ -39,6 +39,11 @@ refused platform/TextInput.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/Environment.cpp platform/sim/SimulatedDevice.h
 refused platform/sim/Device.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/web/Device.cpp keyboard/bridge/KeyboardTraits.h
+refused platform/wayland/Device.cpp keyboard/bridge/KeyboardTraits.h
+refused platform/Environment.cpp platform/wayland/WaylandDevice.h
+refused platform/TextInput.h platform/fontconfig/FontconfigEmojiCoverage.h
+refused keyboard/capi/Api.cpp nkb/nkb_wayland.h
+refused demo/engine/Engine.cpp nkb/nkb_wayland.h
 refused demo/engine/Engine.cpp nkb/nkb_sim.h
 refused demo/engine/Engine.h platform/web/WebDevice.h
 refused demo/engine/Engine.cpp keyboard/text/CodeUnits.h

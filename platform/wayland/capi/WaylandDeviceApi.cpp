@@ -5,6 +5,7 @@
 #include "keyboard/capi/AbiGuard.h"
 #include "keyboard/capi/AbiText.h"
 #include "keyboard/capi/CurrentBridge.h"
+#include "keyboard/capi/DeviceHooks.h"
 #include "nkb/nkb_wayland.h"
 #include "platform/Environment.h"
 #include "platform/wayland/WaylandDevice.h"
@@ -25,6 +26,7 @@ bool nkb_wayland_install(struct wl_display* display, struct wl_surface* surface)
     const auto device = WaylandDevice::install(display, surface);
     // A fresh process: a bridge made before it has lost its window.
     nkb::abi::forgetBridge();
+    device->setUserEditsWait([] { return nkb::abi::requestInProgress(); });
     return device->textInputAvailable();
   });
 }
