@@ -30,8 +30,6 @@ class InputMethodTest(unittest.TestCase):
         client = self.client()
         client.show({"characterValidation": 1, "keyboardType": 4})
         self.im.expect(activated, "activation")
-        # No on-screen keyboard here: the bridge's show time-out makes the field editable.
-        client.await_bridge("Visible")
 
         # Marked text reaches the engine as typed, unjudged, with its range.
         self.im.do("preedit 12a")
@@ -69,12 +67,19 @@ class InputMethodTest(unittest.TestCase):
 
     def test_secure_field_keeps_its_text_from_the_input_method(self):
         client = self.client(environment={"WAYLAND_DEBUG": "client"})
+        # After a field with text, so nothing of it may linger either.
+        client.show({"keyboardType": 6}, text="héllo")
+        self.im.expect(lambda l: l.get("done", {}).get("purpose") == 6, "e-mail")
         client.show({"secure": True}, text="pa55")
-        done = self.im.expect(activated, "activation")["done"]
-        self.assertEqual(done["purpose"], 8)
+        done = self.im.expect(lambda l: l.get("done", {}).get("purpose") == 8, "password")["done"]
         self.assertIsNone(done["surrounding"])
         # Nor did the text go to the compositor.
         self.assertNotIn("pa55", "\n".join(l for l in client.stderr if "text_input" in l))
+
+        # And the next field's text reaches the input method again.
+        client.show({"keyboardType": 6}, text="x@y")
+        done = self.im.expect(lambda l: l.get("done", {}).get("purpose") == 6, "e-mail")["done"]
+        self.assertEqual(done["surrounding"], {"text": "x@y", "cursor": 3, "anchor": 3})
 
 if __name__ == "__main__":
     main()

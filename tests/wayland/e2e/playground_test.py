@@ -8,7 +8,8 @@ import subprocess
 import unittest
 
 from wayland_e2e import PATHS, Program, Tapper, main
-from squeekboard_keys import EMAIL, EMAIL_LAYOUT, KEYBOARD_HEIGHT, SqueekboardLog, type_keys
+from squeekboard_keys import (EMAIL, EMAIL_LAYOUT, KEYBOARD_HEIGHT, SqueekboardLog,
+                              require_pinned, type_keys)
 
 
 def png_size(path):
@@ -22,6 +23,7 @@ class PlaygroundTest(unittest.TestCase):
     def test_typed_with_the_keyboard_up_and_shot(self):
         tapper = Tapper()
         self.addCleanup(tapper.stop)
+        require_pinned(tapper)
         squeekboard = SqueekboardLog()
         playground = Program("playground", [PATHS["playground"], "--focus", "email"])
         self.addCleanup(playground.stop)

@@ -5,6 +5,7 @@ is the one squeekboard loaded (its log names it) before it trusts them."""
 
 import os
 import re
+import subprocess
 import time
 
 import wayland_e2e
@@ -36,6 +37,18 @@ NUMBER = {
     "BackSpace": (223, 1412),
     "Return": (474, 1412),
 }
+
+
+def require_pinned(tapper):
+    """Fails unless the session is the one the positions were read on: squeekboard's version and
+    the output's size (the layout is checked once it is shown)."""
+    version = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "squeekboard"],
+                             capture_output=True, text=True).stdout
+    assert version.startswith(SQUEEKBOARD_VERSION + "."), (
+        f"the key positions are squeekboard {SQUEEKBOARD_VERSION}'s; this is {version!r}: "
+        "read them again off a screenshot")
+    assert tapper.output == OUTPUT, (
+        f"the key positions are for a {OUTPUT} output, not {tapper.output}")
 
 
 def type_keys(tapper, layout, keys):

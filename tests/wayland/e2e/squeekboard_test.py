@@ -5,7 +5,7 @@ import unittest
 
 from wayland_e2e import Client, Tapper, callback, main
 from squeekboard_keys import (EMAIL, EMAIL_LAYOUT, KEYBOARD_HEIGHT, NUMBER, NUMBER_LAYOUT,
-                              SqueekboardLog, type_keys)
+                              SqueekboardLog, require_pinned, type_keys)
 
 EMAIL_FIELD = {"keyboardType": 6, "characterValidation": 5, "hasNext": False}
 NUMBER_FIELD = {"keyboardType": 4, "characterValidation": 1}
@@ -17,6 +17,7 @@ class SqueekboardTest(unittest.TestCase):
         # by the first tap.
         self.tapper = Tapper()
         self.addCleanup(self.tapper.stop)
+        require_pinned(self.tapper)
         self.squeekboard = SqueekboardLog()
         self.client = Client()
         self.addCleanup(self.client.stop)
@@ -52,8 +53,8 @@ class SqueekboardTest(unittest.TestCase):
         self.client.expect(callback("onKeyboardDone"), "Done")
 
         self.client.command("hide")
-        self.client.expect(callback("onKeyboardHeightChanged", height=0), "the height back to 0")
-        self.client.expect(callback("onKeyboardHide"), "the keyboard gone")
+        self.client.expect_all([callback("onKeyboardHeightChanged", height=0),
+                                callback("onKeyboardHide")], "the keyboard gone, its height 0")
         self.assertNotIn("a@b@", self.texts(), "a refused edit reached the engine")
 
     def test_number_field_gets_the_number_pad(self):

@@ -1,13 +1,14 @@
 """The tests' own tools against a text-input client of their own (nkb-wl-text-probe), without
 the keyboard bridge: the test input method hears what a text input sends and its edits arrive;
-the tapper types through squeekboard's keys (run in a session with squeekboard, the input method's
-test in one without: a seat has one input method). When these pass and a device test fails, the fault
-is the device's."""
+the tapper types through squeekboard's keys (run in a session with squeekboard, the input
+method's test in one without: a seat has one input method). When these pass and a device test
+fails, the fault is the device's."""
 
 import unittest
 
 from wayland_e2e import InputMethod, Program, Tapper, PATHS, has, main
-from squeekboard_keys import EMAIL, EMAIL_LAYOUT, SqueekboardLog, type_keys
+from squeekboard_keys import (EMAIL, EMAIL_LAYOUT, SqueekboardLog, require_pinned,
+                              type_keys)
 
 
 def probe():
@@ -40,6 +41,7 @@ class TapperTest(unittest.TestCase):
     def test_types_through_squeekboard(self):
         tapper = Tapper()
         self.addCleanup(tapper.stop)
+        require_pinned(tapper)
         client = probe()
         self.addCleanup(client.stop)
         squeekboard = SqueekboardLog()

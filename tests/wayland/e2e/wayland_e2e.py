@@ -83,6 +83,13 @@ class Program:
             if predicate(line):
                 return line
 
+    def expect_all(self, predicates, what):
+        """Returns once every predicate has matched a line from now on, in any order."""
+        waiting = list(predicates)
+        while waiting:
+            line = self.expect(lambda l: any(p(l) for p in waiting), what)
+            waiting = [p for p in waiting if not p(line)]
+
     def stop(self):
         """Ends the process by its id: standard input closed, then SIGTERM, then SIGKILL."""
         if self.process.poll() is None:
@@ -130,8 +137,9 @@ class Client(Program):
 
     def command(self, word, payload=None):
         self.send(word if payload is None else f"{word} {json.dumps(payload)}")
-        return self.expect(lambda l: l.get("command") == word and l.get("event") in ("ack", "error"),
-                           f"answer to {word}")
+        return self.expect(
+            lambda l: l.get("command") == word and l.get("event") in ("ack", "error"),
+            f"answer to {word}")
 
     def show(self, configuration, text="", start=None, end=None):
         start = len(text) if start is None else start
@@ -161,7 +169,8 @@ class Client(Program):
 class Tapper(Program):
     def __init__(self):
         super().__init__("tapper", [PATHS["tap"]])
-        self.expect(has("ready"), "virtual pointer")
+        ready = self.expect(has("ready"), "virtual pointer")["ready"]
+        self.output = (ready["width"], ready["height"])
 
     def tap(self, point):
         self.send(f"tap {point[0]} {point[1]}")
