@@ -40,6 +40,8 @@ NkbWeb.DomPeer = class {
     this.element.dataset.nkbInput = String(id);
     // What the toolkit holds: text and selection in UTF-16 code units.
     this.model = {text: '', start: 0, end: 0};
+    // The engine's field rectangle (CSS pixels from the engine view's corner), or null.
+    this.fieldRect = null;
     // Bumped by every change that code pushes, to tell whether code acted during a call.
     this.pushes = 0;
     // Set while the toolkit answers an edit that the browser applies afterwards.
@@ -101,7 +103,20 @@ NkbWeb.DomPeer = class {
     this.showModelUnlessHeld();
   }
 
+  setFieldRect(rect) {
+    this.fieldRect = rect;
+    this.place();
+  }
+
+  // Lays the element over the engine's field, where it has one: the view may have moved since the
+  // rectangle came.
+  place() {
+    NkbWeb.FieldPlacement.place(
+        this.element, this.fieldRect, this.device.engineView(), NkbWeb.DomPeer.style);
+  }
+
   focus() {
+    this.place();
     this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
     this.showModelUnlessHeld();
   }
