@@ -46,13 +46,18 @@ function checkOptions(options) {
   }
 }
 
-export async function createKeyboardBridge(options = {}) {
+// Wrong options throw at once; the bridge comes once the program has started.
+export function createKeyboardBridge(options = {}) {
   checkOptions(options);
+  return start(options);
+}
+
+async function start(options) {
   if (live === null) live = loadProgram(options);
   const loading = live;
   const program = await loading;
   // A bridge made and destroyed while this call waited leaves no program: start afresh.
-  if (live !== loading) return createKeyboardBridge(options);
+  if (live !== loading) return start(options);
   const module = program.module;
   if (options.canvas !== undefined) module.canvas = options.canvas;
   if (program.bridge) program.bridge._end('replaced');

@@ -79,6 +79,16 @@ test(
       assert.deepEqual(await hiddenInputBox(page), {x: 10, y: 150, width: 50, height: 30});
       await page.evaluate(() => window.bridge.setFieldRect(null));
       assert.ok((await hiddenInputBox(page)).x < -1000, 'back to the default placement');
+      // A canvas that is no element is refused at once, not by a rejected promise.
+      const refused = await page.evaluate(() => {
+        try {
+          nkb.createKeyboardBridge({canvas: '#game'});
+          return null;
+        } catch (error) {
+          return `${error.name}: ${error.message}`;
+        }
+      });
+      assert.match(refused, /^TypeError: nkb: options\.canvas must be an element/);
       assert.deepEqual(page.pageErrors, []);
     });
 
