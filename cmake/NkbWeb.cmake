@@ -82,5 +82,7 @@ if(NKB_BUILD_DEMO)
   add_subdirectory(demo/engine)
   add_subdirectory(demo/web)
 endif()
+# The npm package nkb (bindings/js): build/web/npm/nkb/ and its packed tarball.
+add_subdirectory(bindings/js)
 # The keystroke benchmark's engine, built when bench/web/run asks for it.
 add_subdirectory(bench/web)

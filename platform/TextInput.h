@@ -65,6 +65,16 @@ class TextInput : public View {
   void setTextContentType(std::optional<std::string> type) {
     changeTrait(textContentType_, std::move(type));
   }
+  // Where on the screen the engine draws the field this input edits (points, screen
+  // coordinates), so that a device can put its editing surface over it: the place a browser
+  // points its composition candidates and autofill suggestions at. None by default: the device
+  // places the input as it likes. The peer hears every change.
+  const std::optional<Rect>& fieldRect() const { return fieldRect_; }
+  void setFieldRect(std::optional<Rect> rect) {
+    if (fieldRect_ == rect) return;
+    fieldRect_ = rect;
+    if (peer_) peer_->fieldRectDidChange(*this);
+  }
 
   // Keyboard focus, one first responder per window. Only an input inside a window can take it.
   // Becoming: did-begin-editing, then the keyboard host hears of it. Resigning: the keyboard host
@@ -173,6 +183,7 @@ class TextInput : public View {
   std::int64_t returnKeyType_ = ReturnKeyType::Default;
   bool secureTextEntry_ = false;
   std::optional<std::string> textContentType_;
+  std::optional<Rect> fieldRect_;
   UndoManager undoManager_;
   // Open while the newest undo level is a run of typing that has not ended.
   std::weak_ptr<TypingUndo> typingUndo_;

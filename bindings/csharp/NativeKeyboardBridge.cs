@@ -198,6 +198,15 @@ namespace Nkb
             Native.nkb_saveCredentials(NativeText.Encode(domain));
         }
 
+        // Where the game draws the field being edited, in the engine view's pixels (the unit of
+        // KeyboardHeightChanged): the device lays its hidden input over it, so that the system's
+        // candidates and suggestions point at the field. A width or height of 0 or less clears it.
+        // Kept for every field shown until changed. Main thread.
+        public static void SetTextFieldRect(int x, int y, int width, int height)
+        {
+            Native.nkb_setTextFieldRect(x, y, width, height);
+        }
+
         // --- Callbacks ------------------------------------------------------------------------
 
         [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
@@ -451,6 +460,9 @@ namespace Nkb
 
             [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
             internal static extern void nkb_saveCredentials(byte[] domain);
+
+            [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
+            internal static extern void nkb_setTextFieldRect(int x, int y, int width, int height);
 
             [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
             internal static extern void nkb_setExtendedCallbacks(ref ExtendedCallbacks callbacks);

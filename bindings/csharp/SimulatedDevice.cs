@@ -317,7 +317,20 @@ namespace Nkb
             {
                 MarkedStart = MarkedEnd = -1;
             }
+            object rect;
+            var field = json.TryGetValue("fieldRect", out rect) ? rect as Dictionary<string, object> : null;
+            if (field != null)
+            {
+                FieldRect = new[]
+                {
+                    DeviceSnapshot.Number(field, "x"), DeviceSnapshot.Number(field, "y"),
+                    DeviceSnapshot.Number(field, "width"), DeviceSnapshot.Number(field, "height"),
+                };
+            }
         }
+
+        // The game's field rectangle in points (x, y, width, height); null without one.
+        public double[] FieldRect { get; private set; }
 
         public string Kind { get; private set; }  // "singleLine" or "multiline"
         public long AutofillType { get; private set; }

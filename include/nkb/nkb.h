@@ -96,6 +96,15 @@ NKB_API void nkb_disableHardwareKeyboardUpdates(void);
  * qualified domain name). The outcome goes to the system log only. Main thread. */
 NKB_API void nkb_saveCredentials(const char* domain);
 
+/* Tells the bridge where the engine draws the field being edited: x, y, width and height in the
+ * engine view's pixels (the unit of onKeyboardHeightChanged), from the view's top-left corner; on
+ * the web the view is the canvas that Module.canvas names (the page's top-left without one). The
+ * device lays its hidden input over that rectangle, invisible, so that the system's composition
+ * candidates, autofill suggestions and scrolling into view point at the field. A width or height
+ * of 0 or less clears it: the device places the input as it does by default. Kept for every
+ * field shown until changed; a new nkb_initialize starts without one. Main thread. */
+NKB_API void nkb_setTextFieldRect(int32_t x, int32_t y, int32_t width, int32_t height);
+
 /* Releases a text that a callback handed over. Null is allowed. */
 NKB_API void nkb_freeString(char* buffer);
 

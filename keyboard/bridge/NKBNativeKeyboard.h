@@ -70,6 +70,10 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   void enableHardwareKeyboardUpdates() { hardwareKeyboardPoll_.enable(); }
   void disableHardwareKeyboardUpdates() { hardwareKeyboardPoll_.disable(); }
   void saveCredentials(const std::optional<std::u16string>& domain);
+  // The engine's field rectangle, in the engine view's pixels (the unit of the keyboard's
+  // height), or none. Kept for every field shown until the engine changes it; the current hidden
+  // view carries it in points, so that the device can put its editing surface over the field.
+  void setTextFieldRect(std::optional<platform::Rect> pixels);
 
   // --- Update pump ----------------------------------------------------------------------------
 
@@ -132,6 +136,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   const NKBTextValidator& textValidator() const { return relay_.textValidator(); }
   const std::shared_ptr<platform::Window>& window() const { return views_.window(); }
   bool composing() const { return relay_.composing(); }
+  // The field rectangle in points (setTextFieldRect), or none.
+  const std::optional<platform::Rect>& textFieldRect() const { return fieldRect_; }
 
   // The engine's extended callbacks (main thread); a bridge made again keeps its predecessor's.
   const ExtendedCallbacks& extendedCallbacks() const { return extendedCallbacks_; }
@@ -164,6 +170,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::shared_ptr<NKBIUnityEvent> popEvent();
   void processKeyboardShowEvent(const NKBKeyboardShowEvent& event);
   void determineCurrentView(std::int64_t autofillType);
+  // Gives the field rectangle to the current hidden view.
+  void applyTextFieldRect();
   void configureKeyboardType(const NKBKeyboardShowEvent& event);
   void processKeyboardHideEvent(const NKBKeyboardHideEvent& event);
   void processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event);
@@ -184,6 +192,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::shared_ptr<NKBIUnityEvent> currentEvent_;  // the request the pump is carrying out
   bool hardwareKeyboardConnected_ = false;
   HiddenViews views_;
+  std::optional<platform::Rect> fieldRect_;  // points
   KeyboardMetrics metrics_;
   ExtendedCallbacks extendedCallbacks_;
   TextRelay relay_;

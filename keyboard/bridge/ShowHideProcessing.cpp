@@ -34,6 +34,7 @@ void NKBNativeKeyboard::determineCurrentView(std::int64_t autofillType) {
   if (wanted == views_.current()) return;
   handle(nkb::ViewSwitched{});  // while the previous view is still current
   views_.setCurrent(wanted);
+  applyTextFieldRect();
 }
 
 void NKBNativeKeyboard::configureKeyboardType(const NKBKeyboardShowEvent& event) {

@@ -25,6 +25,12 @@ nlohmann::json markedRange(const platform::TextInput& input) {
   return {marked->start.offset, marked->end.offset};
 }
 
+nlohmann::json fieldRect(const platform::TextInput& input) {
+  const auto& rect = input.fieldRect();
+  if (!rect) return nullptr;
+  return {{"x", rect->x}, {"y", rect->y}, {"width", rect->width}, {"height", rect->height}};
+}
+
 nlohmann::json viewSnapshot(NKBInputView* view) {
   auto* input = dynamic_cast<platform::TextInput*>(view);
   if (input == nullptr) return nullptr;
@@ -42,6 +48,7 @@ nlohmann::json viewSnapshot(NKBInputView* view) {
       {"secureTextEntry", input->isSecureTextEntry()},
       {"firstResponder", input->isFirstResponder()},
       {"markedRange", markedRange(*input)},
+      {"fieldRect", fieldRect(*input)},
   };
 }
 

@@ -13,7 +13,7 @@ namespace nkb::abi {
 
 // The current bridge's side of a snapshot: "state", "keyboardVisible", "currentKeyboardHeight",
 // "lastKeyboardHeight" (points) and "currentView" (the focused hidden view's kind, autofill type,
-// text, selection and traits; a secure view's text as one bullet per character). Without a
+// text, selection, traits and the engine's field rectangle in points, or null; a secure view's text as one bullet per character). Without a
 // bridge: state and view null, false and zeros. Main thread.
 nlohmann::json bridgeSnapshot();
 

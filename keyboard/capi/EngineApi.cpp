@@ -112,6 +112,15 @@ void nkb_saveCredentials(const char* domain) {
   });
 }
 
+void nkb_setTextFieldRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  withBridge("nkb_setTextFieldRect", [&](NKBNativeKeyboard& bridge) {
+    std::optional<platform::Rect> rect;
+    if (width > 0 && height > 0)
+      rect = platform::Rect{double(x), double(y), double(width), double(height)};
+    bridge.setTextFieldRect(rect);
+  });
+}
+
 void nkb_setExtendedCallbacks(const nkb_ExtendedCallbacks* callbacks) {
   withBridge("nkb_setExtendedCallbacks",
              [&](NKBNativeKeyboard& bridge) { bridge.setExtendedCallbacks(callbacks); });

@@ -13,6 +13,7 @@ DomTextInputPeer::DomTextInputPeer(std::int32_t id, TextInput& input, bool multi
   nkb_web_create_input(id_, multiline ? 1 : 0);
   sendTraits(input);
   sendText(input);
+  if (input.fieldRect()) sendFieldRect(input);
 }
 
 DomTextInputPeer::~DomTextInputPeer() {
@@ -37,6 +38,16 @@ void DomTextInputPeer::selectionDidChange(TextInput& input) {
 
 void DomTextInputPeer::traitsDidChange(TextInput& input) {
   sendTraits(input);
+}
+
+void DomTextInputPeer::fieldRectDidChange(TextInput& input) {
+  sendFieldRect(input);
+}
+
+// The toolkit's points are the page's CSS pixels.
+void DomTextInputPeer::sendFieldRect(const TextInput& input) {
+  const Rect rect = input.fieldRect().value_or(Rect{});
+  nkb_web_set_field_rect(id_, rect.x, rect.y, rect.width, rect.height);
 }
 
 void DomTextInputPeer::sendTraits(const TextInput& input) {

@@ -29,6 +29,7 @@ class DomTextInputPeer final : public TextInputPeer {
   void textDidChange(TextInput& input) override;
   void selectionDidChange(TextInput& input) override;
   void traitsDidChange(TextInput& input) override;
+  void fieldRectDidChange(TextInput& input) override;
   void didBecomeFirstResponder(TextInput& input) override;
   void didResignFirstResponder(TextInput& input) override;
   void markedTextDidChange(TextInput& input) override;
@@ -46,6 +47,7 @@ class DomTextInputPeer final : public TextInputPeer {
  private:
   void sendText(const TextInput& input);
   void sendTraits(const TextInput& input);
+  void sendFieldRect(const TextInput& input);
 
   std::int32_t id_;
   TextInput* input_;

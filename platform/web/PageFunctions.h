@@ -17,6 +17,9 @@ void nkb_web_set_selection(std::int32_t id, std::int32_t start, std::int32_t end
 void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t autocorrectionType,
                         std::int32_t autocapitalizationType, std::int32_t returnKeyType,
                         std::int32_t secureTextEntry, const char* textContentType);
+// The engine's field rectangle in CSS pixels from the engine view's top-left corner; a width or
+// height of 0 or less for none.
+void nkb_web_set_field_rect(std::int32_t id, double x, double y, double width, double height);
 void nkb_web_focus(std::int32_t id);
 void nkb_web_blur(std::int32_t id);
 // The toolkit ended the input method's composition (code set the text, the focus moved): the

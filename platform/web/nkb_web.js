@@ -49,6 +49,8 @@ mergeInto(LibraryManager.library, {
         hardwareKeyboardChanged: (attached) => _nkb_web_hardware_keyboard_changed(attached ? 1 : 0),
         runDue: () => _nkb_web_timer_fired(),
         userGestureHandled: () => _nkb_web_user_gesture_handled(),
+        // Field rectangles are relative to the canvas the engine draws on.
+        engineView: () => Module['canvas'] || null,
         credentialStored: (request, error) => {
           if (error === null) {
             _nkb_web_credential_stored(request, 0);
@@ -95,6 +97,11 @@ mergeInto(LibraryManager.library, {
       secureTextEntry: secureTextEntry !== 0,
       textContentType: textContentType ? UTF8ToString(textContentType) : null,
     });
+  },
+
+  nkb_web_set_field_rect__deps: ['$nkbWeb'],
+  nkb_web_set_field_rect: function(id, x, y, width, height) {
+    nkbWeb.device.setFieldRect(id, width > 0 && height > 0 ? {x, y, width, height} : null);
   },
 
   nkb_web_focus__deps: ['$nkbWeb'],

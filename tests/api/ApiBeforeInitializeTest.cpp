@@ -17,6 +17,7 @@ void issueEveryEngineCommand() {
   nkb_requestTextEditUpdate();
   nkb_restoreKeyboard();
   nkb_saveCredentials("example.com");
+  nkb_setTextFieldRect(0, 0, 10, 10);
   nkb_disableUpdates();
   nkb_disableHardwareKeyboardUpdates();
 }

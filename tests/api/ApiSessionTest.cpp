@@ -1,5 +1,6 @@
 // Whole sessions through the C interface, read back through the snapshot and log JSON.
 #include <stdexcept>
+#include <utility>
 
 #include "tests/api/ApiSession.h"
 
@@ -39,7 +40,26 @@ TEST_F(ApiSession, AnIntegerFieldSessionAsTheSnapshotShowsIt) {
                                                   {"returnKeyType", 9},
                                                   {"secureTextEntry", false},
                                                   {"firstResponder", true},
-                                                  {"markedRange", nullptr}}));
+                                                  {"markedRange", nullptr},
+                                                  {"fieldRect", nullptr}}));
+}
+
+// The engine's pixels become points (the phone's native scale is 3); the rectangle stays with the
+// bridge and moves to whichever hidden view a later show makes current.
+TEST_F(ApiSession, TheFieldRectangleIsCarriedByTheCurrentView) {
+  nkb_setTextFieldRect(30, 60, 300, 90);
+  const nlohmann::json points{{"x", 10.0}, {"y", 20.0}, {"width", 100.0}, {"height", 30.0}};
+  EXPECT_EQ(snapshot()["currentView"]["fieldRect"], points);
+
+  showAndSettle("", "{\"lineType\":2}");
+  EXPECT_EQ(snapshot()["currentView"]["kind"], "multiline");
+  EXPECT_EQ(snapshot()["currentView"]["fieldRect"], points);
+
+  for (const auto& [width, height] : {std::pair{0, 90}, std::pair{300, -1}}) {
+    nkb_setTextFieldRect(30, 60, 300, 90);
+    nkb_setTextFieldRect(30, 60, width, height);
+    EXPECT_TRUE(snapshot()["currentView"]["fieldRect"].is_null()) << width << "x" << height;
+  }
 }
 
 TEST_F(ApiSession, ReturnDismissAndHideReachTheEngine) {

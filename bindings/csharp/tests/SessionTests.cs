@@ -105,6 +105,21 @@ namespace Nkb.Tests
         }
 
         [Test]
+        static void FieldRectangleReachesTheInputInPoints()
+        {
+            using (Session.Start())
+            {
+                // The phone's native scale is 3: pixels become points.
+                NativeKeyboardBridge.SetTextFieldRect(30, 60, 300, 90);
+                Session.Show("", new KeyboardConfiguration { LineType = LineType.MultiLineNewline });
+                Check.Sequence(new[] { 10.0, 20.0, 100.0, 30.0 }, Session.View().FieldRect,
+                    "the multi-line input carries the rectangle it took at the show");
+                NativeKeyboardBridge.SetTextFieldRect(0, 0, 0, 0);
+                Check.True(Session.View().FieldRect == null, "an empty rectangle clears it");
+            }
+        }
+
+        [Test]
         static void MultilineNewlineKeepsReturnAsText()
         {
             using (CallbackRecorder recorder = Session.Start())

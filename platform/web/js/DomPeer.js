@@ -39,18 +39,10 @@ NkbWeb.DomPeer = class {
         'outline:none;background:transparent;color:transparent';
   }
 
-  // Where the element lies, in CSS pixels of the layout viewport (position:fixed): over the
-  // game's field when its rectangle {left, top, width, height} is known, otherwise at the top
-  // left of what the visual viewport shows, the size of a small field.
-  static placement(win, field) {
-    if (field) {
-      return {
-        left: field.left,
-        top: field.top,
-        width: Math.max(1, field.width),
-        height: Math.max(1, field.height)
-      };
-    }
+  // Where the element lies without the game's field rectangle, in CSS pixels of the layout
+  // viewport (position:fixed): at the top left of what the visual viewport shows, the size of a
+  // small field.
+  static defaultPlacement(win) {
     const viewport = win.visualViewport;
     const left = viewport ? Math.max(0, viewport.offsetLeft) : 0;
     const top = viewport ? Math.max(0, viewport.offsetTop) : 0;
@@ -65,8 +57,9 @@ NkbWeb.DomPeer = class {
     this.element = device.doc.createElement(multiline ? 'textarea' : 'input');
     this.element.setAttribute('style', NkbWeb.DomPeer.style);
     this.element.setAttribute('tabindex', '-1');
-    // The game's field, when the engine has named it: the element lies over it.
-    this.field = null;
+    // The engine's field rectangle (CSS pixels from the engine view's corner), or null: the
+    // element lies over it.
+    this.fieldRect = null;
     this.place();
     this.element.dataset.nkbInput = String(id);
     // What the toolkit holds: text and selection in UTF-16 code units.
@@ -101,11 +94,16 @@ NkbWeb.DomPeer = class {
     device.adopt(this);
   }
 
-  // Puts the element at its placement: over `field` ({left, top, width, height} in CSS pixels),
-  // or, for none, where the default placement is now.
-  place(field = this.field) {
-    this.field = field || null;
-    const placement = NkbWeb.DomPeer.placement(this.device.win, this.field);
+  // Puts the element over the engine's field where it has one, otherwise where the default
+  // placement is now: the view, or the visual viewport, may have moved since.
+  place() {
+    if (this.fieldRect) {
+      NkbWeb.FieldPlacement.place(
+          this.element, this.fieldRect, this.device.engineView(), NkbWeb.DomPeer.style);
+      return;
+    }
+    this.element.setAttribute('style', NkbWeb.DomPeer.style);
+    const placement = NkbWeb.DomPeer.defaultPlacement(this.device.win);
     const style = this.element.style;
     style.left = `${placement.left}px`;
     style.top = `${placement.top}px`;
@@ -156,10 +154,15 @@ NkbWeb.DomPeer = class {
     this.showModelUnlessHeld();
   }
 
-  // The focus, without the scroll that a browser makes to bring the element into view; the
-  // default placement follows the visual viewport, which may have moved since.
+  setFieldRect(rect) {
+    this.fieldRect = rect;
+    this.place();
+  }
+
+  // The focus, without the scroll that a browser makes to bring the element into view, from
+  // where the element lies now.
   focus() {
-    if (!this.field) this.place();
+    this.place();
     this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
     this.showModelUnlessHeld();
   }

@@ -26,13 +26,26 @@ NkbWeb.KeyboardGeometry = class {
     }
     win.addEventListener('resize', this.update);
     const virtualKeyboard = win.navigator.virtualKeyboard;
-    if (virtualKeyboard) {
-      virtualKeyboard.addEventListener('geometrychange', () => {
-        this.virtualKeyboardHeight = Math.max(0, virtualKeyboard.boundingRect.height || 0);
-        this.update();
-      });
-    }
+    this.onGeometryChange = () => {
+      this.virtualKeyboardHeight = Math.max(0, virtualKeyboard.boundingRect.height || 0);
+      this.update();
+    };
+    if (virtualKeyboard) virtualKeyboard.addEventListener('geometrychange', this.onGeometryChange);
     this.measureViewport();
+  }
+
+  // Stops listening: the page's device is going away.
+  stop() {
+    const viewport = this.win.visualViewport;
+    if (viewport) {
+      viewport.removeEventListener('resize', this.update);
+      viewport.removeEventListener('scroll', this.update);
+    }
+    this.win.removeEventListener('resize', this.update);
+    const virtualKeyboard = this.win.navigator.virtualKeyboard;
+    if (virtualKeyboard) {
+      virtualKeyboard.removeEventListener('geometrychange', this.onGeometryChange);
+    }
   }
 
   // The covered height now, in CSS pixels at page scale 1.

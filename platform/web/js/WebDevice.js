@@ -16,6 +16,8 @@
 //   runDue()                                    the main queue's timer fired
 //   credentialStored(request, error)            a credential request ended (error: text or null)
 //   userGestureHandled()                        the page has handled a tap, click or key
+//   engineView() -> Element or null             the element the engine draws on, which field
+//                                               rectangles are relative to (optional)
 // The toolkit calls the methods below in return, with the same input ids.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
@@ -26,6 +28,7 @@ NkbWeb.WebDevice = class {
     this.port = port;
     this.peers = new Map();
     this.movingFocus = false;
+    this.destroyed = false;
     this.reportScheduled = false;
     this.reportedHeight = 0;
     this.keyboardWatch = null;
@@ -35,7 +38,9 @@ NkbWeb.WebDevice = class {
     this.hardwareKeyboard =
         new NkbWeb.HardwareKeyboardDetector((attached) => port.hardwareKeyboardChanged(attached));
     this.keyboard = new NkbWeb.KeyboardGeometry(win, () => this.reportKeyboard());
-    this.doc.addEventListener('selectionchange', () => {
+    // Every listener on the page is kept here, so that destroy() takes them all away.
+    this.pageListeners = [];
+    this.listenOn(this.doc, 'selectionchange', () => {
       const peer = this.focusedPeer();
       if (peer) peer.onSelectionChange();
     });
@@ -43,11 +48,11 @@ NkbWeb.WebDevice = class {
     // out before the gesture ends: a phone's browser raises its keyboard only for a focus made
     // then. Listeners on the window hear an event after those of the element it happened on.
     for (const type of ['touchend', 'mouseup', 'click', 'keydown']) {
-      win.addEventListener(type, () => port.userGestureHandled());
+      this.listenOn(win, type, () => port.userGestureHandled());
     }
     // A tap on the game's own surface must not take the focus from the input being edited: on
     // the phone only the user's dismissal, or the game, ends editing.
-    this.doc.addEventListener('mousedown', (event) => {
+    this.listenOn(this.doc, 'mousedown', (event) => {
       if (this.focusedPeer() && !NkbWeb.WebDevice.takesFocus(event.target)) event.preventDefault();
     }, true);
   }
@@ -56,6 +61,29 @@ NkbWeb.WebDevice = class {
   // often, this many times: some browsers (Safari) raise no event when their keyboard comes up.
   static get keyboardWatchIntervalMs() { return 100; }
   static get keyboardWatchPasses() { return 30; }
+
+  listenOn(target, type, listener, capture) {
+    target.addEventListener(type, listener, capture === true);
+    this.pageListeners.push({target, type, listener, capture: capture === true});
+  }
+
+  // Takes the device off the page: its elements, listeners and timer. The toolkit's later calls
+  // find no peer, and nothing reaches the port any more.
+  destroy() {
+    this.destroyed = true;
+    for (const entry of this.pageListeners) {
+      entry.target.removeEventListener(entry.type, entry.listener, entry.capture);
+    }
+    this.pageListeners = [];
+    this.keyboard.stop();
+    this.stopKeyboardWatch();
+    this.timer.arm(null);
+    this.timer = {arm: () => {}};
+    for (const id of Array.from(this.peers.keys())) this.removeInput(id);
+    if (this.loginForm) this.loginForm.remove();
+    this.loginForm = null;
+    NkbWeb.FieldPlacement.removeStyle(this.doc);
+  }
 
   static takesFocus(target) {
     if (!target || !target.closest) return false;
@@ -77,6 +105,7 @@ NkbWeb.WebDevice = class {
 
   createInput(id, multiline) {
     this.removeInput(id);
+    if (this.destroyed) return;
     this.peers.set(id, new NkbWeb.DomPeer(this, id, multiline));
   }
 
@@ -139,6 +168,12 @@ NkbWeb.WebDevice = class {
   setSelection(id, start, end) { this.withPeer(id, (peer) => peer.setSelection(start, end)); }
 
   setTraits(id, traits) { this.withPeer(id, (peer) => peer.setTraits(traits)); }
+
+  setFieldRect(id, rect) { this.withPeer(id, (peer) => peer.setFieldRect(rect)); }
+
+  // The engine's surface on the page (the port names it), which field rectangles are relative
+  // to; null for the page itself.
+  engineView() { return this.port.engineView ? this.port.engineView() || null : null; }
 
   focus(id) { this.withPeer(id, (peer) => peer.focus()); }
 

@@ -1,7 +1,8 @@
 // A static file server on the loopback interface and a free port, for the pages under test (and
 // the benchmark's page). It serves only the folders that a page may load: by default the web
-// device's scripts, the test pages, the programs that the web build made for them and the web
-// playground.
+// device's scripts, the test pages, the programs that the web build made for them, the web
+// playground, the example games as built, and the npm package as the pixi example installed it
+// (for a page that imports it unbundled).
 'use strict';
 
 const fs = require('node:fs/promises');
@@ -9,8 +10,10 @@ const http = require('node:http');
 const path = require('node:path');
 
 const repository = path.resolve(__dirname, '..', '..', '..');
-const testFolders =
-    ['platform/web/', 'tests/web/pages/', 'build/web/pages/', 'build/web/playground/'];
+const testFolders = [
+  'platform/web/', 'tests/web/pages/', 'build/web/pages/', 'build/web/playground/',
+  'build/web/examples/', 'examples/pixi/node_modules/nkb/'
+];
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',

@@ -1,0 +1,128 @@
+// The npm package as installed, imported unbundled by a page's module script (the wasm found
+// beside the module): events in the C callbacks' order, the field's rectangle, and one bridge per
+// page (a new one replaces the old, destroy takes everything off the page).
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {useBrowser} = require('./support/fixture');
+const {raiseKeyboard} = require('./support/engine');
+
+const fixture = useBrowser();
+
+async function openPackagePage() {
+  const page = await fixture.open('/tests/web/pages/package.html', (page) => {
+    page.consoleLines = [];
+    page.on('console', (message) => page.consoleLines.push(message.text()));
+  });
+  await page.waitForFunction(() => window.packageReady);
+  return page;
+}
+
+function hiddenInputBox(page) {
+  return page.evaluate(() => {
+    const box = document.activeElement.getBoundingClientRect();
+    return {x: box.left, y: box.top, width: box.width, height: box.height};
+  });
+}
+
+test('events in the order of the C callbacks, with plain objects', async () => {
+  const page = await openPackagePage();
+  await page.evaluate(async () => {
+    window.bridge = await nkb.createKeyboardBridge();
+    window.heard = record(window.bridge);
+    window.bridge.show({config: {characterValidation: 'integer', keyboardType: 'numberPad'}});
+  });
+  await page.waitForFunction(() => document.activeElement.dataset.nkbInput);
+  assert.equal(
+      await page.evaluate(() => document.activeElement.getAttribute('inputmode')), 'numeric');
+  await raiseKeyboard(page);
+  await page.waitForFunction(() => window.bridge.keyboardHeight === 900);
+  await page.keyboard.type('1a2');
+  await page.waitForFunction(
+      () => heard.some(([type, event]) => type === 'textedit' && event.text === '12'));
+  assert.deepEqual(await page.evaluate(() => heard), [
+    ['show', {}],
+    ['height', {height: 900}],
+    ['textedit', {text: '1', selectionStart: 1, selectionEnd: 1}],
+    ['textedit', {text: '1', selectionStart: 1, selectionEnd: 1}],
+    ['refused', {reason: 'validation'}],
+    ['textedit', {text: '12', selectionStart: 2, selectionEnd: 2}],
+  ]);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => heard.some(([type]) => type === 'done'));
+  const after = (await page.evaluate(() => heard.slice(6).map(([type]) => type)));
+  assert.deepEqual(
+      after.filter((type) => type === 'delete' || type === 'done'), ['delete', 'done']);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test(
+    'the hidden input lies over the field\'s rectangle, invisible, until the rectangle goes',
+    async () => {
+      const page = await openPackagePage();
+      await page.evaluate(async () => {
+        window.bridge = await nkb.createKeyboardBridge({canvas: document.getElementById('game')});
+        window.bridge.show({text: 'abc', rect: {x: 20, y: 30, width: 200, height: 40}});
+      });
+      await page.waitForFunction(() => document.activeElement.dataset.nkbInput);
+      // The canvas lies at (10, 50) on the page.
+      assert.deepEqual(await hiddenInputBox(page), {x: 30, y: 80, width: 200, height: 40});
+      const look = await page.evaluate(() => {
+        const style = getComputedStyle(document.activeElement);
+        return [style.color, style.caretColor, style.pointerEvents];
+      });
+      assert.deepEqual(look, ['rgba(0, 0, 0, 0)', 'rgba(0, 0, 0, 0)', 'none']);
+
+      await page.evaluate(() => window.bridge.setFieldRect({x: 0, y: 100, width: 50, height: 30}));
+      assert.deepEqual(await hiddenInputBox(page), {x: 10, y: 150, width: 50, height: 30});
+      await page.evaluate(() => window.bridge.setFieldRect(null));
+      assert.ok((await hiddenInputBox(page)).x < -1000, 'back to the default placement');
+      // A canvas that is no element is refused at once, not by a rejected promise.
+      const refused = await page.evaluate(() => {
+        try {
+          nkb.createKeyboardBridge({canvas: '#game'});
+          return null;
+        } catch (error) {
+          return `${error.name}: ${error.message}`;
+        }
+      });
+      assert.match(refused, /^TypeError: nkb: options\.canvas must be an element/);
+      assert.deepEqual(page.pageErrors, []);
+    });
+
+test('a second bridge replaces the first; destroy takes the device off the page', async () => {
+  const page = await openPackagePage();
+  await page.evaluate(async () => {
+    window.first = await nkb.createKeyboardBridge();
+    window.firstHeard = record(window.first);
+    window.second = await nkb.createKeyboardBridge();
+    window.secondHeard = record(window.second);
+    window.first.show({text: 'old'});
+    window.first.hide();
+    window.second.show({text: 'new'});
+  });
+  await page.waitForFunction(() => document.activeElement.value === 'new');
+  await raiseKeyboard(page);
+  await page.waitForFunction(() => secondHeard.some(([type]) => type === 'show'));
+  assert.deepEqual(
+      await page.evaluate(() => [first.active, second.active, firstHeard.length]),
+      [false, true, 0]);
+  assert.deepEqual(page.consoleLines.filter((line) => line.startsWith('nkb:')), [
+    'nkb: show() on a replaced bridge does nothing (a newer createKeyboardBridge() took over)',
+  ]);
+
+  await page.evaluate(() => window.second.destroy());
+  const left = await page.evaluate(
+      () => document.querySelectorAll('[data-nkb-input], #nkb-field-placement').length);
+  assert.equal(left, 0, 'no element of the device is left');
+
+  // A bridge after a destroyed one starts afresh.
+  await page.evaluate(async () => {
+    window.third = await nkb.createKeyboardBridge();
+    window.third.show({text: 'again'});
+  });
+  await page.waitForFunction(() => document.activeElement.value === 'again');
+  assert.deepEqual(page.pageErrors, []);
+});
