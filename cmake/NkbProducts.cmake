@@ -33,9 +33,9 @@ if(NKB_BUILD_WAYLAND)
   nkb_internal_closure(nkb_wayland_libs nkb_wayland_api)
   list(REMOVE_ITEM nkb_wayland_libs ${nkb_core_libs})
   nkb_objects_of(nkb_wayland_objects ${nkb_wayland_libs})
-  # Wayland, xkbcommon and libsecret, and the fonts' emoji coverage.
+  # Wayland, xkbcommon and libsecret, the fonts' emoji coverage and the public-suffix list.
   set(nkb_wayland_external_libs PkgConfig::WaylandClient PkgConfig::Xkbcommon
-    PkgConfig::Libsecret Fontconfig::Fontconfig)
+    PkgConfig::Libsecret Fontconfig::Fontconfig PkgConfig::libpsl)
 endif()
 
 # A shared product: the given objects, exporting only what the version script names.

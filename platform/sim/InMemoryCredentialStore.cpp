@@ -5,7 +5,7 @@
 
 #include "platform/CredentialDomains.h"
 #include "platform/Environment.h"
-#include "platform/sim/PublicSuffixes.h"
+#include "platform/psl/PublicSuffixes.h"
 
 namespace platform::sim {
 
@@ -46,7 +46,7 @@ std::optional<std::string> InMemoryCredentialStore::refusal(const std::u16string
                                                             const std::u16string& account,
                                                             const std::u16string& password) const {
   if (failure_) return failure_;
-  if (auto refused = credentialDomainRefusal(domain, &isPublicSuffix)) return refused;
+  if (auto refused = credentialDomainRefusal(domain, &psl::isPublicSuffix)) return refused;
   if (account.empty()) return "the account is empty";
   if (password.empty()) return "the password is empty";
   return std::nullopt;

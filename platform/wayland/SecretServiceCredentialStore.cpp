@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/CredentialDomains.h"
 #include "platform/Environment.h"
+#include "platform/psl/PublicSuffixes.h"
 #include "platform/wayland/CredentialDomain.h"
 #include "platform/wayland/Utf8Text.h"
 
@@ -76,6 +78,10 @@ void SecretServiceCredentialStore::addSharedWebCredential(const std::u16string& 
   auto answer = [&mainQueue, completion = std::move(completion)](std::optional<std::string> error) {
     if (completion) mainQueue.dispatchAfter(0, [completion, error] { completion(error); });
   };
+  if (auto refused = credentialDomainRefusal(domain, &psl::isPublicSuffix)) {
+    answer(std::move(*refused));
+    return;
+  }
   if (!domainCovers(request->domain, appDomain_)) {
     answer("the domain \"" + request->domain + "\" is neither this program's domain \"" +
            appDomain_ + "\" nor a parent domain of it");

@@ -37,8 +37,11 @@ class KeyringTest(unittest.TestCase):
         self.addCleanup(client.stop)
         self.fill_login(client)
 
-        # Another site's domain is refused; the program's parent domain is saved.
+        # Another site's domain is refused, and so is a public suffix above the program's own
+        # (every site under it would be offered the password); the program's parent domain is
+        # saved.
         client.command("saveCredentials", {"domain": "example.org"})
+        client.command("saveCredentials", {"domain": "com"})
         client.command("saveCredentials", {"domain": "example.com"})
         self.await_log(client, "Saved credentials successfully")
 
@@ -46,12 +49,15 @@ class KeyringTest(unittest.TestCase):
         self.assertIn(f"secret = {PASSWORD}", listing)
         self.assertIn(f"attribute.account = {ACCOUNT}", listing)
         self.assertNotIn("secret =", stored("example.org"))
+        self.assertNotIn("secret =", stored("com"))
 
         logs = client.stderr + [line for path in glob.glob(
             os.path.join(os.environ["NKB_WAYLAND_LOGS"], "*.log"))
             for line in open(path, encoding="utf-8", errors="replace")]
         self.assertTrue(any("example.org" in line for line in client.stderr),
                         "the refused save was not logged")
+        self.assertTrue(any('"com" is a public suffix' in line for line in client.stderr),
+                        "the public suffix's refusal was not logged")
         self.assertFalse([line for line in logs if PASSWORD in line])
 
     def await_log(self, client, text):

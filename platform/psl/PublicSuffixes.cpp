@@ -1,10 +1,10 @@
-#include "platform/sim/PublicSuffixes.h"
+#include "platform/psl/PublicSuffixes.h"
 
 #include <libpsl.h>
 
 #include <string>
 
-namespace platform::sim {
+namespace platform::psl {
 namespace {
 
 // Loaded once, read only afterwards (libpsl's lookups do not change it); it lives as long as
@@ -27,4 +27,4 @@ bool isPublicSuffix(std::string_view domain) {
   return psl_is_public_suffix2(suffixes, name.c_str(), PSL_TYPE_ANY) != 0;
 }
 
-}  // namespace platform::sim
+}  // namespace platform::psl
