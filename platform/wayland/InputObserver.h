@@ -19,6 +19,7 @@ class InputObserver final : public TextInputPeer {
   void selectionDidChange(TextInput& input) override { changed(input); }
   void traitsDidChange(TextInput& input) override { changed(input); }
   void markedTextDidChange(TextInput& input) override { changed(input); }
+  void fieldRectDidChange(TextInput& input) override { changed(input); }
 
  private:
   void changed(TextInput& input);
