@@ -90,7 +90,7 @@ test('the DOM peer lies over the game\'s field when given its rectangle', async 
   const page = await openDevicePage(fixture, {1: {}});
   const box = await page.evaluate(() => {
     const peer = device.peer(1);
-    peer.place({left: 20, top: 140, width: 300, height: 44});
+    peer.setFieldRect({x: 20, y: 140, width: 300, height: 44});
     const box = peer.element.getBoundingClientRect();
     return [box.left, box.top, box.width, box.height];
   });

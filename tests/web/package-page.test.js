@@ -78,7 +78,9 @@ test(
       await page.evaluate(() => window.bridge.setFieldRect({x: 0, y: 100, width: 50, height: 30}));
       assert.deepEqual(await hiddenInputBox(page), {x: 10, y: 150, width: 50, height: 30});
       await page.evaluate(() => window.bridge.setFieldRect(null));
-      assert.ok((await hiddenInputBox(page)).x < -1000, 'back to the default placement');
+      assert.deepEqual(
+          await hiddenInputBox(page), {x: 0, y: 0, width: 160, height: 32},
+          'back to the default placement, at the top left of the visual viewport');
       // A canvas that is no element is refused at once, not by a rejected promise.
       const refused = await page.evaluate(() => {
         try {
