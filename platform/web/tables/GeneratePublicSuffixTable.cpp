@@ -1,8 +1,10 @@
 // Writes the rules of the public-suffix list (the text file of Debian's publicsuffix package, the
-// one libpsl reads natively) as the element list of a sorted table for the web device
-// (platform/web/PublicSuffixes.cpp): one string literal per rule, "!" exceptions and "*."
-// wildcards kept, a rule in Unicode listed once more in its ASCII form (xn--), the form a domain
-// may come in. Runs at build time on the build host, with its ICU.
+// one libpsl reads natively) as one sorted text for the web device
+// (platform/web/PublicSuffixes.cpp): a string literal per rule, each ended by a line feed, that
+// the compiler joins into one (no table of pointers beside it: the text alone compresses to a
+// third of that), "!" exceptions and "*." wildcards kept, a rule in Unicode listed once more in
+// its ASCII form (xn--), the form a domain may come in. Runs at build time on the build host,
+// with its ICU.
 //
 // Usage: nkb_public_suffix_table LIST.dat OUTPUT.inc
 #include <unicode/uidna.h>
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
   }
   std::ofstream out(argv[2]);
   out << "// Generated at build time by platform/web/tables/GeneratePublicSuffixTable.cpp from\n"
-      << "// the public-suffix list: " << rules.size() << " rules, sorted bytewise.\n";
-  for (const std::string& rule : rules) out << literal(rule) << ",\n";
+      << "// the public-suffix list: " << rules.size() << " rules, sorted bytewise, one a line.\n";
+  for (const std::string& rule : rules) out << literal(rule + "\n") << "\n";
   return out ? 0 : 1;
 }
