@@ -169,8 +169,12 @@ test('an engine update during a composition ends it unless it echoes the text', 
   await session.send(
       'Input.imeSetComposition', {text: '\u304b', selectionStart: 1, selectionEnd: 1});
   await waitForCallbacks(page, 'onCompositionUpdate');
-  // An engine that echoes what it heard leaves the composition running.
-  await page.evaluate(() => engine.update('\u304b', 1, 1));
+  // An engine that echoes what it heard leaves the composition running. It echoes from a key
+  // handler, whose end has the bridge take the echo at once: the next step cannot overtake it.
+  await page.evaluate(() => {
+    engine.update('\u304b', 1, 1);
+    window.dispatchEvent(new Event('keydown'));
+  });
   await session.send(
       'Input.imeSetComposition', {text: '\u304b\u304d', selectionStart: 2, selectionEnd: 2});
   await waitForCallbacks(page, 'onCompositionUpdate', 2);
