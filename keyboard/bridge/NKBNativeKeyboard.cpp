@@ -282,7 +282,11 @@ void NKBNativeKeyboard::processTextEditUpdateEvent(const std::shared_ptr<NKBIUni
   // The engine's update wins, as its commands do: it is applied even when the user's keys
   // overtook it. Had the engine heard those keys' texts after sending it, its last word from the
   // bridge would now be a text the view no longer holds, so it hears the view's.
-  if (applied && newest->textsHeard() != relay_.textsRelayed()) relay_.relayAppliedUpdate();
+  // Unless the engine has asked for more since: a queued show would take that text for its
+  // own field.
+  if (applied && newest->textsHeard() != relay_.textsRelayed() && !hasQueuedRequests()) {
+    relay_.relayAppliedUpdate();
+  }
 }
 
 // --- Hardware keyboard --------------------------------------------------------------------------

@@ -320,6 +320,11 @@ void TextRelay::engineTextsTaken(std::uint64_t count) {
   lastTextIsReference_ = false;
 }
 
+bool TextRelay::engineTextsPending() const {
+  std::lock_guard lock(engineTextsLock_);
+  return engineTextsTaken_ != engineTextsSent_;
+}
+
 std::optional<std::int64_t> TextRelay::engineTextNotTaken() const {
   std::lock_guard lock(engineTextsLock_);
   if (engineTextsSent_ == engineTextsSeen_) return std::nullopt;
@@ -355,6 +360,8 @@ void TextRelay::selectionMoved(platform::TextInput& input) {
   // next update may move it back.
   if (!extended_.selectionChanged()) return;
   if (!isCurrentView(input) || requestInProgress_ || composition_ || input.isComposing()) return;
+  // A show or update the engine sent and the pump has yet to take sets the selection anyway.
+  if (engineTextsPending()) return;
   // A text the engine has not heard yet travels with its selection in the next relayed edit.
   if (!nkb::sameCodeUnits(input.text(), lastText_.value_or(u""))) return;
   const Selection selection = selectionOf(input);

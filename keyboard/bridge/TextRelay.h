@@ -136,6 +136,8 @@ class TextRelay final : public InputViewsDelegate {
   // Sets the view's text from code where only [location, location + removed) changed.
   void writeBack(platform::TextInput& input, std::u16string text, std::int64_t location,
                  std::int64_t removed, std::int64_t inserted);
+  // Whether the engine has sent a show or an update that the pump has yet to take.
+  bool engineTextsPending() const;
   // The length of a text the engine sent that the pump has not taken yet, if any.
   std::optional<std::int64_t> engineTextNotTaken() const;
   void moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret);
