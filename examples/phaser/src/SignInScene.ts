@@ -4,10 +4,10 @@
 // keyboard's height lifts the form above it.
 import * as Phaser from 'phaser';
 import {createKeyboardBridge, type FieldRect, type KeyboardBridge} from 'nkb';
-import {fieldRect, fieldSpecs, layout, liftFor, type FieldSpec} from './fields';
+import {fieldRect, fieldSetups, layout, liftFor, type FieldSetup} from './fields';
 
 interface Field {
-  spec: FieldSpec;
+  setup: FieldSetup;
   text: string;
   selectionStart: number;
   selectionEnd: number;
@@ -41,9 +41,9 @@ export class SignInScene extends Phaser.Scene {
     this.form = this.add.container(0, 0);
     this.form.add(this.add.text(layout.margin, 40, 'Sign in', {...textStyle, fontSize: '30px'}));
     this.measure = this.add.text(0, 0, '', textStyle).setVisible(false);
-    fieldSpecs.forEach((spec, index) => {
+    fieldSetups.forEach((setup, index) => {
       const rect = fieldRect(index, width, 0);
-      const label = this.add.text(rect.x, rect.y - 26, spec.label, {...textStyle, fontSize: '16px'});
+      const label = this.add.text(rect.x, rect.y - 26, setup.label, {...textStyle, fontSize: '16px'});
       const box = this.add.rectangle(rect.x, rect.y, rect.width, rect.height, 0x2b3346)
                       .setOrigin(0, 0)
                       .setStrokeStyle(2, 0x55607a);
@@ -51,7 +51,7 @@ export class SignInScene extends Phaser.Scene {
       const shown = this.add.text(rect.x + 12, rect.y + 12, '', textStyle);
       const caret = this.add.rectangle(0, rect.y + 10, 2, 28, 0xffffff).setOrigin(0, 0);
       this.form.add([label, box, selection, shown, caret]);
-      this.fields.push({spec, text: '', selectionStart: 0, selectionEnd: 0, box, label, shown,
+      this.fields.push({setup, text: '', selectionStart: 0, selectionEnd: 0, box, label, shown,
                         selection, caret});
       this.redraw(index);
     });
@@ -107,7 +107,7 @@ export class SignInScene extends Phaser.Scene {
       text: field.text,
       selectionStart: field.selectionStart,
       selectionEnd: field.selectionEnd,
-      config: field.spec.config,
+      config: field.setup.config,
       rect: fieldRect(index, this.scale.width, this.lift),
     });
   }
@@ -139,7 +139,7 @@ export class SignInScene extends Phaser.Scene {
   }
 
   private shownText(field: Field): string {
-    return field.spec.config.secure ? '•'.repeat(field.text.length) : field.text;
+    return field.setup.config.secure ? '•'.repeat(field.text.length) : field.text;
   }
 
   private widthOf(text: string): number {

@@ -1,13 +1,13 @@
 // The sign-in form's fields: what each asks of the keyboard, and where it lies on the canvas.
 import type {FieldRect, KeyboardConfig} from 'nkb';
 
-export interface FieldSpec {
+export interface FieldSetup {
   name: string;
   label: string;
   config: KeyboardConfig;
 }
 
-export const fieldSpecs: FieldSpec[] = [
+export const fieldSetups: FieldSetup[] = [
   {
     name: 'username',
     label: 'User name',

@@ -5,10 +5,10 @@
 // keyboard's height lifts the box above it.
 import {Application, CanvasTextMetrics, Container, Graphics, Text, TextStyle} from 'pixi.js';
 import {createKeyboardBridge, type FieldRect, type KeyboardBridge} from 'nkb';
-import {capped, fieldRect, fieldSpecs, layout, liftFor, messageLimit, sendButtonRect, type FieldSpec} from './fields';
+import {capped, fieldRect, fieldSetups, layout, liftFor, messageLimit, sendButtonRect, type FieldSetup} from './fields';
 
 interface Field {
-  spec: FieldSpec;
+  setup: FieldSetup;
   text: string;
   selectionStart: number;
   selectionEnd: number;
@@ -45,16 +45,16 @@ export class ChatBox {
     this.log.style.wordWrapWidth = width - 2 * layout.margin;
     this.form.addChild(this.title());
     this.form.addChild(this.log);
-    fieldSpecs.forEach((spec, index) => {
+    fieldSetups.forEach((setup, index) => {
       const rect = fieldRect(index, width, 0);
-      const label = new Text({text: spec.label, style: {...style, fontSize: 16}});
+      const label = new Text({text: setup.label, style: {...style, fontSize: 16}});
       label.position.set(rect.x, rect.y - 24);
       const box = new Graphics();
       const marks = new Graphics();
       const shown = new Text({text: '', style});
       shown.position.set(rect.x + 10, rect.y + 10);
       this.form.addChild(label, box, marks, shown);
-      this.fields.push({spec, text: '', selectionStart: 0, selectionEnd: 0, composition: null, flashing: false, shown, box, marks});
+      this.fields.push({setup, text: '', selectionStart: 0, selectionEnd: 0, composition: null, flashing: false, shown, box, marks});
       this.redraw(index);
     });
     const send = sendButtonRect(width, 0);
@@ -113,7 +113,7 @@ export class ChatBox {
     const field = this.fields[this.focused];
     if (!field) return;
     // The message keeps the box's own limit: a longer text is cut and pushed back.
-    const kept = field.spec.name === 'message' && field.composition === null ? capped(text, messageLimit) : text;
+    const kept = field.setup.name === 'message' && field.composition === null ? capped(text, messageLimit) : text;
     field.text = kept;
     field.selectionStart = Math.min(selectionStart, kept.length);
     field.selectionEnd = Math.min(selectionEnd, kept.length);
@@ -145,7 +145,7 @@ export class ChatBox {
       text: field.text,
       selectionStart: field.selectionStart,
       selectionEnd: field.selectionEnd,
-      config: field.spec.config,
+      config: field.setup.config,
       rect: fieldRect(index, this.app.screen.width, this.lift),
     });
   }

@@ -1,7 +1,7 @@
 // The chat box's fields: what each asks of the keyboard, and where it lies on the canvas.
 import type {FieldRect, KeyboardConfig} from 'nkb';
 
-export interface FieldSpec {
+export interface FieldSetup {
   name: string;
   label: string;
   config: KeyboardConfig;
@@ -12,7 +12,7 @@ export interface FieldSpec {
 // own (messageLimit) for the message, which allows them.
 export const messageLimit = 200;
 
-export const fieldSpecs: FieldSpec[] = [
+export const fieldSetups: FieldSetup[] = [
   {
     name: 'name',
     label: 'Your name',
@@ -37,7 +37,7 @@ export const layout = {
 };
 
 export function fieldHeight(index: number): number {
-  return fieldSpecs[index].lines * layout.lineHeight + 20;
+  return fieldSetups[index].lines * layout.lineHeight + 20;
 }
 
 export function fieldRect(index: number, canvasWidth: number, lift: number): FieldRect {
