@@ -1,10 +1,9 @@
 // Writes the rules of the public-suffix list (the text file of Debian's publicsuffix package, the
-// one libpsl reads natively) as one sorted text for the web device
-// (platform/web/PublicSuffixes.cpp): a string literal per rule, each ended by a line feed, that
-// the compiler joins into one (no table of pointers beside it: the text alone compresses to a
-// third of that), "!" exceptions and "*." wildcards kept, a rule in Unicode listed once more in
-// its ASCII form (xn--), the form a domain may come in. Runs at build time on the build host,
-// with its ICU.
+// one libpsl reads natively) as one text for the web device (platform/web/PublicSuffixes.cpp):
+// each rule spelt as platform/web/PublicSuffixKey.h says (labels reversed), sorted bytewise, a
+// line each, every line leaving out what it shares with the line before. "!" exceptions and "*"
+// wildcards are kept; a rule in Unicode is listed once more in its ASCII form (xn--), the form a
+// domain may come in. Runs at build time on the build host, with its ICU.
 //
 // Usage: nkb_public_suffix_table LIST.dat OUTPUT.inc
 #include <unicode/uidna.h>
@@ -16,6 +15,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "platform/web/PublicSuffixKey.h"
 
 namespace {
 
@@ -66,28 +67,40 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Each rule is the first word of its line; "//" starts a comment line.
-  std::set<std::string> rules;
+  std::set<std::string> keys;
   std::string line;
   while (std::getline(list, line)) {
     std::istringstream words(line);
     std::string rule;
     if (!(words >> rule) || rule.rfind("//", 0) == 0) continue;
-    rules.insert(rule);
+    keys.insert(platform::web::publicSuffixKey(rule));
     std::string prefix;
     std::string name = rule;
     if (name[0] == '!' || name.rfind("*.", 0) == 0) {
       prefix = name[0] == '!' ? "!" : "*.";
       name = name.substr(prefix.size());
     }
-    rules.insert(prefix + asciiForm(name));
+    keys.insert(platform::web::publicSuffixKey(prefix + asciiForm(name)));
   }
-  if (rules.empty()) {
+  if (keys.empty()) {
     std::cerr << argv[0] << ": no rules in " << argv[1] << '\n';
     return 1;
   }
   std::ofstream out(argv[2]);
   out << "// Generated at build time by platform/web/tables/GeneratePublicSuffixTable.cpp from\n"
-      << "// the public-suffix list: " << rules.size() << " rules, sorted bytewise, one a line.\n";
-  for (const std::string& rule : rules) out << literal(rule + "\n") << "\n";
+      << "// the public-suffix list: " << keys.size()
+      << " rules, labels reversed, sorted bytewise,\n"
+      << "// each line leaving out what it shares with the line before.\n";
+  std::string previous;
+  for (const std::string& key : keys) {
+    std::size_t shared = 0;
+    while (shared < platform::web::kMostSharedBytes && shared < key.size() &&
+           shared < previous.size() && key[shared] == previous[shared]) {
+      ++shared;
+    }
+    const char sharedBytes = static_cast<char>(platform::web::kSharedBytesBase + shared);
+    out << literal(sharedBytes + key.substr(shared) + "\n") << "\n";
+    previous = key;
+  }
   return out ? 0 : 1;
 }
