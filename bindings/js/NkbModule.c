@@ -11,6 +11,8 @@
 extern void nkb_module_text_event(const char* kind, const char* text, int32_t a, int32_t b,
                                   int32_t c, int32_t d);
 extern void nkb_module_event(const char* kind, double value);
+extern void nkb_module_delta_event(int32_t start, int32_t end, const char* replacement,
+                                   int32_t selectionStart, int32_t selectionEnd);
 extern void nkb_module_remove_device(void);
 
 static void onTextEdit(char* text, int32_t selectionStart, int32_t selectionEnd) {
@@ -63,9 +65,15 @@ static void onSelection(int32_t selectionStart, int32_t selectionEnd) {
   nkb_module_text_event("selection", 0, selectionStart, selectionEnd, 0, 0);
 }
 
+static void onDelta(int32_t start, int32_t end, const char* replacement, int32_t selectionStart,
+                    int32_t selectionEnd) {
+  nkb_module_delta_event(start, end, replacement, selectionStart, selectionEnd);
+  nkb_freeString((char*)replacement);
+}
+
 /* Creates the bridge (replacing the page's earlier one) and starts its pump and its
- * hardware-keyboard poll. */
-EMSCRIPTEN_KEEPALIVE void nkb_module_start(void) {
+ * hardware-keyboard poll; with `deltas`, edits come as deltas instead of whole texts. */
+EMSCRIPTEN_KEEPALIVE void nkb_module_start(int32_t deltas) {
   nkb_initialize(onTextEdit, onAutofill, onShow, onHide, onDone, onNext, onCancel, onDelete,
                  onHeight, onHardwareKeyboard);
   const nkb_ExtendedCallbacks extended = {
@@ -73,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE void nkb_module_start(void) {
       .onCompositionUpdate = onComposition,
       .onEditRefused = onRefused,
       .onSelectionChanged = onSelection,
+      .onTextEditDelta = deltas ? onDelta : 0,
   };
   nkb_setExtendedCallbacks(&extended);
   nkb_enableUpdates();

@@ -94,6 +94,17 @@ export interface TextEditEvent {
   selectionEnd: number;
 }
 
+/** An edit as a delta (with the option `deltas`): units [start, end) of the text the game last
+ * held (the last delta's, or its own since its last show() or update()) become `replacement`;
+ * then the selection is as given. */
+export interface TextDeltaEvent {
+  start: number;
+  end: number;
+  replacement: string;
+  selectionStart: number;
+  selectionEnd: number;
+}
+
 export interface AutofillEvent {
   text: string;
   /** The autofill type's C number (see AutofillTypeName for the names in order). */
@@ -134,6 +145,7 @@ export type EmptyEvent = Record<string, never>;
 
 export interface KeyboardBridgeEventMap {
   textedit: TextEditEvent;
+  textdelta: TextDeltaEvent;
   autofill: AutofillEvent;
   show: EmptyEvent;
   hide: EmptyEvent;
@@ -155,6 +167,9 @@ export interface KeyboardBridgeOptions {
   canvas?: Element | null;
   /** Where the wasm comes from: by default nkb_wasm.wasm beside the package's module. */
   wasm?: string | URL | ArrayBuffer | ArrayBufferView | WebAssembly.Module;
+  /** Edits come as `textdelta` events instead of `textedit`: their cost does not grow with the
+   * text. False by default. */
+  deltas?: boolean;
 }
 
 export declare class KeyboardBridge {
@@ -183,6 +198,9 @@ export declare class KeyboardBridge {
 /** Creates the page's bridge; a second call replaces the first, which goes quiet. */
 export declare function createKeyboardBridge(options?: KeyboardBridgeOptions):
     Promise<KeyboardBridge>;
+
+/** The text a `textdelta` event leaves; a RangeError when the range does not fit `text`. */
+export declare function applyTextDelta(text: string, delta: TextDeltaEvent): string;
 
 /** Every event type, in no particular order. */
 export declare const eventTypes: readonly KeyboardBridgeEventType[];

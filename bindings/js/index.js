@@ -1,11 +1,12 @@
 // nkb: the native keyboard bridge for JavaScript games. One bridge per page: a new one replaces
 // the one before (which goes quiet), as nkb_initialize does in C.
-import {checkObject, fail} from './src/checks.js';
+import {checkBoolean, checkObject, fail} from './src/checks.js';
 import {codeNames} from './src/configuration.js';
 import {eventTypes, KeyboardBridge} from './src/KeyboardBridge.js';
+import {applyTextDelta} from './src/textDelta.js';
 import {instantiate} from './src/wasmModule.js';
 
-export {codeNames, eventTypes, KeyboardBridge};
+export {applyTextDelta, codeNames, eventTypes, KeyboardBridge};
 
 // The page's program and its bridge, as a promise ({module, bridge}); null once destroyed.
 let live = null;
@@ -32,7 +33,8 @@ function loadProgram(options) {
 }
 
 function checkOptions(options) {
-  checkObject('options', options, ['canvas', 'wasm']);
+  checkObject('options', options, ['canvas', 'wasm', 'deltas']);
+  if (options.deltas !== undefined) checkBoolean('options.deltas', options.deltas);
   const canvas = options.canvas;
   if (canvas !== undefined && canvas !== null &&
       !(typeof Element !== 'undefined' && canvas instanceof Element)) {
@@ -67,6 +69,6 @@ async function start(options) {
     if (ended._ended === 'destroyed' && live === loading) live = null;
   });
   program.bridge = bridge;
-  module._nkb_module_start();
+  module._nkb_module_start(options.deltas ? 1 : 0);
   return bridge;
 }

@@ -25,6 +25,17 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  nkb_module_delta_event__deps: ['$nkbModuleEmit'],
+  nkb_module_delta_event: function(start, end, replacement, selectionStart, selectionEnd) {
+    nkbModuleEmit('textdelta', {
+      start: start,
+      end: end,
+      replacement: UTF8ToString(replacement),
+      selectionStart: selectionStart,
+      selectionEnd: selectionEnd,
+    });
+  },
+
   nkb_module_event__deps: ['$nkbModuleEmit', '$nkbModuleRefusals'],
   nkb_module_event: function(kind, value) {
     const type = UTF8ToString(kind);

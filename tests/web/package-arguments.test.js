@@ -192,3 +192,18 @@ test('a destroyed bridge does nothing and says so once', async () => {
   // Wrong arguments still throw: the game's mistake is reported even then.
   assert.throws(() => bridge.show({text: 1}), TypeError);
 });
+
+test('applyTextDelta replaces the range, and refuses a delta that does not fit', async () => {
+  const {applyTextDelta} =
+      await import(pathToFileURL(path.join(installed, 'src', 'textDelta.js')).href);
+  const delta = (start, end, replacement) =>
+      ({start, end, replacement, selectionStart: 0, selectionEnd: 0});
+  assert.equal(applyTextDelta('a\uD83D\uDE00c', delta(1, 3, 'b')), 'abc');
+  assert.equal(applyTextDelta('', delta(0, 0, 'x')), 'x');
+  assert.equal(applyTextDelta('abc', delta(3, 3, '')), 'abc');
+  for (const [start, end] of [[-1, 0], [2, 1], [0, 4]]) {
+    assert.throws(() => applyTextDelta('abc', delta(start, end, '')), RangeError);
+  }
+  assert.throws(() => applyTextDelta('abc', {start: 0, end: 0}), /replacement must be a string/);
+  assert.throws(() => applyTextDelta(null, delta(0, 0, '')), TypeError);
+});

@@ -128,3 +128,50 @@ test('a second bridge replaces the first; destroy takes the device off the page'
   await page.waitForFunction(() => document.activeElement.value === 'again');
   assert.deepEqual(page.pageErrors, []);
 });
+
+test('with deltas, the game\'s copy made by applyTextDelta stays the input\'s text', async () => {
+  const page = await openPackagePage();
+  await page.evaluate(async () => {
+    window.bridge = await nkb.createKeyboardBridge({deltas: true});
+    window.heard = record(window.bridge);
+    window.copy = '99';
+    window.copies = [];
+    window.bridge.on('textdelta', (delta) => {
+      window.copy = nkb.applyTextDelta(window.copy, delta);
+      window.copies.push(window.copy);
+    });
+    window.bridge.show(
+        {text: window.copy, selectionStart: 1, config: {characterValidation: 'integer'}});
+  });
+  await page.waitForFunction(() => document.activeElement.dataset.nkbInput);
+  await raiseKeyboard(page);
+  await page.waitForFunction(() => heard.some(([type]) => type === 'show'));
+  // A refused letter in the middle, then a deletion.
+  await page.keyboard.type('1a2');
+  await page.keyboard.press('Backspace');
+  await page.waitForFunction(() => heard.some(([type]) => type === 'delete') && copy === '919');
+  const result = await page.evaluate(() => ({
+                                       value: document.activeElement.value,
+                                       copies,
+                                       types: [...new Set(heard.map(([type]) => type))],
+                                       first: heard.find(([type]) => type === 'textdelta')[1],
+                                     }));
+  assert.equal(result.value, '919');
+  assert.deepEqual(
+      result.copies.filter((copy, i) => copy !== result.copies[i - 1]), ['919', '9129', '919']);
+  assert.deepEqual(
+      result.first, {start: 1, end: 1, replacement: '1', selectionStart: 2, selectionEnd: 2});
+  assert.ok(!result.types.includes('textedit'), 'no whole texts');
+  assert.ok(result.types.includes('refused'));
+
+  const refused = await page.evaluate(() => {
+    try {
+      nkb.createKeyboardBridge({deltas: 'yes'});
+      return null;
+    } catch (error) {
+      return `${error.name}: ${error.message}`;
+    }
+  });
+  assert.match(refused, /^TypeError: nkb: options\.deltas must be true or false/);
+  assert.deepEqual(page.pageErrors, []);
+});

@@ -5,6 +5,7 @@ import {configurationJSON} from './configuration.js';
 
 export const eventTypes = Object.freeze([
   'textedit',
+  'textdelta',
   'autofill',
   'show',
   'hide',
