@@ -47,6 +47,8 @@ refused demo/engine/Engine.cpp nkb/nkb_wayland.h
 refused demo/engine/Engine.cpp nkb/nkb_sim.h
 refused demo/engine/Engine.h platform/web/WebDevice.h
 refused demo/engine/Engine.cpp keyboard/text/CodeUnits.h
+refused unicode-tables/WhiteSpaceTable.cpp platform/WhiteSpace.h
+refused unicode-tables/CharacterClassTable.h keyboard/validation/CharacterClasses.h
 
 # Arrows that are allowed.
 rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/platform/sim/capi"
