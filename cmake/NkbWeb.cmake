@@ -53,6 +53,7 @@ endif()
 add_subdirectory(unicode-tables)
 add_subdirectory(platform)
 add_subdirectory(keyboard)
+add_subdirectory(capi)
 
 # libnkb.a: every object of the product in one archive, and the page scripts and link options of
 # the browser device for the program that links it.
