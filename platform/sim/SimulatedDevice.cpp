@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/DeviceTable.h"
 #include "platform/Environment.h"
 #include "platform/TextBoundaries.h"
 #include "platform/TextInput.h"
@@ -30,19 +31,24 @@ Range wholeText(const TextInput& input) {
 
 }  // namespace
 
+// The device that a new one copies: it fills the toolkit's device table once, here, and drives
+// the user's actions below. Without a real event loop, it leaves the due-time observer out and
+// advances its manual clock itself.
 std::shared_ptr<SimulatedDevice> SimulatedDevice::reset(const DeviceProfile& profile) {
-  Environment& environment = Environment::current();
-  environment.reset(std::make_shared<ManualClock>(0.0));
-  environment.screen() =
-      Screen{{0, 0, profile.screenWidth, profile.screenHeight}, profile.scale, profile.nativeScale};
-  environment.device().userInterfaceIdiom = profile.idiom;
-
   auto device = std::make_shared<SimulatedDevice>(Passkey{}, profile);
-  environment.application().setKeyWindow(device->window_);
-  environment.setKeyboardHost(device);
-  environment.setCredentialStore(device->credentials_);
-  environment.setEmojiCoverageProvider(std::make_shared<fontconfig::FontconfigEmojiCoverage>());
-  installHardwareKeyboardFacility(device->hardwareKeyboardFacility_);
+  installDevice({
+      .clock = std::make_shared<ManualClock>(0.0),
+      .screen = Screen{{0, 0, profile.screenWidth, profile.screenHeight},
+                       profile.scale,
+                       profile.nativeScale},
+      .userInterfaceIdiom = profile.idiom,
+      .keyWindow = device->window_,
+      .keyboardHost = device,
+      .credentialStore = device->credentials_,
+      .hardwareKeyboardFacility = device->hardwareKeyboardFacility_,
+      .emojiCoverage = std::make_shared<fontconfig::FontconfigEmojiCoverage>(),
+  });
+  Environment& environment = Environment::current();
   environment.log().setCapturing(true);
   environment.log().takeLines();
   return device;
