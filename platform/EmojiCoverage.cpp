@@ -1,12 +1,12 @@
 #include "platform/EmojiCoverage.h"
 
-#include "platform/EmojiPropertyTable.h"
 #include "platform/Environment.h"
+#include "unicode-tables/EmojiPropertyTable.h"
 
 namespace platform {
 
 EmojiCoverage emojiPropertyCoverage() {
-  const auto table = emojiPropertyRanges();
+  const auto table = nkb::unicode::emojiPropertyRanges();
   return {{table.begin(), table.end()}, "Unicode emoji properties"};
 }
 

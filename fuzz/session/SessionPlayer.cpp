@@ -12,6 +12,7 @@
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/engine/UnityStringExchange.h"
 #include "platform/sim/SimulatedDevice.h"
+#include "tests/support/FakeEngineBridge.h"
 
 namespace fuzz_session {
 namespace {
@@ -196,7 +197,7 @@ void SessionPlayer::initialize() {
   callbacksAnswered_ = engine_.calls().size();
   focused_.reset();
   editing_.reset();
-  engine_.initializeBridge();
+  initializeBridge(engine_);
   engine_.sent(u"");
   if (deltas_) {
     takeDeltas();

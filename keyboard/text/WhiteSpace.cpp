@@ -1,20 +1,13 @@
 #include "keyboard/text/WhiteSpace.h"
 
 #include <algorithm>
-#include <iterator>
+
+#include "unicode-tables/WhiteSpaceTable.h"
 
 namespace nkb {
-namespace {
-
-// Ascending; generated at build time (cmake/NkbUnicodeTables.cmake).
-constexpr char32_t kWhiteSpace[] = {
-#include "UnicodeWhiteSpace.inc"
-};
-
-}  // namespace
-
 bool isWhiteSpace(char32_t codePoint) {
-  return std::binary_search(std::begin(kWhiteSpace), std::end(kWhiteSpace), codePoint);
+  const auto table = nkb::unicode::whiteSpaceCodePoints();
+  return std::binary_search(table.begin(), table.end(), codePoint);
 }
 
 }  // namespace nkb

@@ -2,25 +2,16 @@
 
 #include <cstdint>
 
+#include "unicode-tables/CharacterClassTable.h"
+
 // The character classes that validation tests, each on a single UTF-16 code unit (so the halves
-// of a surrogate pair belong to none of them), looked up in one table that the build generates
-// from ICU's general categories (cmake/NkbUnicodeTables.cmake).
+// of a surrogate pair belong to none of them), from the Unicode library's generated table.
 namespace nkb {
 
-enum CharacterClass : std::uint8_t {
-  kLetter = 1 << 0,        // general categories L and M
-  kLowercase = 1 << 1,     // Ll
-  kUppercase = 1 << 2,     // Lu and Lt
-  kDigit = 1 << 3,         // 0-9 only
-  kAsciiLetter = 1 << 4,   // A-Z and a-z only
-  kEmailSpecial = 1 << 5,  // !#$%&'*+-/=?^_`{|}~
-};
-
-// One byte of CharacterClass bits per code unit; constant.
-extern const std::uint8_t kCharacterClassTable[0x10000];
+using enum unicode::CharacterClass;
 
 inline std::uint8_t characterClasses(char16_t c) {
-  return kCharacterClassTable[c];
+  return unicode::kCharacterClassTable[c];
 }
 inline bool isLetter(char16_t c) {
   return characterClasses(c) & kLetter;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/DeviceTable.h"
 #include "platform/Environment.h"
 #include "platform/HardwareKeyboardMonitor.h"
 #include "platform/TextInput.h"
@@ -47,11 +48,8 @@ std::shared_ptr<View> ownerOf(const Window& window, const TextInput* input) {
 
 std::shared_ptr<WaylandDevice> WaylandDevice::install(wl_display* display, wl_surface* surface) {
   uninstall();
-  Environment& environment = Environment::current();
-  environment.reset(std::make_shared<SteadyClock>());
-  environment.screen() = Screen{{0, 0, 0, 0}, 1, 1};
   auto device = std::make_shared<WaylandDevice>(Passkey{}, display, surface);
-  device->registerServices();
+  device->installTable();
   device->bindGlobals();
   return device;
 }
@@ -87,17 +85,22 @@ WaylandDevice::~WaylandDevice() {
   if (queue_) wl_event_queue_destroy(queue_);
 }
 
-void WaylandDevice::registerServices() {
-  Environment& environment = Environment::current();
-  environment.application().setKeyWindow(window_);
-  environment.setKeyboardHost(shared_from_this());
-  environment.setCredentialStore(credentials_);
-  environment.runtime().registerClass(hardwareKeyboard_);
-  environment.setEmojiCoverageProvider(std::make_shared<fontconfig::FontconfigEmojiCoverage>());
-  // The timer follows the queue's earliest due time; the game's loop sees its descriptor.
-  MainQueue& queue = environment.mainQueue();
-  environment.mainQueue().setDueTimeObserver([this, &queue](std::optional<double> earliest) {
-    timer_.arm(earliest ? std::optional<double>(*earliest - queue.now()) : std::nullopt);
+void WaylandDevice::installTable() {
+  MainQueue& queue = Environment::current().mainQueue();
+  installDevice({
+      .clock = std::make_shared<SteadyClock>(),
+      // Sized when the surface is (resizeScreen).
+      .screen = Screen{{0, 0, 0, 0}, 1, 1},
+      .keyWindow = window_,
+      .keyboardHost = shared_from_this(),
+      // The timer follows the queue's earliest due time; the game's loop sees its descriptor.
+      .dueTimeObserver =
+          [this, &queue](std::optional<double> earliest) {
+            timer_.arm(earliest ? std::optional<double>(*earliest - queue.now()) : std::nullopt);
+          },
+      .credentialStore = credentials_,
+      .hardwareKeyboardFacility = hardwareKeyboard_,
+      .emojiCoverage = std::make_shared<fontconfig::FontconfigEmojiCoverage>(),
   });
 }
 

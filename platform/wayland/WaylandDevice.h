@@ -98,7 +98,8 @@ class WaylandDevice final : public KeyboardHost,
   void bindGlobals();
   void registryGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
                       std::uint32_t version);
-  void registerServices();
+  // Fills the toolkit's device table and installs it: a fresh process on the system's clock.
+  void installTable();
 
   TextInput* focusedInput() const;
   // The input method's state is told once per turn of the loop (flushState), from the toolkit as

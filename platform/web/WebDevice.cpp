@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/DeviceTable.h"
 #include "platform/Environment.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
@@ -20,22 +21,22 @@ TextRange ordered(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 std::shared_ptr<WebDevice> WebDevice::install() {
-  Environment& environment = Environment::current();
-  environment.reset(std::make_shared<PerformanceClock>());
   const double scale = nkb_web_screen_scale();
-  environment.screen() =
-      Screen{{0, 0, nkb_web_screen_width(), nkb_web_screen_height()}, scale, scale};
-
-  auto device = std::make_shared<WebDevice>(Passkey{});
-  environment.application().setKeyWindow(device->window_);
-  environment.setKeyboardHost(device);
-  environment.setCredentialStore(device->credentials_);
-  environment.runtime().registerClass(device->hardwareKeyboard_);
-  // The page's one timer follows the main queue's earliest due time; it calls timerFired.
-  environment.mainQueue().setDueTimeObserver(
-      [](std::optional<double> earliest) { nkb_web_arm_timer(earliest.value_or(-1.0)); });
-  // No emoji coverage provider: a page cannot ask which emoji its fonts draw in colour, so the
-  // toolkit answers from its generated Unicode table.
+  const Screen screen{{0, 0, nkb_web_screen_width(), nkb_web_screen_height()}, scale, scale};
+  auto device = std::make_shared<WebDevice>(Passkey{}, screen.bounds);
+  installDevice({
+      .clock = std::make_shared<PerformanceClock>(),
+      .screen = screen,
+      .keyWindow = device->window_,
+      .keyboardHost = device,
+      // The page's one timer follows the main queue's earliest due time; it calls timerFired.
+      .dueTimeObserver =
+          [](std::optional<double> earliest) { nkb_web_arm_timer(earliest.value_or(-1.0)); },
+      .credentialStore = device->credentials_,
+      .hardwareKeyboardFacility = device->hardwareKeyboard_,
+      // No emoji coverage: a page cannot ask which emoji its fonts draw in colour, so the toolkit
+      // answers from its generated Unicode table.
+  });
   return device;
 }
 
@@ -43,8 +44,8 @@ std::shared_ptr<WebDevice> WebDevice::current() {
   return std::dynamic_pointer_cast<WebDevice>(Environment::current().keyboardHost());
 }
 
-WebDevice::WebDevice(Passkey)
-    : window_(std::make_shared<Window>(Environment::current().screen().bounds)),
+WebDevice::WebDevice(Passkey, Rect screenBounds)
+    : window_(std::make_shared<Window>(screenBounds)),
       credentials_(std::make_shared<BrowserCredentialStore>()),
       hardwareKeyboard_(std::make_shared<BrowserHardwareKeyboard>()) {}
 

@@ -36,7 +36,7 @@ class WebDevice final : public KeyboardHost {
   // The device that install() made, or null.
   static std::shared_ptr<WebDevice> current();
 
-  explicit WebDevice(Passkey);
+  WebDevice(Passkey, Rect screenBounds);
 
   const std::shared_ptr<Window>& window() const { return window_; }
 

@@ -9,7 +9,7 @@
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "platform/sim/SimulatedDevice.h"
 #include "tests/bridge/PrintKeyboardState.h"
-#include "tests/support/FakeEngine.h"
+#include "tests/support/FakeEngineBridge.h"
 
 namespace bridge_test {
 
@@ -23,7 +23,7 @@ class BridgeSession : public ::testing::Test {
 
   void start(const platform::sim::DeviceProfile& profile, bool enableUpdates = true) {
     device_ = platform::sim::SimulatedDevice::reset(profile);
-    engine_.initializeBridge();
+    initializeBridge(engine_);
     if (enableUpdates) bridge().enableUpdates();
   }
 

@@ -28,7 +28,7 @@ TEST_F(BridgeSession, InitializeConcurrencyCommandsFromOtherThreadsSeeAWholeBrid
     });
   }
   while (finished.load() < 3) {
-    engine_.initializeBridge();
+    initializeBridge(engine_);
     bridge().enableUpdates();
     advance(0.2);
   }

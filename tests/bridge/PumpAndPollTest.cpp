@@ -126,7 +126,7 @@ TEST_F(BridgeSession, ASecondInitializeReplacesTheBridge) {
   bridge().enableHardwareKeyboardUpdates();
   advance(0.1);
   const auto first = NKBNativeKeyboard::getInstance();
-  engine_.initializeBridge();
+  initializeBridge(engine_);
   const auto second = NKBNativeKeyboard::getInstance();
   EXPECT_NE(first, second);
   EXPECT_EQ(device().window()->subviews().size(), 5u) << "the replaced bridge's views left";

@@ -28,7 +28,7 @@ refused() {
 }
 
 refused keyboard/bridge/Part.cpp platform/sim/SimulatedDevice.h
-refused keyboard/capi/Api.cpp nkb/nkb_sim.h
+refused capi/core/Api.cpp nkb/nkb_sim.h
 refused keyboard/views/View.h platform/web/DomPeer.h
 refused keyboard/validation/Rule.cpp platform/TextInput.h
 refused keyboard/config/Config.h platform/Environment.h
@@ -42,18 +42,28 @@ refused platform/web/Device.cpp keyboard/bridge/KeyboardTraits.h
 refused platform/wayland/Device.cpp keyboard/bridge/KeyboardTraits.h
 refused platform/Environment.cpp platform/wayland/WaylandDevice.h
 refused platform/TextInput.h platform/fontconfig/FontconfigEmojiCoverage.h
-refused keyboard/capi/Api.cpp nkb/nkb_wayland.h
+refused capi/core/Api.cpp nkb/nkb_wayland.h
 refused demo/engine/Engine.cpp nkb/nkb_wayland.h
 refused demo/engine/Engine.cpp nkb/nkb_sim.h
 refused demo/engine/Engine.h platform/web/WebDevice.h
 refused demo/engine/Engine.cpp keyboard/text/CodeUnits.h
+refused unicode-tables/WhiteSpaceTable.cpp platform/WhiteSpace.h
+refused platform/sim/Device.cpp keyboard/text/Utf.h
+refused platform/web/Device.cpp capi/core/DeviceHooks.h
+refused capi/sim/Api.cpp keyboard/engine/UnityStringExchange.h
+refused capi/wayland/Api.cpp capi/core/CurrentBridge.h
+refused capi/core/Api.cpp platform/sim/SimulatedDevice.h
+refused capi/core/Api.cpp capi/sim/DeviceSnapshot.h
+refused keyboard/bridge/Part.cpp capi/core/DeviceHooks.h
+refused platform/TextInput.cpp capi/core/AbiGuard.h
+refused unicode-tables/CharacterClassTable.h keyboard/validation/CharacterClasses.h
 
 # Arrows that are allowed.
-rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/platform/sim/capi"
+rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/capi/sim"
 printf '#include "platform/TextInput.h"\n#include "keyboard/views/NKBInputView.h"\n' \
   >"$scratch/keyboard/bridge/Part.cpp"
-printf '#include "platform/Environment.h"\n#include "keyboard/capi/DeviceHooks.h"\n' \
-  >"$scratch/platform/sim/capi/Api.cpp"
+printf '#include "platform/sim/SimulatedDevice.h"\n#include "capi/core/%s.h"\n' \
+  DeviceHooks AbiGuard AbiText >"$scratch/capi/sim/Api.cpp"
 mkdir -p "$scratch/demo/engine"
 printf '#include "nkb/nkb.h"\n#include "demo/engine/Fields.h"\n' >"$scratch/demo/engine/Engine.cpp"
 if ! out="$("$check" "$scratch" 2>&1)"; then
@@ -61,8 +71,56 @@ if ! out="$("$check" "$scratch" 2>&1)"; then
   failures=$((failures + 1))
 fi
 
+# circle_or_slice WHAT EXPECTED: the tree that the caller wrote must fail the check, with each
+# EXPECTED text printed.
+circle_or_slice() {
+  local what="$1" out expected
+  shift
+  if out="$("$check" "$scratch" 2>&1)"; then
+    echo "FAIL: $what passed the check"
+    failures=$((failures + 1))
+    return
+  fi
+  for expected in "$@"; do
+    if ! grep -qF "$expected" <<<"$out"; then
+      echo "FAIL: $what: \"$expected\" is not printed:"
+      echo "$out"
+      failures=$((failures + 1))
+    fi
+  done
+}
+
+# Three headers that include each other in a circle.
+rm -rf "$scratch" && mkdir -p "$scratch/platform"
+printf '#pragma once\n#include "platform/%s.h"\n' B >"$scratch/platform/A.h"
+printf '#pragma once\n#include "platform/%s.h"\n' C >"$scratch/platform/B.h"
+printf '#pragma once\n#include "platform/%s.h"\n' A >"$scratch/platform/C.h"
+circle_or_slice "an include circle" "platform/A.h: in an include circle" \
+  "platform/B.h: in an include circle" "platform/C.h: in an include circle"
+printf '#pragma once\n' >"$scratch/platform/C.h"
+if ! out="$("$check" "$scratch" 2>&1)"; then
+  echo "FAIL: a chain without its circle still fails: $out"
+  failures=$((failures + 1))
+fi
+
+# A source file with no header of its own defining members of another file's class.
+mkdir -p "$scratch/platform/sim"
+printf '#pragma once\nnamespace platform {\nclass Device final : public Base {\n public:\n  void a();\n  void b();\n};\n}\n' \
+  >"$scratch/platform/sim/Device.h"
+printf '#include "platform/sim/Device.h"\nnamespace platform {\nvoid Device::a() {}\n}\n' \
+  >"$scratch/platform/sim/Device.cpp"
+printf '#include "platform/sim/Device.h"\nnamespace platform {\n\nvoid Device::b() {}\n}\n' \
+  >"$scratch/platform/sim/Actions.cpp"
+circle_or_slice "a slice" \
+  "platform/sim/Actions.cpp:4: defines members of Device, declared in platform/sim/Device.h"
+rm "$scratch/platform/sim/Actions.cpp"
+if ! out="$("$check" "$scratch" 2>&1)"; then
+  echo "FAIL: a class defined in its own file still fails: $out"
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "every forbidden arrow is caught and printed"
+echo "every forbidden arrow, include circle and slice is caught and printed"

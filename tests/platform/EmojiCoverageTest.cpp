@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/EmojiPropertyTable.h"
 #include "platform/Environment.h"
+#include "unicode-tables/EmojiPropertyTable.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(EmojiPropertyTableTest, HoldsExactlyTheCodePointsWithTheEmojiProperties) {
   for (int32_t i = 0; i < expected.getRangeCount(); ++i) {
     icuRanges.emplace_back(expected.getRangeStart(i), expected.getRangeEnd(i));
   }
-  const auto table = platform::emojiPropertyRanges();
+  const auto table = nkb::unicode::emojiPropertyRanges();
   EXPECT_EQ(Ranges(table.begin(), table.end()), icuRanges);
 
   // Ascending, disjoint and not touching: each range is as wide as it can be.

@@ -35,8 +35,6 @@ class FakeEngine {
 
   // Hands this engine's callbacks to `initializeWith`.
   void initialize(Initialize initializeWith);
-  // Creates the linked-in bridge with this engine's callbacks.
-  void initializeBridge();
   // The extended callbacks that record here, `size` filled in; with deltas, onTextEditDelta too.
   static nkb_ExtendedCallbacks extendedCallbacks();
   static nkb_ExtendedCallbacks deltaCallbacks();

@@ -1,11 +1,11 @@
-#include "keyboard/capi/DeviceHooks.h"
+#include "capi/core/DeviceHooks.h"
 
 #include <string>
 
+#include "capi/core/AbiText.h"
+#include "capi/core/CurrentBridge.h"
 #include "keyboard/bridge/KeyboardTraits.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
-#include "keyboard/capi/AbiText.h"
-#include "keyboard/capi/CurrentBridge.h"
 #include "keyboard/views/NKBMultilineView.h"
 #include "platform/TextBoundaries.h"
 

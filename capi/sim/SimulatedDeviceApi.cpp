@@ -6,16 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "keyboard/capi/AbiGuard.h"
-#include "keyboard/capi/AbiText.h"
-#include "keyboard/capi/CurrentBridge.h"
-#include "keyboard/capi/DeviceHooks.h"
-#include "keyboard/engine/UnityStringExchange.h"
+#include "capi/core/AbiGuard.h"
+#include "capi/core/AbiText.h"
+#include "capi/core/DeviceHooks.h"
+#include "capi/sim/DeviceProfileJson.h"
+#include "capi/sim/DeviceSnapshot.h"
 #include "nkb/nkb_sim.h"
 #include "platform/Environment.h"
 #include "platform/sim/SimulatedDevice.h"
-#include "platform/sim/capi/DeviceProfileJson.h"
-#include "platform/sim/capi/DeviceSnapshot.h"
 
 using nkb::abi::guarded;
 using platform::sim::SimulatedDevice;
@@ -70,13 +68,12 @@ void nkb_sim_advance(double seconds) {
 
 bool nkb_sim_type(const char* text) {
   return onDevice("nkb_sim_type",
-                  [&](SimulatedDevice& device) { return device.type(nkb::fromUnityString(text)); });
+                  [&](SimulatedDevice& device) { return device.type(nkb::abi::fromUtf8(text)); });
 }
 
 bool nkb_sim_paste(const char* text) {
-  return onDevice("nkb_sim_paste", [&](SimulatedDevice& device) {
-    return device.paste(nkb::fromUnityString(text));
-  });
+  return onDevice("nkb_sim_paste",
+                  [&](SimulatedDevice& device) { return device.paste(nkb::abi::fromUtf8(text)); });
 }
 
 bool nkb_sim_pressReturn(void) {
@@ -101,7 +98,7 @@ bool nkb_sim_dismissKeyboard(void) {
 
 void nkb_sim_setMarkedText(const char* text, int32_t selectedStart, int32_t selectedEnd) {
   onDevice("nkb_sim_setMarkedText", [&](SimulatedDevice& device) {
-    return device.setMarkedText(nkb::fromUnityString(text), selectedStart, selectedEnd);
+    return device.setMarkedText(nkb::abi::fromUtf8(text), selectedStart, selectedEnd);
   });
 }
 
@@ -119,7 +116,7 @@ void nkb_sim_setHardwareKeyboard(bool attached) {
 bool nkb_sim_autofill(int64_t autofillType, const char* text) {
   return onDevice("nkb_sim_autofill", [&](SimulatedDevice& device) {
     const auto contentType = nkb::abi::contentTypeForAutofillType(autofillType);
-    return contentType && device.autofill(*contentType, nkb::fromUnityString(text));
+    return contentType && device.autofill(*contentType, nkb::abi::fromUtf8(text));
   });
 }
 
@@ -132,8 +129,8 @@ void nkb_sim_setCredentialStoreFailure(const char* message) {
 
 bool nkb_sim_credentialSaved(const char* domain, const char* account, const char* password) {
   return onDevice("nkb_sim_credentialSaved", [&](SimulatedDevice& device) {
-    return device.credentials().holds(nkb::fromUnityString(domain), nkb::fromUnityString(account),
-                                      nkb::fromUnityString(password));
+    return device.credentials().holds(nkb::abi::fromUtf8(domain), nkb::abi::fromUtf8(account),
+                                      nkb::abi::fromUtf8(password));
   });
 }
 

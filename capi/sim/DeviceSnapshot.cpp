@@ -1,6 +1,6 @@
-#include "platform/sim/capi/DeviceSnapshot.h"
+#include "capi/sim/DeviceSnapshot.h"
 
-#include "keyboard/capi/DeviceHooks.h"
+#include "capi/core/DeviceHooks.h"
 #include "platform/Environment.h"
 #include "platform/sim/SimulatedDevice.h"
 

@@ -1,6 +1,6 @@
-#include "platform/wayland/capi/WaylandSnapshot.h"
+#include "capi/wayland/WaylandSnapshot.h"
 
-#include "keyboard/capi/DeviceHooks.h"
+#include "capi/core/DeviceHooks.h"
 #include "platform/wayland/TextInputChannel.h"
 #include "platform/wayland/WaylandDevice.h"
 

@@ -1,4 +1,4 @@
-#include "keyboard/capi/AbiGuard.h"
+#include "capi/core/AbiGuard.h"
 
 #include <string>
 

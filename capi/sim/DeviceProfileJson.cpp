@@ -1,4 +1,4 @@
-#include "platform/sim/capi/DeviceProfileJson.h"
+#include "capi/sim/DeviceProfileJson.h"
 
 #include <cmath>
 #include <variant>

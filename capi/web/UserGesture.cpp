@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "keyboard/capi/DeviceHooks.h"
+#include "capi/core/DeviceHooks.h"
 #include "platform/Environment.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void nkb_web_user_gesture_handled() {

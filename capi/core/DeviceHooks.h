@@ -8,13 +8,15 @@
 
 // What a device's own C interface may ask of the core, so that it never reaches into the bridge:
 // the engine's bridge described for a snapshot, the bridge's autofill codes, whether a request
-// is under way, and an early pump pass.
+// is under way, an early pump pass, and a fresh process. With AbiGuard.h and AbiText.h, the only
+// part of the core that a device includes (scripts/check-layers).
 namespace nkb::abi {
 
 // The current bridge's side of a snapshot: "state", "keyboardVisible", "currentKeyboardHeight",
 // "lastKeyboardHeight" (points) and "currentView" (the focused hidden view's kind, autofill type,
-// text, selection, traits and the engine's field rectangle in points, or null; a secure view's text as one bullet per character). Without a
-// bridge: state and view null, false and zeros. Main thread.
+// text, selection, traits and the engine's field rectangle in points, or null; a secure view's text
+// as one bullet per character). Without a bridge: state and view null, false and zeros. Main
+// thread.
 nlohmann::json bridgeSnapshot();
 
 // The content type that the bridge gives the hidden view of an autofill type; none outside the
@@ -32,5 +34,9 @@ bool requestInProgress();
 // the focus move: a browser raises its keyboard only for a focus made while handling the tap.
 // Main thread.
 void runUpdatePassNow();
+
+// The hook a device calls when it starts a fresh process (a reset of the simulated phone): the
+// engine's calls find no bridge until the next nkb_initialize. Main thread.
+void forgetBridge();
 
 }  // namespace nkb::abi

@@ -2,14 +2,13 @@
 // made; without one they do nothing.
 #include <string>
 
-#include "keyboard/capi/AbiGuard.h"
-#include "keyboard/capi/AbiText.h"
-#include "keyboard/capi/CurrentBridge.h"
-#include "keyboard/capi/DeviceHooks.h"
+#include "capi/core/AbiGuard.h"
+#include "capi/core/AbiText.h"
+#include "capi/core/DeviceHooks.h"
+#include "capi/wayland/WaylandSnapshot.h"
 #include "nkb/nkb_wayland.h"
 #include "platform/Environment.h"
 #include "platform/wayland/WaylandDevice.h"
-#include "platform/wayland/capi/WaylandSnapshot.h"
 
 using nkb::abi::guarded;
 using platform::wayland::WaylandDevice;

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "capi/core/AbiGuard.h"
+#include "capi/core/CurrentBridge.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
-#include "keyboard/capi/AbiGuard.h"
-#include "keyboard/capi/CurrentBridge.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/UnityStringExchange.h"

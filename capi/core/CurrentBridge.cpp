@@ -1,7 +1,8 @@
-#include "keyboard/capi/CurrentBridge.h"
+#include "capi/core/CurrentBridge.h"
 
 #include <mutex>
 
+#include "capi/core/DeviceHooks.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 
 namespace nkb::abi {

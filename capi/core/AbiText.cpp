@@ -1,11 +1,16 @@
-#include "keyboard/capi/AbiText.h"
+#include "capi/core/AbiText.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "keyboard/engine/UnityStringExchange.h"
 #include "keyboard/text/Utf.h"
 
 namespace nkb::abi {
+
+std::u16string fromUtf8(const char* text) {
+  return nkb::fromUnityString(text);
+}
 
 std::string toUtf8(std::u16string_view text) {
   return nkb::utf8FromUtf16(text);
