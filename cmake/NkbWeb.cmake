@@ -53,6 +53,7 @@ if(NOT NKB_UNICODE_TABLES_GENERATOR OR NOT NKB_HOST_EMOJI_TABLE_GENERATOR OR
   set(NKB_PUBLIC_SUFFIX_TABLE_GENERATOR ${host_tools}/nkb_public_suffix_table)
 endif()
 
+add_subdirectory(unicode-tables)
 add_subdirectory(platform)
 add_subdirectory(keyboard)
 

@@ -47,6 +47,8 @@ refused demo/engine/Engine.cpp nkb/nkb_wayland.h
 refused demo/engine/Engine.cpp nkb/nkb_sim.h
 refused demo/engine/Engine.h platform/web/WebDevice.h
 refused demo/engine/Engine.cpp keyboard/text/CodeUnits.h
+refused unicode-tables/WhiteSpace.cpp platform/TextInput.h
+refused unicode-tables/WhiteSpace.cpp keyboard/text/Utf.h
 
 # Arrows that are allowed.
 rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/platform/sim/capi"
