@@ -7,8 +7,8 @@
 
 #include "platform/Environment.h"
 #include "platform/TextBoundaries.h"
-#include "platform/WhiteSpace.h"
 #include "platform/Window.h"
+#include "unicode-tables/WhiteSpace.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ bool endsWithWhiteSpace(const std::u16string& text) {
   auto end = static_cast<std::int32_t>(text.size());
   UChar32 last = 0;
   U16_PREV(text.data(), 0, end, last);
-  return isWhiteSpace(static_cast<char32_t>(last));
+  return nkb::isWhiteSpace(static_cast<char32_t>(last));
 }
 
 void tellKeyboardHost(TextInput* resigned, TextInput* became) {

@@ -114,6 +114,7 @@ void DemoEngine::focus(std::size_t index) {
   focused_ = index;
   nkb_showKeyboard(state.text.c_str(), state.selectionStart, state.selectionEnd,
                    fields_[index].configuration.dump().c_str());
+  requested({Request::Kind::Show, state.text, state.selectionStart, state.selectionEnd});
 }
 
 void DemoEngine::focusNext() {
@@ -127,13 +128,17 @@ void DemoEngine::focusPrevious() {
 void DemoEngine::blur() {
   focused_.reset();
   nkb_hideKeyboard();
+  requested({Request::Kind::Hide, {}});
 }
 
 void DemoEngine::setText(std::size_t index, const std::string& text) {
   FieldState& state = states_.at(index);
   state.text = text;
   state.selectionStart = state.selectionEnd = utf16Length(text);
-  if (editing_ == index) nkb_updateTextEdit(text.c_str(), state.selectionStart, state.selectionEnd);
+  if (editing_ == index) {
+    nkb_updateTextEdit(text.c_str(), state.selectionStart, state.selectionEnd);
+    requested({Request::Kind::Update, text, state.selectionStart, state.selectionEnd});
+  }
 }
 
 std::string DemoEngine::displayText(std::size_t index) const {
@@ -240,6 +245,10 @@ void DemoEngine::report(nlohmann::ordered_json arguments, const char* callback) 
                                    {"callback", callback}};
   if (arguments.is_object()) record.update(arguments);
   if (listener_) listener_(record);
+}
+
+void DemoEngine::requested(Request request) {
+  if (requestListener_) requestListener_(request);
 }
 
 std::optional<std::size_t> DemoEngine::fieldForAutofill(std::int64_t autofillType) const {

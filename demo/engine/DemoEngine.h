@@ -43,6 +43,16 @@ class DemoEngine {
   using CallbackListener = std::function<void(const nlohmann::ordered_json&)>;
   // The device's uptime in seconds, which stamps each callback.
   using Clock = std::function<double()>;
+  // A request the engine has just given the bridge: a show or an update (with its text and
+  // selection), or a hide.
+  struct Request {
+    enum class Kind { Show, Update, Hide };
+    Kind kind;
+    std::string text;
+    std::int32_t selectionStart = 0;
+    std::int32_t selectionEnd = 0;
+  };
+  using RequestListener = std::function<void(const Request&)>;
 
   DemoEngine(CallbackListener listener, Clock uptime);
   ~DemoEngine();
@@ -52,6 +62,10 @@ class DemoEngine {
   // The bridge created, the update pump and the hardware-keyboard poll running, and an empty
   // form. The program readies the device first (a fresh simulated phone, say).
   void start();
+
+  // Hears every request the engine gives the bridge from now on: for a harness that follows
+  // the session from the engine's side.
+  void listenToRequests(RequestListener listener) { requestListener_ = std::move(listener); }
 
   // Hands the bridge the extended callbacks (composition updates, refused edits, selection moves),
   // which are then reported like the ten.
@@ -97,10 +111,12 @@ class DemoEngine {
 
  private:
   void report(nlohmann::ordered_json arguments, const char* callback);
+  void requested(Request request);
   std::optional<std::size_t> fieldForAutofill(std::int64_t autofillType) const;
   std::string maskedIfSecure(std::optional<std::size_t> index, const std::string& text) const;
 
   CallbackListener listener_;
+  RequestListener requestListener_;
   Clock uptime_;
   const std::vector<DemoField>& fields_;
   std::vector<FieldState> states_;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,43 +30,6 @@ constexpr std::size_t kLongestText = 256;
 // Every autofilled password ends with this invisible separator, which the session strips from
 // every other text: a log line holding a password cannot hold it by chance.
 constexpr std::string_view kPasswordMark = "\u2063";
-
-// The demo's form: names, and configurations from the engine's real keys and codes.
-struct FormField {
-  const char* name;
-  const char* configuration;
-  bool hasNext;
-};
-const FormField kForm[] = {
-    {"name", R"({"characterValidation":4,"autocapitalizationType":2,"hasNext":true})", true},
-    {"age", R"({"characterValidation":1,"characterLimit":3,"keyboardType":4,"hasNext":true})",
-     true},
-    {"price", R"({"characterValidation":2,"keyboardType":2,"hasNext":true})", true},
-    {"email", R"({"characterValidation":5,"keyboardType":6,"hasNext":true})", true},
-    {"server", R"({"characterValidation":6,"keyboardType":7,"hasNext":true})", true},
-    {"username", R"({"autofillType":1,"hasNext":true})", true},
-    {"password", R"({"autofillType":2,"secure":true,"hasNext":true})", true},
-    {"code",
-     R"({"autofillType":4,"keyboardType":4,"characterValidation":1,"characterLimit":6,"hasNext":true})",
-     true},
-    {"notes",
-     R"({"lineType":2,"characterValidation":7,"emojisAllowed":true,"autocorrection":true,"autocapitalizationType":3})",
-     false},
-    {"plate",
-     R"({"characterValidation":8,"characterLimit":10,"autocapitalizationType":1,"characterValidatorJSON":"{\"rules\":[{\"conditions\":[{\"conditionOperator\":5,\"conditionIntValue1\":97,\"conditionIntValue2\":122}],\"action\":2},{\"conditions\":[{\"conditionOperator\":5,\"conditionIntValue1\":65,\"conditionIntValue2\":90}],\"action\":0},{\"conditions\":[{\"conditionOperator\":5,\"conditionIntValue1\":48,\"conditionIntValue2\":57}],\"action\":0},{\"conditions\":[{\"conditionOperator\":0,\"conditionIntValue1\":45},{\"conditionOperator\":15,\"conditionIntValue2\":1}],\"action\":0}],\"otherCharacterAction\":1}"})",
-     false},
-};
-static_assert(std::size(kForm) == 10);
-
-// A field by name; any other word still picks one, so that mutated names stay useful.
-std::size_t fieldNamed(const std::string& word) {
-  for (std::size_t i = 0; i < std::size(kForm); ++i) {
-    if (word == kForm[i].name) return i;
-  }
-  std::size_t sum = 0;
-  for (unsigned char c : word) sum += c;
-  return sum % std::size(kForm);
-}
 
 std::int32_t toInt32(const std::string& word) {
   const long long value = std::strtoll(word.c_str(), nullptr, 10);
@@ -97,10 +63,6 @@ std::u16string utf16(const std::string& text) {
   return nkb::fromUnityString(text.c_str());
 }
 
-std::int32_t utf16Length(const std::string& text) {
-  return static_cast<std::int32_t>(utf16(text).size());
-}
-
 // A configuration from the engine's own keys, with any values.
 std::string configurationFrom(const Command& command) {
   const char* const numbers[] = {"keyboardType", "characterValidation",    "characterLimit",
@@ -129,6 +91,26 @@ platform::sim::DeviceProfile profileFrom(const std::vector<std::string>& words) 
   profile.suggestionBarHeight = toNumber(words[5], 0, 5000, profile.suggestionBarHeight);
   profile.animationSeconds = toNumber(words[6], 0, kLongestAnimation, profile.animationSeconds);
   return profile;
+}
+
+// A recorded callback, "<name>:<text>:<n1>:...:<nk>" (the text, where there is one, may hold
+// colons; the numbers do not), split from the right.
+struct RecordedCall {
+  std::string text;
+  std::vector<std::int32_t> numbers;
+};
+RecordedCall splitCall(const std::string& call, std::size_t numbers) {
+  RecordedCall split{{}, std::vector<std::int32_t>(numbers)};
+  std::size_t end = call.size();
+  for (std::size_t i = numbers; i-- > 0 && end > 0;) {
+    const auto colon = call.rfind(':', end - 1);
+    if (colon == std::string::npos) break;
+    split.numbers[i] = toInt32(call.substr(colon + 1, end - colon - 1));
+    end = colon;
+  }
+  const auto nameEnd = call.find(':');
+  if (nameEnd < end) split.text = call.substr(nameEnd + 1, end - nameEnd - 1);
+  return split;
 }
 
 }  // namespace
@@ -183,7 +165,6 @@ void SessionPlayer::quiet() {
 
 void SessionPlayer::startDevice(const Command& command) {
   device_ = platform::sim::SimulatedDevice::reset(profileFrom(command.words));
-  fieldTexts_ = {};
   nextConfiguration_ = "{}";
   extendedCallbacks_ = false;
   initialize();
@@ -195,8 +176,7 @@ void SessionPlayer::startDevice(const Command& command) {
 void SessionPlayer::initialize() {
   invariants_.begin();
   callbacksAnswered_ = engine_.calls().size();
-  focused_.reset();
-  editing_.reset();
+  startForm();
   initializeBridge(engine_);
   engine_.sent(u"");
   if (deltas_) {
@@ -217,20 +197,16 @@ void SessionPlayer::takeDeltas() {
 void SessionPlayer::runEngineCommand(const Command& command) {
   const std::string& verb = command.verb;
   if (verb == "focus") {
-    focus(fieldNamed(command.words[0]));
+    form_->focus(fieldNamed(command.words[0]));
   } else if (verb == "blur") {
-    blur();
+    form_->blur();
   } else if (verb == "setText") {
-    const std::size_t field = fieldNamed(command.words[0]);
-    fieldTexts_[field] = textOf(command);
-    const auto end = utf16Length(fieldTexts_[field]);
-    if (editing_ == field) update(fieldTexts_[field], end, end);
+    form_->setText(fieldNamed(command.words[0]), textOf(command));
   } else if (verb == "settings") {
     nextConfiguration_ = configurationFrom(command);
   } else if (verb == "config") {
     nextConfiguration_ = textOf(command);
   } else if (verb == "show") {
-    focused_.reset();
     show(textOf(command), toInt32(command.words[0]), toInt32(command.words[1]), nextConfiguration_);
   } else if (verb == "update") {
     update(textOf(command), toInt32(command.words[0]), toInt32(command.words[1]));
@@ -299,19 +275,44 @@ void SessionPlayer::autofill(const Command& command) {
   invariants_.userEdits([&] { device().autofill(*contentType, utf16(text)); });
 }
 
-// --- The form -----------------------------------------------------------------------------------
+// --- The engine's side -------------------------------------------------------------------------
 
-void SessionPlayer::focus(std::size_t field) {
-  focused_ = field;
-  const std::string& text = fieldTexts_[field];
-  const auto end = utf16Length(text);
-  show(text, end, end, kForm[field].configuration);
+void SessionPlayer::startForm() {
+  // A fresh form for each bridge the engine makes; one demo engine exists at a time. It does not
+  // hand its own callbacks over: the recording engine takes them.
+  form_.reset();
+  form_ = std::make_unique<nkb::demo::DemoEngine>(nullptr, nullptr);
+  form_->listenToRequests(
+      [this](const nkb::demo::DemoEngine::Request& request) { requested(request); });
 }
 
-void SessionPlayer::blur() {
-  focused_.reset();
-  bridge().hideKeyboard();
-  invariants_.engineHid();
+// A field by name; any other word still picks one, so that mutated names stay useful.
+std::size_t SessionPlayer::fieldNamed(const std::string& word) const {
+  const auto& fields = form_->fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (word == fields[i].name) return i;
+  }
+  std::size_t sum = 0;
+  for (unsigned char c : word) sum += c;
+  return sum % fields.size();
+}
+
+void SessionPlayer::requested(const nkb::demo::DemoEngine::Request& request) {
+  using Kind = nkb::demo::DemoEngine::Request::Kind;
+  const std::u16string text16 = utf16(request.text);
+  switch (request.kind) {
+    case Kind::Show:
+      engine_.sent(text16);
+      invariants_.engineShowed(text16, request.selectionStart, request.selectionEnd);
+      break;
+    case Kind::Update:
+      engine_.sent(text16);
+      invariants_.engineUpdated(text16, request.selectionStart, request.selectionEnd);
+      break;
+    case Kind::Hide:
+      invariants_.engineHid();
+      break;
+  }
   commandGiven_ = true;
 }
 
@@ -333,29 +334,46 @@ void SessionPlayer::update(const std::string& text, std::int32_t start, std::int
 }
 
 void SessionPlayer::answerCallbacks() {
-  const auto& calls = engine_.calls();
-  for (; callbacksAnswered_ < calls.size(); ++callbacksAnswered_) {
-    const std::string call = calls[callbacksAnswered_];
-    if (call == "show") {
-      editing_ = focused_;
-    } else if (call == "hide") {
-      editing_.reset();
-    } else if (call == "cancel") {
-      editing_.reset();
-      blur();
-    } else if (call == "done") {
-      if (editing_ && kForm[*editing_].hasNext) {
-        focus((*editing_ + 1) % kFieldCount);
-      } else {
-        blur();
-      }
-    } else if (call == "next") {
-      focus(focused_ ? (*focused_ + 1) % kFieldCount : 0);
-    } else if (call.rfind("text:", 0) == 0 && focused_) {
-      // "text:<text>:<start>:<end>"
-      const auto selectionAt = call.rfind(':', call.rfind(':') - 1);
-      fieldTexts_[*focused_] = call.substr(5, selectionAt - 5);
-    }
+  // The form's answers may record more callbacks: they are answered in the same loop.
+  for (; callbacksAnswered_ < engine_.calls().size(); ++callbacksAnswered_) {
+    const std::string call = engine_.calls()[callbacksAnswered_];
+    answer(call);
+  }
+}
+
+void SessionPlayer::answer(const std::string& call) {
+  auto& form = *form_;
+  if (call == "show") {
+    form.onKeyboardShow();
+  } else if (call == "hide") {
+    form.onKeyboardHide();
+  } else if (call == "done") {
+    form.onKeyboardDone();
+  } else if (call == "next") {
+    form.onKeyboardNext();
+  } else if (call == "cancel") {
+    form.onKeyboardCancel();
+  } else if (call.rfind("text:", 0) == 0) {
+    const auto edit = splitCall(call, 2);
+    form.onTextEditUpdate(edit.text.c_str(), edit.numbers[0], edit.numbers[1]);
+  } else if (call.rfind("autofill:", 0) == 0) {
+    const auto autofill = splitCall(call, 1);
+    form.onAutofillUpdate(autofill.text.c_str(), autofill.numbers[0]);
+  } else if (call.rfind("selection:", 0) == 0) {
+    const auto selection = splitCall(call, 2);
+    form.onSelectionChanged(selection.numbers[0], selection.numbers[1]);
+  } else if (call.rfind("composition:", 0) == 0) {
+    const auto update = splitCall(call, 4);
+    form.onCompositionUpdate(update.text.c_str(), update.numbers[0], update.numbers[1],
+                             update.numbers[2], update.numbers[3]);
+  } else if (call.rfind("special:", 0) == 0) {
+    form.onKeyboardDelete(splitCall(call, 1).numbers[0]);
+  } else if (call.rfind("height:", 0) == 0) {
+    form.onKeyboardHeightChanged(std::strtoull(call.c_str() + 7, nullptr, 10));
+  } else if (call.rfind("hardware:", 0) == 0) {
+    form.onHardwareKeyboardChanged(call == "hardware:1");
+  } else if (call.rfind("refused:", 0) == 0) {
+    form.onEditRefused(splitCall(call, 1).numbers[0]);
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "demo/engine/DemoEngine.h"
 #include "fuzz/session/SessionScript.h"
 #include "tests/support/FakeEngine.h"
 #include "tests/support/SessionInvariants.h"
@@ -17,10 +17,12 @@ class SimulatedDevice;
 
 namespace fuzz_session {
 
-// Plays a fuzzed session on a fresh simulated phone. The engine is a recording engine that
-// answers like the demo's form: Done and Next move to the next field, a cancel gives up the
-// focus. The session's invariants are checked after every step and at quiet points; a broken
-// one aborts with its description, which the fuzzer reports as a crash.
+// Plays a fuzzed session on a fresh simulated phone. The engine is the demo's form (its fields and
+// its answers to the callbacks: Done and Next move to the next field, a cancel gives up the
+// focus), behind a recording engine that takes the bridge's callbacks and hands each to the form
+// after the step. The raw show and update commands reach the bridge past the form, as another
+// text box of the game would. The session's invariants are checked after every step and at quiet
+// points; a broken one aborts with its description, which the fuzzer reports as a crash.
 class SessionPlayer {
  public:
   SessionPlayer();
@@ -32,8 +34,6 @@ class SessionPlayer {
   void quiet();
 
  private:
-  static constexpr std::size_t kFieldCount = 10;
-
   NKBNativeKeyboard& bridge() const;
   platform::sim::SimulatedDevice& device() const { return *device_; }
 
@@ -45,13 +45,16 @@ class SessionPlayer {
   void runUserAction(const Command& command);
   void autofill(const Command& command);
 
-  // The form's side of the protocol.
-  void focus(std::size_t field);
-  void blur();
+  // The engine's side: the form, whose requests the invariants follow, and the raw requests.
+  void startForm();
+  std::size_t fieldNamed(const std::string& word) const;
+  void requested(const nkb::demo::DemoEngine::Request& request);
   void show(const std::string& text, std::int32_t start, std::int32_t end,
             const std::string& configuration);
   void update(const std::string& text, std::int32_t start, std::int32_t end);
+  // Hands the callbacks recorded since the last call to the form.
   void answerCallbacks();
+  void answer(const std::string& call);
 
   // After each step: follow the callbacks, answer them, and stop at the first broken invariant.
   void afterStep();
@@ -66,11 +69,8 @@ class SessionPlayer {
   // The engine has set its extended callbacks, which the bridges it makes from then on keep.
   bool extendedCallbacks_ = false;
 
-  // What the form holds: each field's text, the field it asked the keyboard for, the field
-  // whose keyboard it heard shown, and the configuration of the next raw show.
-  std::array<std::string, kFieldCount> fieldTexts_;
-  std::optional<std::size_t> focused_;
-  std::optional<std::size_t> editing_;
+  std::unique_ptr<nkb::demo::DemoEngine> form_;
+  // The configuration of the next raw show.
   std::string nextConfiguration_ = "{}";
   bool deltas_ = false;
 };

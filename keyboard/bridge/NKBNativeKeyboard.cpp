@@ -78,7 +78,7 @@ void NKBNativeKeyboard::create() {
   const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
   views_.create(platform::Environment::current().application().keyWindow(), relay_,
                 [self](platform::TextField& field) {
-                  if (auto bridge = self.lock()) bridge->textFieldDidChange(field);
+                  if (auto bridge = self.lock()) bridge->relay_.textFieldDidChange(field);
                 });
   observeKeyboardNotifications();
 }
@@ -291,12 +291,8 @@ void NKBNativeKeyboard::processTextEditUpdateEvent(const std::shared_ptr<NKBIUni
 
 // --- Hardware keyboard --------------------------------------------------------------------------
 
-bool NKBNativeKeyboard::isHardwareKeyboardConnected() {
-  return nkb::isHardwareKeyboardAttached();
-}
-
 void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
-  const bool connected = isHardwareKeyboardConnected();
+  const bool connected = nkb::isHardwareKeyboardAttached();
   if (connected == hardwareKeyboardConnected_) return;
   hardwareKeyboardConnected_ = connected;
   unityCallback_->onHardwareKeyboardChanged(connected);

@@ -80,21 +80,6 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   // One pass: advance the state machine, take the queued events, report the height.
   void update();
 
-  // --- The hidden views' delegate (the text relay) --------------------------------------------
-
-  bool shouldChangeCharactersInRange(platform::TextField& field, platform::Range range,
-                                     const std::u16string& replacement) {
-    return relay_.shouldChangeCharactersInRange(field, range, replacement);
-  }
-  bool shouldChangeTextInRange(platform::TextView& view, platform::Range range,
-                               const std::u16string& replacement) {
-    return relay_.shouldChangeTextInRange(view, range, replacement);
-  }
-  void textFieldDidChange(platform::TextField& field) { relay_.textFieldDidChange(field); }
-  void textViewDidChange(platform::TextView& view) { relay_.textViewDidChange(view); }
-  void textFieldDidEndEditing(platform::TextField& field) { relay_.textFieldDidEndEditing(field); }
-  void textFieldDidDelete() { relay_.textFieldDidDelete(); }
-
   // --- Hidden views and the hardware keyboard -------------------------------------------------
 
   std::shared_ptr<NKBSingleLineView> getViewForAutofill(std::int64_t autofillType) {
@@ -103,7 +88,6 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::int64_t getAutofillTypeForHashCode(std::uint64_t hashCode) const {
     return views_.autofillTypeForHashCode(hashCode);
   }
-  static bool isHardwareKeyboardConnected();
 
   // --- Read-only state, main thread -----------------------------------------------------------
 
@@ -113,10 +97,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   bool hasQueuedRequests() const { return unityEventQueue_->getCount() > 0; }
   bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
   bool keyboardVisible() const { return metrics_.keyboardVisible(); }
-  bool hardwareKeyboardConnected() const { return hardwareKeyboardConnected_; }
   bool emojisAllowed() const { return relay_.emojisAllowed(); }
-  // The line type of the last show request asked for the multi-line view.
-  bool multiline() const { return relay_.lineType() != 0; }
   std::int32_t characterValidation() const { return relay_.characterValidation(); }
   std::int32_t lineType() const { return relay_.lineType(); }
   std::uint64_t characterLimit() const { return relay_.characterLimit(); }
@@ -133,11 +114,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   }
   const std::shared_ptr<NKBMultilineView>& multilineView() const { return views_.multilineView(); }
   const HiddenViews::AutofillViews& autofillViews() const { return views_.autofillViews(); }
-  const NKBTextValidator& textValidator() const { return relay_.textValidator(); }
   const std::shared_ptr<platform::Window>& window() const { return views_.window(); }
   bool composing() const { return relay_.composing(); }
-  // The field rectangle in points (setTextFieldRect), or none.
-  const std::optional<platform::Rect>& textFieldRect() const { return fieldRect_; }
 
   // The engine's extended callbacks (main thread); a bridge made again keeps its predecessor's.
   const ExtendedCallbacks& extendedCallbacks() const { return extendedCallbacks_; }

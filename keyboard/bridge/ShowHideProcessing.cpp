@@ -30,7 +30,7 @@ void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& eve
 }
 
 void NKBNativeKeyboard::determineCurrentView(std::int64_t autofillType) {
-  NKBInputView* const wanted = views_.viewFor(autofillType, multiline());
+  NKBInputView* const wanted = views_.viewFor(autofillType, relay_.lineType() != 0);
   if (wanted == views_.current()) return;
   handle(nkb::ViewSwitched{});  // while the previous view is still current
   views_.setCurrent(wanted);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "keyboard/text/StringExtensions.h"
+#include "keyboard/text/CodeUnits.h"
 #include "keyboard/util/NKBUtil.h"
 #include "nkb/nkb.h"
 #include "platform/Environment.h"

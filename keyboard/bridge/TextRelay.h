@@ -107,7 +107,6 @@ class TextRelay final : public InputViewsDelegate {
   std::int32_t characterValidation() const { return characterValidation_; }
   std::int32_t lineType() const { return lineType_; }
   std::uint64_t characterLimit() const { return characterLimit_; }
-  const NKBTextValidator& textValidator() const { return textValidator_; }
   // The text and selection that the engine and the current view last agreed on.
   const std::optional<std::u16string>& lastText() const { return lastText_; }
   bool composing() const { return composition_.has_value(); }

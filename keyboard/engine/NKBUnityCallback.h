@@ -48,19 +48,6 @@ class NKBUnityCallback {
   void onKeyboardHeightChanged(std::uint64_t heightInPixels) const;
   void onHardwareKeyboardChanged(bool connected) const;
 
-  nkb_TextEditUpdateCallback textEditUpdate() const { return textEditUpdate_; }
-  nkb_AutofillUpdateCallback autofillUpdate() const { return autofillUpdate_; }
-  nkb_KeyboardShowCallback keyboardShow() const { return keyboardShow_; }
-  nkb_KeyboardHideCallback keyboardHide() const { return keyboardHide_; }
-  nkb_KeyboardDoneCallback keyboardDone() const { return keyboardDone_; }
-  nkb_KeyboardNextCallback keyboardNext() const { return keyboardNext_; }
-  nkb_KeyboardCancelCallback keyboardCancel() const { return keyboardCancel_; }
-  nkb_SpecialKeyPressedCallback specialKeyPressed() const { return specialKeyPressed_; }
-  nkb_KeyboardHeightChangedCallback keyboardHeightChanged() const { return keyboardHeightChanged_; }
-  nkb_HardwareKeyboardChangedCallback hardwareKeyboardChanged() const {
-    return hardwareKeyboardChanged_;
-  }
-
  private:
   enum class Kind : std::size_t {
     TextEditUpdate,

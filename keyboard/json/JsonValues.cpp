@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "keyboard/text/Utf.h"
-#include "keyboard/text/WhiteSpace.h"
+#include "unicode-tables/WhiteSpace.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "keyboard/text/CodeUnits.h"
-#include "keyboard/text/StringExtensions.h"
 #include "keyboard/validation/CharacterClasses.h"
 
 namespace nkb {
@@ -13,7 +12,7 @@ namespace {
 constexpr std::u16string_view kEmailSpecials = u"!#$%&'*+-/=?^_`{|}~";
 
 bool holds(char16_t unit, const CharacterContext& context) {
-  return nkb::contains(unit, context.text, context.textLength);
+  return nkb::contains(context.accepted(), unit);
 }
 
 bool isSpaceOrApostrophe(char16_t unit) {
@@ -64,7 +63,7 @@ char16_t nameCharacter(char16_t c, const CharacterContext& context) {
 
 char16_t emailCharacter(char16_t c, const CharacterContext& context) {
   if (isLetter(c) || isDigit(c)) return c;
-  if (c == u'@') return nkb::indexOf(u'@', context.text, context.textLength) == -1 ? c : 0;
+  if (c == u'@') return !nkb::contains(context.accepted(), u'@') ? c : 0;
   if (nkb::indexOf(kEmailSpecials, c) != -1) return c;
   if (c == u'.') {
     char16_t before = u' ';
@@ -81,7 +80,7 @@ char16_t emailCharacter(char16_t c, const CharacterContext& context) {
 
 char16_t ipAddressCharacter(char16_t c, const CharacterContext& context) {
   const std::int32_t length = context.textLength;
-  const std::int32_t lastDot = nkb::lastIndexOf(u'.', context.text, length);
+  const std::int32_t lastDot = nkb::lastIndexOf(context.accepted(), u'.');
   if (lastDot == -1) {
     if (isDigit(c)) return length < 3 ? c : 0;
     if (c == u'.') return length > 0 ? c : 0;
@@ -89,7 +88,7 @@ char16_t ipAddressCharacter(char16_t c, const CharacterContext& context) {
   }
   if (isDigit(c)) return length - 1 - lastDot < 3 ? c : 0;
   if (c == u'.') {
-    return lastDot != length - 1 && nkb::countOccurences(u'.', context.text, length) < 3 ? c : 0;
+    return lastDot != length - 1 && nkb::countOccurences(context.accepted(), u'.') < 3 ? c : 0;
   }
   return 0;
 }

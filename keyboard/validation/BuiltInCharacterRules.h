@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "keyboard/text/CodeUnits.h"
 
 // The built-in modes' judgement of one code unit c standing at `pos` in an arbitrary buffer
 // text[0 .. textLength-1]. Each returns the resulting code unit, 0 to drop c. The buffer is read
@@ -14,6 +17,8 @@ struct CharacterContext {
   std::int32_t caretPosition;
   std::int32_t selectionStartPosition;
 
+  // The text accepted so far.
+  std::u16string_view accepted() const { return codeUnits(text, textLength); }
   // The code unit at `index`, or 0 outside the buffer.
   char16_t at(std::int64_t index) const {
     return index >= 0 && index < textLength ? text[index] : u'\0';

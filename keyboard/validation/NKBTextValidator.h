@@ -65,9 +65,7 @@ class NKBTextValidator {
 
   // Empty until the first validation.
   const std::u16string& resultText() const { return resultText_; }
-  void setResultText(std::u16string value) { resultText_ = std::move(value); }
   std::int32_t resultCaretPosition() const { return resultCaretPosition_; }
-  void setResultCaretPosition(std::int32_t value) { resultCaretPosition_ = value; }
 
  private:
   std::int32_t validation_ = 0;

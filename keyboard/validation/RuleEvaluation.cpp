@@ -8,7 +8,7 @@
 namespace nkb {
 
 std::int32_t AcceptedText::occurrences(char16_t c) const {
-  return counts ? counts[c] : nkb::countOccurences(c, text, length);
+  return counts ? counts[c] : nkb::countOccurences(codeUnits(text, length), c);
 }
 
 bool conditionHolds(const NKBCharacterCondition& condition, char16_t c, const AcceptedText& text) {

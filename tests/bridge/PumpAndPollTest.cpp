@@ -1,6 +1,7 @@
 // The update pump and the hardware-keyboard poll: starting, stopping, never two chains.
 #include <gtest/gtest.h>
 
+#include "keyboard/bridge/HardwareKeyboardProbe.h"
 #include "platform/Environment.h"
 #include "platform/sim/HardwareKeyboardFacility.h"
 #include "tests/bridge/BridgeSession.h"
@@ -207,9 +208,9 @@ TEST_F(BridgeSession, AFailingHardwareKeyboardFacilityAnswersNotAttached) {
         HardwareKeyboardFailure::NullSharedInstance, HardwareKeyboardFailure::WrongClass,
         HardwareKeyboardFailure::MissingMethod, HardwareKeyboardFailure::MethodThrows}) {
     device().setHardwareKeyboardFailure(failure);
-    EXPECT_FALSE(NKBNativeKeyboard::isHardwareKeyboardConnected());
+    EXPECT_FALSE(nkb::isHardwareKeyboardAttached());
     device().setHardwareKeyboardFailure(HardwareKeyboardFailure::None);
-    EXPECT_TRUE(NKBNativeKeyboard::isHardwareKeyboardConnected());
+    EXPECT_TRUE(nkb::isHardwareKeyboardAttached());
   }
   device().setHardwareKeyboardFailure(HardwareKeyboardFailure::MethodThrows);
   advance(3.0);

@@ -80,14 +80,15 @@ TEST_F(BridgeSession, CopiedSettingsAndTheChosenView) {
   EXPECT_EQ(bridge().characterLimit(), UINT64_MAX);
   EXPECT_EQ(bridge().characterValidation(), 4);
   EXPECT_TRUE(bridge().emojisAllowed());
-  EXPECT_EQ(bridge().textValidator().validation(), 4);
   advance(1.0);
+  device().type(u"ada");
+  EXPECT_EQ(viewText(), u"Ada") << "the view's edits are judged as names";
 
   // A non-zero autofill type wins over the line type; multiline is still recorded.
   show(u"", R"({"autofillType":2,"lineType":1})");
   advance(0.1);
   EXPECT_EQ(bridge().currentView()->getAutofillType(), 2);
-  EXPECT_TRUE(bridge().multiline());
+  EXPECT_EQ(bridge().lineType(), 1);
   EXPECT_EQ(bridge().state(), KeyboardState::PendingReload);
 }
 

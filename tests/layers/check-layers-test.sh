@@ -57,6 +57,8 @@ refused capi/core/Api.cpp capi/sim/DeviceSnapshot.h
 refused keyboard/bridge/Part.cpp capi/core/DeviceHooks.h
 refused platform/TextInput.cpp capi/core/AbiGuard.h
 refused unicode-tables/CharacterClassTable.h keyboard/validation/CharacterClasses.h
+refused unicode-tables/WhiteSpace.cpp platform/TextInput.h
+refused unicode-tables/WhiteSpace.cpp keyboard/text/Utf.h
 
 # Arrows that are allowed.
 rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/capi/sim"

@@ -88,6 +88,7 @@ void SessionInvariants::begin() {
   temporaryFocusEnd_.reset();
   lastShow_.reset();
   callbacksSeen_ = engine_.calls().size();
+  lastTextCall_.clear();
   engineText_.clear();
   engineSelection_.reset();
   unrelayedEdit_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
@@ -197,12 +198,6 @@ void SessionInvariants::passwordAutofilled(std::string password) {
 }
 
 void SessionInvariants::followCallbacks() {
-  // Once the pump has taken every request and the keyboard is up, the show is no longer the last
-  // exchange: the edits relayed since are.
-  if (showQueued_ && bridge().state() == KeyboardState::Visible && !bridge().currentEvent() &&
-      !bridge().hasQueuedRequests()) {
-    showQueued_ = false;
-  }
   if (!bridge().hasQueuedRequests()) beforeQueuedUpdate_.reset();
   bool hideReported = false;
   const auto& all = engine_.calls();
@@ -226,7 +221,28 @@ void SessionInvariants::followCallbacks() {
       followHeight(call);
     } else if (call.rfind("hardware:", 0) == 0) {
       hardwareKeyboard_ = call == "hardware:1";
+    } else if (call.rfind("composition:", 0) == 0) {
+      followCompositionUpdate(call);
+    } else if (call.rfind("refused:", 0) == 0) {
+      const std::string reason = call.substr(8);
+      if (reason != "1" && reason != "2" && reason != "3") {
+        problem("an edit was refused for an unknown reason: " + call);
+      }
     }
+    if (call.rfind("text:", 0) == 0) {
+      lastTextCall_ = call;
+    } else {
+      lastTextCall_.clear();
+    }
+  }
+  checkComposition();
+  // Once the pump has taken every request and the keyboard is up, the show is no longer the last
+  // exchange: the edits relayed since are. The callbacks just followed may have come before the
+  // pump took it (keys typed while an earlier show waited, relayed when that one completed), so
+  // they were followed as edits behind a queued show.
+  if (showQueued_ && bridge().state() == KeyboardState::Visible && !bridge().currentEvent() &&
+      !bridge().hasQueuedRequests()) {
+    showQueued_ = false;
   }
   if (hideReported) keyboardLeftUnreported_ = false;
   if (willHideLetPass_ && !hideReported) keyboardLeftUnreported_ = true;
@@ -273,6 +289,29 @@ void SessionInvariants::followHeight(const std::string& call) {
     problem("a reported height is neither 0 nor the keyboard's height in pixels: " + call);
   }
   lastHeight_ = height;
+}
+
+void SessionInvariants::followCompositionUpdate(const std::string& call) {
+  // "composition:<text>:<start>:<end>:<compositionStart>:<compositionEnd>". Its end may follow
+  // an autofill callback, or come alone when the engine's update ends it.
+  ++compositionUpdates_;
+  const bool ends = call.size() > 6 && call.compare(call.size() - 6, 6, ":-1:-1") == 0;
+  if (ends) return;
+  const std::string withoutRange = call.substr(0, call.rfind(':', call.rfind(':') - 1));
+  if ("text:" + withoutRange.substr(12) != lastTextCall_) {
+    problem("a composition update does not repeat the text edit before it: " + call + " after " +
+            inQuotes(lastTextCall_));
+  }
+}
+
+void SessionInvariants::checkComposition() {
+  const auto* current = dynamic_cast<const platform::TextInput*>(bridge().currentView());
+  if (!current) return;
+  if (bridge().composing() != current->markedTextRange().has_value()) {
+    problem(std::string("the bridge ") + (bridge().composing() ? "composes" : "does not compose") +
+            ", and its view " +
+            (current->markedTextRange() ? "holds marked text" : "holds no marked text"));
+  }
 }
 
 void SessionInvariants::noteHideRequestTaken() {

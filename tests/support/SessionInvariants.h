@@ -61,7 +61,9 @@ class SessionInvariants {
 
   // Follows the callbacks recorded since the last call: a show never comes while a hide request
   // is unanswered; a relayed selection lies inside its text; a reported height is 0 or the
-  // device keyboard's height in pixels. Reads the system log for autofilled passwords.
+  // device keyboard's height in pixels; a composition update repeats the text and selection of
+  // the text edit just before it; a refused edit names a known reason; the bridge composes
+  // exactly while its view holds marked text. Reads the system log for autofilled passwords.
   void followCallbacks();
   // After a step: a hide request taken by the pump since the engine heard a show must be
   // answered before the next show.
@@ -79,6 +81,9 @@ class SessionInvariants {
   // How often the texts were compared: a session that never reaches a quiet point proves
   // nothing.
   int comparisons() const { return comparisons_; }
+  // How many composition updates came (their end included): sessions that draw compositions
+  // must compose, or the check proves nothing.
+  int compositionUpdates() const { return compositionUpdates_; }
 
  private:
   NKBNativeKeyboard& bridge() const;
@@ -87,6 +92,8 @@ class SessionInvariants {
   void followTextEdit(const std::string& call);
   void followSelection(const std::string& call);
   void followHeight(const std::string& call);
+  void followCompositionUpdate(const std::string& call);
+  void checkComposition();
   // Whether the engine's belief may be held against the view now.
   bool engineKnowsTheText() const;
   void compareWithFocusedView();
@@ -101,6 +108,10 @@ class SessionInvariants {
   std::vector<std::string> problems_;
   std::size_t callbacksSeen_ = 0;
   int comparisons_ = 0;
+  int compositionUpdates_ = 0;
+  // The last text-edit callback, when it was the last callback: a composition update follows it
+  // at once.
+  std::string lastTextCall_;
 
   // What the engine believes its field holds: what it last sent or last received.
   std::string engineText_;

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "keyboard/text/StringExtensions.h"
-
 namespace {
 
 TEST(CodeUnits, ClampTakesTheMaximumWhenBoundsAreCrossed) {
@@ -18,34 +16,29 @@ TEST(CodeUnits, ClampTakesTheMaximumWhenBoundsAreCrossed) {
 }
 
 TEST(CodeUnits, Searches) {
-  const std::u16string text = u"a.b.";
-  EXPECT_EQ(nkb::indexOf(u'.', text.data(), 4), 1);
-  EXPECT_EQ(nkb::lastIndexOf(u'.', text.data(), 4), 3);
-  EXPECT_EQ(nkb::countOccurences(u'.', text.data(), 4), 2);
-  EXPECT_TRUE(nkb::contains(u'b', text.data(), 4));
-  EXPECT_FALSE(nkb::contains(u'x', text.data(), 4));
-  // Only the given length is read.
-  EXPECT_EQ(nkb::lastIndexOf(u'.', text.data(), 3), 1);
-  for (std::int32_t length : {0, -1, INT32_MIN}) {
-    EXPECT_FALSE(nkb::contains(u'.', text.data(), length));
-    EXPECT_EQ(nkb::indexOf(u'.', text.data(), length), -1);
-    EXPECT_EQ(nkb::lastIndexOf(u'.', text.data(), length), -1);
-    EXPECT_EQ(nkb::countOccurences(u'.', text.data(), length), 0);
-  }
-  EXPECT_EQ(nkb::indexOf(u'.', nullptr, 0), -1);
-}
-
-TEST(StringExtensions, StringHelpers) {
   const std::u16string emailSpecials = u"!#$%&'*+-/=?^_`{|}~";
   EXPECT_EQ(nkb::indexOf(emailSpecials, u'\''), 5);
   EXPECT_EQ(nkb::indexOf(emailSpecials, u'a'), -1);
-  EXPECT_EQ(nkb::lastIndexOf(u"a.b.", u'.'), 3);
-  EXPECT_EQ(nkb::countOccurences(u"a.b.", u'.'), 2);
-  EXPECT_EQ(nkb::charAt(u"a.b.", 2), u'b');
+  const std::u16string text = u"a.b.";
+  EXPECT_EQ(nkb::indexOf(text, u'.'), 1);
+  EXPECT_EQ(nkb::lastIndexOf(text, u'.'), 3);
+  EXPECT_EQ(nkb::countOccurences(text, u'.'), 2);
+  EXPECT_TRUE(nkb::contains(text, u'b'));
+  EXPECT_FALSE(nkb::contains(text, u'x'));
   EXPECT_EQ(nkb::indexOf(u"", u'a'), -1);
+  EXPECT_EQ(nkb::lastIndexOf(u"", u'a'), -1);
 }
 
-TEST(StringExtensions, SameCodeUnits) {
+TEST(CodeUnits, ABufferIsReadOnlyToItsLength) {
+  const std::u16string text = u"a.b.";
+  EXPECT_EQ(nkb::lastIndexOf(nkb::codeUnits(text.data(), 3), u'.'), 1);
+  for (std::int32_t length : {0, -1, INT32_MIN}) {
+    EXPECT_TRUE(nkb::codeUnits(text.data(), length).empty());
+  }
+  EXPECT_TRUE(nkb::codeUnits(nullptr, 0).empty());
+}
+
+TEST(CodeUnits, SameCodeUnits) {
   EXPECT_TRUE(nkb::sameCodeUnits(u"", u""));
   EXPECT_TRUE(nkb::sameCodeUnits(u"ab\u00e9", u"ab\u00e9"));
   EXPECT_FALSE(nkb::sameCodeUnits(u"ab", u"abc"));

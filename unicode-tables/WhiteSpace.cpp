@@ -1,4 +1,4 @@
-#include "keyboard/text/WhiteSpace.h"
+#include "unicode-tables/WhiteSpace.h"
 
 #include <algorithm>
 
