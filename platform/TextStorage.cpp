@@ -17,7 +17,13 @@ void moveUnits(char16_t* to, const char16_t* from, std::size_t count) {
 }  // namespace
 
 void TextStorage::assign(std::u16string text) {
-  buffer_ = std::move(text);
+  // Into the room the text had, when it fits: typing on after a text set from code then meets
+  // memory already in use rather than a fresh buffer to grow.
+  if (text.size() <= buffer_.capacity()) {
+    buffer_.assign(text);
+  } else {
+    buffer_ = std::move(text);
+  }
   gapStart_ = 0;
   gapLength_ = 0;
 }
