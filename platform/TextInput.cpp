@@ -72,8 +72,8 @@ void TextInput::setText(std::u16string text) {
     if (peer_) peer_->markedTextDidChange(*this);
   }
   // Compared only for a peer: without one, setting text costs no comparison.
-  const bool textChanged = peer_ && text != text_;
-  text_ = std::move(text);
+  const bool textChanged = peer_ && !text_.equals(text);
+  text_.assign(std::move(text));
   const auto end = static_cast<std::int32_t>(text_.size());
   const TextRange caret{{end}, {end}};
   const bool selectionMoved = selection_ != caret;
@@ -175,7 +175,7 @@ Range TextInput::rangeToDeleteBackward() const {
     return {selection_.start.offset, selection_.end.offset - selection_.start.offset};
   }
   const std::int32_t caret = selection_.start.offset;
-  const std::int32_t from = previousCharacterBoundary(text_, caret);
+  const std::int32_t from = previousCharacterBoundary(text_.str(), caret);
   return {from, caret - from};
 }
 
@@ -261,11 +261,10 @@ struct TextInput::TypingUndo {
 
   // Takes in an edit of `text` that continues the run. A deletion may reach before the run's
   // start; what it takes from there is text the run must bring back.
-  void extend(const std::u16string& text, Range range, const std::u16string& replacement,
-              double now) {
+  void extend(const TextStorage& text, Range range, const std::u16string& replacement, double now) {
     if (range.location < location) {
-      removed.insert(0, text, static_cast<std::size_t>(range.location),
-                     static_cast<std::size_t>(location - range.location));
+      removed.insert(0, text.substr(static_cast<std::size_t>(range.location),
+                                    static_cast<std::size_t>(location - range.location)));
       location = range.location;
     }
     insertedLength = range.location - location + static_cast<std::int64_t>(replacement.size());

@@ -11,6 +11,7 @@
 #include "platform/TextInputAssistantItem.h"
 #include "platform/TextInputPeer.h"
 #include "platform/TextInputTraits.h"
+#include "platform/TextStorage.h"
 #include "platform/TextTypes.h"
 #include "platform/UndoManager.h"
 #include "platform/View.h"
@@ -28,8 +29,12 @@ class TextInput : public View {
  public:
   ~TextInput() override;
 
-  // Text. setText keeps nothing of the old selection: the caret moves to the end.
-  const std::u16string& text() const { return text_; }
+  // Text. setText keeps nothing of the old selection: the caret moves to the end. text() is the
+  // text as one string, valid until the next edit; a reader of a part of it (the code units
+  // around an edit) uses textStorage(), which does not gather the text into one string.
+  const std::u16string& text() const { return text_.str(); }
+  const TextStorage& textStorage() const { return text_; }
+  std::size_t textLength() const { return text_.size(); }
   void setText(std::u16string text);
   bool hasText() const { return !text_.empty(); }
 
@@ -175,7 +180,7 @@ class TextInput : public View {
   // did-change notice, then the peer.
   void commitMarkedTextForCode();
 
-  std::u16string text_;
+  TextStorage text_;
   TextRange selection_;
   std::int64_t keyboardType_ = KeyboardType::Default;
   std::int64_t autocorrectionType_ = TextAutocorrectionType::Default;

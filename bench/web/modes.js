@@ -30,8 +30,10 @@ const modes = [
         }],
       }),
     }),
-    fill: 'abc.def',
+    // One full stop: a text the rule keeps as it is.
+    fill: 'abc def ',
     key: 'g',
+    patches: {1: '.'},
   },
 ];
 

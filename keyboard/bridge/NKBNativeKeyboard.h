@@ -104,7 +104,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::uint64_t currentKeyboardHeight() const { return metrics_.currentKeyboardHeight(); }
   std::uint64_t lastKeyboardHeight() const { return metrics_.lastKeyboardHeight(); }
   std::int32_t viewY() const { return views_.viewY(); }
-  const std::optional<std::u16string>& lastText() const { return relay_.lastText(); }
+  std::optional<std::u16string> lastText() const { return relay_.lastText(); }
   std::int32_t lastSelectionStartPosition() const { return relay_.lastSelectionStartPosition(); }
   std::int32_t lastSelectionEndPosition() const { return relay_.lastSelectionEndPosition(); }
   const std::shared_ptr<NKBIUnityEvent>& currentEvent() const { return currentEvent_; }

@@ -50,6 +50,13 @@ std::u16string prefixThatFits(const std::u16string& text, std::uint64_t room) {
   return prefix;
 }
 
+// Whether the view holds the agreed text (an empty one when there is none yet).
+bool sameText(const platform::TextInput& input,
+              const std::optional<platform::TextStorage>& agreed) {
+  if (!agreed) return input.textLength() == 0;
+  return input.textLength() == agreed->size() && agreed->equals(input.text());
+}
+
 bool isHighSurrogate(char16_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -91,7 +98,7 @@ bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
   if (!allows(input, range, replacement)) return false;
   const auto inserted = static_cast<std::int64_t>(replacement.size());
   toldEdit_ = ToldEdit{&input, range.location, range.length, inserted,
-                       static_cast<std::int64_t>(input.text().size()) - range.length + inserted};
+                       static_cast<std::int64_t>(input.textLength()) - range.length + inserted};
   return true;
 }
 
@@ -107,7 +114,7 @@ bool TextRelay::allows(platform::TextInput& input, platform::Range range,
   if (!emojisAllowed_ && characterLimit_ != 0 &&
       views_.current()->getText().size() >= characterLimit_) {
     // The length the edit would leave, without building the text.
-    const auto length = static_cast<std::int64_t>(input.text().size());
+    const auto length = static_cast<std::int64_t>(input.textLength());
     const std::int64_t location = std::clamp<std::int64_t>(range.location, 0, length);
     const std::int64_t removed = std::clamp<std::int64_t>(range.length, 0, length - location);
     const auto resulting = static_cast<std::uint64_t>(
@@ -168,27 +175,28 @@ void TextRelay::relayEdit(platform::TextInput& input, bool isTextField) {
 bool TextRelay::writeBackValidated(platform::TextInput& input, bool isTextField) {
   if (characterValidation_ == 0) return false;
   const Selection selection = selectionOf(input);
-  const std::u16string& old = input.text();
   const std::int32_t selectionStart =
       wrappingAdd(selection.end, -static_cast<std::int64_t>(selection.start)) > 0 ? selection.start
                                                                                   : -1;
-  const auto length = static_cast<std::int64_t>(old.size());
+  const auto length = static_cast<std::int64_t>(input.textLength());
   nkb::ValidationChange change;
   if (!validator_.knowsText() || unvalidated_.length() != length) {
-    change = validator_.validateAll(old, selection.start, selectionStart);
+    change = validator_.validateAll(input.text(), selection.start, selectionStart);
   } else {
-    // Everything that changed since the last judgement, as one edit of the text judged then.
+    // Everything that changed since the last judgement, as one edit of the text judged then,
+    // read where the view keeps it: a keystroke reads only the units around it.
     const ChangeSpan::Span edit = unvalidated_.span().value_or(ChangeSpan::Span{});
-    const std::u16string_view text = old;
-    change = validator_.validateEdit(text,
-                                     {narrow(edit.start), narrow(edit.referenceEnd),
-                                      text.substr(static_cast<std::size_t>(edit.start),
-                                                  static_cast<std::size_t>(edit.end - edit.start))},
+    const platform::TextStorage& text = input.textStorage();
+    const auto [before, after] = text.pieces();
+    const std::u16string replacement = text.substr(static_cast<std::size_t>(edit.start),
+                                                   static_cast<std::size_t>(edit.end - edit.start));
+    change = validator_.validateEdit(nkb::SplitText{before, after},
+                                     {narrow(edit.start), narrow(edit.referenceEnd), replacement},
                                      selection.start, selectionStart);
   }
   unvalidated_.reset(length + change.growth());
   if (!change.changed()) return false;
-  std::u16string validated = old;
+  std::u16string validated = input.text();
   validated.replace(static_cast<std::size_t>(change.start),
                     static_cast<std::size_t>(change.end - change.start), change.replacement);
   input.undoManager().removeAllActions();
@@ -208,7 +216,7 @@ void TextRelay::writeBack(platform::TextInput& input, std::u16string text, std::
 }
 
 void TextRelay::noteEdit(const platform::TextInput& input) {
-  const auto length = static_cast<std::int64_t>(input.text().size());
+  const auto length = static_cast<std::int64_t>(input.textLength());
   const auto told = std::exchange(toldEdit_, std::nullopt);
   if (told && told->input == &input && told->resultingLength == length) {
     unrelayed_.add(told->location, told->removed, told->inserted);
@@ -233,12 +241,15 @@ void TextRelay::relayToEngine(platform::TextInput& input, bool isTextField) {
 
 void TextRelay::relayText(const platform::TextInput& input, std::int32_t selectionStart,
                           std::int32_t selectionEnd) {
-  const std::u16string& text = input.text();
+  // Read where the view keeps it, not gathered into one string: the delta relay reads only the
+  // units that changed.
+  const platform::TextStorage& text = input.textStorage();
   textsRelayed_.fetch_add(1, std::memory_order_acq_rel);
   if (extended_.textEditDelta()) {
     relayDelta(input, selectionStart, selectionEnd);
   } else {
-    engine_.onTextEditUpdate(text, selectionStart, selectionEnd);
+    const auto [before, after] = text.pieces();
+    engine_.onTextEditUpdate(before, after, selectionStart, selectionEnd);
   }
   // The agreed text follows the view by the units that changed, when it is the span's reference.
   const auto& span = unrelayed_.span();
@@ -246,11 +257,11 @@ void TextRelay::relayText(const platform::TextInput& input, std::int32_t selecti
       static_cast<std::int64_t>(lastText_->size()) == unrelayed_.referenceLength() &&
       static_cast<std::int64_t>(text.size()) == unrelayed_.length()) {
     lastText_->replace(static_cast<std::size_t>(span->start),
-                       static_cast<std::size_t>(span->referenceEnd - span->start), text,
-                       static_cast<std::size_t>(span->start),
-                       static_cast<std::size_t>(span->end - span->start));
+                       static_cast<std::size_t>(span->referenceEnd - span->start),
+                       text.substr(static_cast<std::size_t>(span->start),
+                                   static_cast<std::size_t>(span->end - span->start)));
   } else if (!lastText_ || span || !lastTextIsReference_ || lastText_->size() != text.size()) {
-    lastText_ = text;
+    lastText_.emplace(input.text());
   }
   lastTextIsReference_ = true;
   lastRelayedLength_ = static_cast<std::int64_t>(text.size());
@@ -261,7 +272,7 @@ void TextRelay::relayText(const platform::TextInput& input, std::int32_t selecti
 
 void TextRelay::relayDelta(const platform::TextInput& input, std::int32_t selectionStart,
                            std::int32_t selectionEnd) {
-  const std::u16string_view text = input.text();
+  const platform::TextStorage& text = input.textStorage();
   const auto length = static_cast<std::int64_t>(text.size());
   ChangeSpan::Span delta{0, 0, 0};
   if (const auto sent = engineTextNotTaken()) {
@@ -363,7 +374,7 @@ void TextRelay::selectionMoved(platform::TextInput& input) {
   // A show or update the engine sent and the pump has yet to take sets the selection anyway.
   if (engineTextsPending()) return;
   // A text the engine has not heard yet travels with its selection in the next relayed edit.
-  if (!nkb::sameCodeUnits(input.text(), lastText_.value_or(u""))) return;
+  if (!sameText(input, lastText_)) return;
   const Selection selection = selectionOf(input);
   // The engine already holds it: the selection it set, or one reported before.
   if (selection.start == lastSelectionStartPosition_ &&
@@ -383,7 +394,7 @@ void TextRelay::settleEditsMadeWhileWaiting() {
     return;
   }
   // Before any exchange the engine holds an empty text (a restore shows the keyboard so).
-  if (nkb::sameCodeUnits(input->text(), lastText_.value_or(u""))) {
+  if (sameText(*input, lastText_)) {
     selectionMoved(*input);
     return;
   }
@@ -511,9 +522,9 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
   }
   bool applied = false;
   try {
-    if (forced || !lastText_ || !nkb::sameCodeUnits(text, *lastText_)) {
+    if (forced || !lastText_ || !lastText_->equals(text)) {
       view.changeText(text);
-      lastText_ = text;
+      lastText_.emplace(text);
       lastTextIsReference_ = true;
       unrelayed_.reset(static_cast<std::int64_t>(text.size()));
       validator_.forget();

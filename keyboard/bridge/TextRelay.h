@@ -15,6 +15,7 @@
 #include "keyboard/events/NKBIUnityEvent.h"
 #include "keyboard/validation/IncrementalValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "platform/TextStorage.h"
 
 // Between the hidden views and the engine: the field's rules from the last show request decide
 // what the user may type; every edit of the current view is validated, written back and relayed
@@ -108,7 +109,9 @@ class TextRelay final : public InputViewsDelegate {
   std::int32_t lineType() const { return lineType_; }
   std::uint64_t characterLimit() const { return characterLimit_; }
   // The text and selection that the engine and the current view last agreed on.
-  const std::optional<std::u16string>& lastText() const { return lastText_; }
+  std::optional<std::u16string> lastText() const {
+    return lastText_ ? std::optional<std::u16string>(lastText_->str()) : std::nullopt;
+  }
   bool composing() const { return composition_.has_value(); }
   std::int32_t lastSelectionStartPosition() const { return lastSelectionStartPosition_; }
   std::int32_t lastSelectionEndPosition() const { return lastSelectionEndPosition_; }
@@ -204,7 +207,9 @@ class TextRelay final : public InputViewsDelegate {
   // Texts told to the engine, whole or as deltas.
   std::atomic<std::uint64_t> textsRelayed_ = 0;
 
-  std::optional<std::u16string> lastText_;
+  // Kept with a gap where it was last edited, so that following the view by a keystroke's units
+  // moves no more than the view's own text does.
+  std::optional<platform::TextStorage> lastText_;
   std::int32_t lastSelectionStartPosition_ = 0;
   std::int32_t lastSelectionEndPosition_ = 0;
 };

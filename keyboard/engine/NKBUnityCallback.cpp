@@ -55,6 +55,13 @@ void NKBUnityCallback::onTextEditUpdate(const std::optional<std::u16string_view>
   if (textEditUpdate_) call(Kind::TextEditUpdate, textEditUpdate_, bufferFor(text), start, end);
 }
 
+void NKBUnityCallback::onTextEditUpdate(std::u16string_view first, std::u16string_view second,
+                                        std::int32_t start, std::int32_t end) const {
+  if (textEditUpdate_) {
+    call(Kind::TextEditUpdate, textEditUpdate_, nkb::toUnityString(first, second), start, end);
+  }
+}
+
 void NKBUnityCallback::onAutofillUpdate(const std::optional<std::u16string_view>& text,
                                         std::int32_t autofillType) const {
   if (autofillUpdate_) call(Kind::AutofillUpdate, autofillUpdate_, bufferFor(text), autofillType);

@@ -37,6 +37,9 @@ class NKBUnityCallback {
   // An absent text reaches the engine as a null pointer.
   void onTextEditUpdate(const std::optional<std::u16string_view>& text, std::int32_t start,
                         std::int32_t end) const;
+  // The same for a text in two pieces, first followed by second.
+  void onTextEditUpdate(std::u16string_view first, std::u16string_view second, std::int32_t start,
+                        std::int32_t end) const;
   void onAutofillUpdate(const std::optional<std::u16string_view>& text,
                         std::int32_t autofillType) const;
   void onKeyboardShow() const;

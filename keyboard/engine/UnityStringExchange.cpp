@@ -27,4 +27,26 @@ char* toUnityString(std::u16string_view text) {
   return buffer;
 }
 
+char* toUnityString(std::u16string_view first, std::u16string_view second) {
+  if (second.empty()) return toUnityString(first);
+  if (first.size() + second.size() > static_cast<std::size_t>(INT32_MAX / 3 - 1)) return nullptr;
+  char* buffer = static_cast<char*>(std::malloc(maxUtf8Length(first.size() + second.size()) + 1));
+  if (buffer == nullptr) return nullptr;
+  std::size_t written = 0;
+  const auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  const auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  if (!first.empty() && isHigh(first.back()) && isLow(second.front())) {
+    // The pair across the two pieces is written as one character.
+    const char16_t pair[] = {first.back(), second.front()};
+    written += writeUtf8(first.substr(0, first.size() - 1), buffer);
+    written += writeUtf8(std::u16string_view(pair, 2), buffer + written);
+    written += writeUtf8(second.substr(1), buffer + written);
+  } else {
+    written += writeUtf8(first, buffer);
+    written += writeUtf8(second, buffer + written);
+  }
+  buffer[written] = '\0';
+  return buffer;
+}
+
 }  // namespace nkb

@@ -31,23 +31,17 @@ bool isNumeric(std::int32_t validation) {
   }
 }
 
-// The smallest change that turns text[start, end) into `output`.
-ValidationChange trimmed(std::u16string_view text, std::int32_t start, std::int32_t end,
-                         std::u16string_view output) {
-  std::u16string_view before =
-      text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-  const auto common = std::mismatch(before.begin(), before.end(), output.begin(), output.end());
-  const auto prefix = common.first - before.begin();
-  before.remove_prefix(static_cast<std::size_t>(prefix));
-  output.remove_prefix(static_cast<std::size_t>(prefix));
-  const auto tail = std::mismatch(before.rbegin(), before.rend(), output.rbegin(), output.rend());
-  const auto suffix = tail.first - before.rbegin();
-  output.remove_suffix(static_cast<std::size_t>(suffix));
-  return {static_cast<std::int32_t>(start + prefix), static_cast<std::int32_t>(end - suffix),
-          output};
-}
-
 }  // namespace
+
+std::u16string_view SplitText::view(std::size_t from, std::size_t to,
+                                    std::u16string& scratch) const {
+  const std::size_t split = first.size();
+  if (to <= split) return first.substr(from, to - from);
+  if (from >= split) return second.substr(from - split, to - from);
+  scratch.assign(first.substr(from));
+  scratch.append(second.substr(0, to - split));
+  return scratch;
+}
 
 IncrementalValidator::IncrementalValidator() = default;
 IncrementalValidator::~IncrementalValidator() = default;
@@ -70,6 +64,12 @@ void IncrementalValidator::forget() {
 ValidationChange IncrementalValidator::validateAll(std::u16string_view text,
                                                    std::int32_t caretPosition,
                                                    std::int32_t selectionStartPosition) {
+  return validateAll(SplitText{text, {}}, caretPosition, selectionStartPosition);
+}
+
+ValidationChange IncrementalValidator::validateAll(const SplitText& text,
+                                                   std::int32_t caretPosition,
+                                                   std::int32_t selectionStartPosition) {
   forget();
   const bool minusAnywhere = caretPosition == 0 || selectionStartPosition == 0;
   if (text.size() >= kLongest) {
@@ -87,6 +87,12 @@ ValidationChange IncrementalValidator::validateAll(std::u16string_view text,
 }
 
 ValidationChange IncrementalValidator::validateEdit(std::u16string_view text, const TextEdit& edit,
+                                                    std::int32_t caretPosition,
+                                                    std::int32_t selectionStartPosition) {
+  return validateEdit(SplitText{text, {}}, edit, caretPosition, selectionStartPosition);
+}
+
+ValidationChange IncrementalValidator::validateEdit(const SplitText& text, const TextEdit& edit,
                                                     std::int32_t caretPosition,
                                                     std::int32_t selectionStartPosition) {
   const bool minusAnywhere = caretPosition == 0 || selectionStartPosition == 0;
@@ -123,14 +129,15 @@ ValidationChange IncrementalValidator::validateEdit(std::u16string_view text, co
   return revalidate(text);
 }
 
-ValidationChange IncrementalValidator::wholePass(std::u16string_view text,
-                                                 std::int32_t caretPosition,
+ValidationChange IncrementalValidator::wholePass(const SplitText& whole, std::int32_t caretPosition,
                                                  std::int32_t selectionStartPosition) {
   // Rule sets too large to rearrange, and texts too long for positions: no checkpoints.
   forget();
   if (!wholeScratch_) wholeScratch_ = std::make_unique<FilterScratch>();
-  text = text.substr(0, std::numeric_limits<std::int32_t>::max());
-  const std::array<std::u16string_view, 1> pieces{text};
+  constexpr std::size_t kMost = std::numeric_limits<std::int32_t>::max();
+  const std::u16string_view first = whole.first.substr(0, kMost);
+  const SplitText text{first, whole.second.substr(0, kMost - first.size())};
+  const std::array<std::u16string_view, 2> pieces{text.first, text.second};
   output_.resize(text.size());
   const FilterSettings settings{validation_, lineType_, ruleSet_.get(), caretPosition,
                                 selectionStartPosition};
@@ -140,10 +147,26 @@ ValidationChange IncrementalValidator::wholePass(std::u16string_view text,
                  std::u16string_view(output_).substr(0, static_cast<std::size_t>(kept)));
 }
 
+// The smallest change that turns text[start, end) into `output`.
+ValidationChange IncrementalValidator::trimmed(const SplitText& text, std::int32_t start,
+                                               std::int32_t end, std::u16string_view output) {
+  std::u16string_view before =
+      text.view(static_cast<std::size_t>(start), static_cast<std::size_t>(end), compared_);
+  const auto common = std::mismatch(before.begin(), before.end(), output.begin(), output.end());
+  const auto prefix = common.first - before.begin();
+  before.remove_prefix(static_cast<std::size_t>(prefix));
+  output.remove_prefix(static_cast<std::size_t>(prefix));
+  const auto tail = std::mismatch(before.rbegin(), before.rend(), output.rbegin(), output.rend());
+  const auto suffix = tail.first - before.rbegin();
+  output.remove_suffix(static_cast<std::size_t>(suffix));
+  return {static_cast<std::int32_t>(start + prefix), static_cast<std::int32_t>(end - suffix),
+          output};
+}
+
 // Re-judges `text`, the last input with each region's code units replaced, from the last
 // checkpoint at or before each region until a checkpoint past it where the judgement agrees with
 // the last pass's, or to the end. A run that reaches the next region before agreeing takes it in.
-ValidationChange IncrementalValidator::revalidate(std::u16string_view text) {
+ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
   const auto length = static_cast<std::int32_t>(text.size());
   const std::int32_t lastChangeEnd = changeStart_ != changeEnd_ || changeLength_ != 0
                                          ? changeEnd_
@@ -208,7 +231,9 @@ ValidationChange IncrementalValidator::revalidate(std::u16string_view text) {
         output_.resize(std::max(output_.size() * 2, written + stretch + kSlack));
       }
       char16_t* const out = output_.data() + written;
-      char16_t* const kept = pass_->run(text.data() + at, text.data() + stop, state, out);
+      const std::u16string_view units =
+          text.view(static_cast<std::size_t>(at), static_cast<std::size_t>(stop), stretch_);
+      char16_t* const kept = pass_->run(units.data(), units.data() + units.size(), state, out);
       written += static_cast<std::size_t>(kept - out);
       judged += stop - at;
       at = stop;
@@ -280,7 +305,7 @@ ValidationChange IncrementalValidator::revalidate(std::u16string_view text) {
 
 // What the runs change in `text`: each run's output replaces a stretch of it. Where two runs
 // change something, the change spans both, with the text between them.
-ValidationChange IncrementalValidator::combinedChange(std::u16string_view text) {
+ValidationChange IncrementalValidator::combinedChange(const SplitText& text) {
   const std::u16string_view output(output_);
   std::vector<ValidationChange> changes;
   for (const Run& run : runs_) {
@@ -293,8 +318,8 @@ ValidationChange IncrementalValidator::combinedChange(std::u16string_view text) 
   joined_.clear();
   for (std::size_t i = 0; i < changes.size(); ++i) {
     if (i > 0) {
-      joined_.append(text.substr(static_cast<std::size_t>(changes[i - 1].end),
-                                 static_cast<std::size_t>(changes[i].start - changes[i - 1].end)));
+      joined_.append(text.view(static_cast<std::size_t>(changes[i - 1].end),
+                               static_cast<std::size_t>(changes[i].start), compared_));
     }
     joined_.append(changes[i].replacement);
   }

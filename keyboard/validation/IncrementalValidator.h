@@ -36,6 +36,16 @@ struct ValidationChange {
   }
 };
 
+// A text held in two pieces, the first followed by the second (a text kept with a gap).
+struct SplitText {
+  std::u16string_view first;
+  std::u16string_view second;
+
+  std::size_t size() const { return first.size() + second.size(); }
+  // Units [from, to) as one view: in place when they lie in one piece, else copied to `scratch`.
+  std::u16string_view view(std::size_t from, std::size_t to, std::u16string& scratch) const;
+};
+
 // Validation that re-judges only what an edit can change. It knows one text (the "known text":
 // the result of its last validation) through checkpoints of its judgement every few hundred
 // code units. After an edit of the known text, it resumes at the last checkpoint before the edit
@@ -73,6 +83,11 @@ class IncrementalValidator {
   // the last validation's, validates all of `text` instead: the answer is the same, only slower.
   ValidationChange validateEdit(std::u16string_view text, const TextEdit& edit,
                                 std::int32_t caretPosition, std::int32_t selectionStartPosition);
+  // The same for a text in two pieces: only the units re-judged are read, and those of a stretch
+  // that spans both pieces are copied, so the caller need not gather its text into one string.
+  // The edit's replacement is read from `text` too.
+  ValidationChange validateEdit(const SplitText& text, const TextEdit& edit,
+                                std::int32_t caretPosition, std::int32_t selectionStartPosition);
 
   // The caller's text changed otherwise than by a validated edit (the engine's text, a
   // composition relayed unjudged): the next validateEdit validates all of its text.
@@ -107,10 +122,14 @@ class IncrementalValidator {
     std::int32_t textFrom = 0;
     std::int32_t textTo = 0;
   };
-  ValidationChange revalidate(std::u16string_view text);
-  ValidationChange combinedChange(std::u16string_view text);
-  ValidationChange wholePass(std::u16string_view text, std::int32_t caretPosition,
+  ValidationChange validateAll(const SplitText& text, std::int32_t caretPosition,
+                               std::int32_t selectionStartPosition);
+  ValidationChange revalidate(const SplitText& text);
+  ValidationChange combinedChange(const SplitText& text);
+  ValidationChange wholePass(const SplitText& text, std::int32_t caretPosition,
                              std::int32_t selectionStartPosition);
+  ValidationChange trimmed(const SplitText& text, std::int32_t start, std::int32_t end,
+                           std::u16string_view output);
 
   std::int32_t validation_ = 0;
   std::int32_t lineType_ = 0;
@@ -136,6 +155,9 @@ class IncrementalValidator {
   std::vector<Run> runs_;
   std::u16string output_;
   std::u16string joined_;
+  // Units of a split text gathered for one stretch, and for comparing a run with its output.
+  std::u16string stretch_;
+  std::u16string compared_;
   std::int64_t lastJudged_ = 0;
 };
 

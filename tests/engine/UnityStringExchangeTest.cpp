@@ -50,6 +50,23 @@ TEST(UnityStringExchange, ToUnityStringCutsAtNulAndReplacesLoneSurrogates) {
   EXPECT_STREQ(lone.get(), "x\xEF\xBF\xBDy");
 }
 
+// A text in two pieces converts as the text they make, split anywhere: inside a surrogate pair,
+// beside a lone surrogate, before a NUL, or with an empty piece.
+TEST(UnityStringExchange, TwoPiecesConvertAsTheirText) {
+  const std::u16string text(
+      u"a\U0001F600\u00e9\xD800"
+      u"b\xDC00"
+      u"c\U0001F44D\0d",
+      12);
+  for (std::size_t split = 0; split <= text.size(); ++split) {
+    const std::u16string_view whole = text;
+    Buffer joined(nkb::toUnityString(whole.substr(0, split), whole.substr(split)));
+    Buffer expected(nkb::toUnityString(text));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_STREQ(joined.get(), expected.get()) << split;
+  }
+}
+
 TEST(UnityStringExchange, NonAsciiAnywhereInALongAsciiRun) {
   // The ASCII prefix is copied in blocks; a non-ASCII unit at any offset must end the block path.
   for (std::size_t at = 0; at < 40; ++at) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "keyboard/validation/IncrementalValidator.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using nkb::IncrementalValidator;
+using nkb::SplitText;
 using nkb::TextEdit;
 using nkb::ValidationChange;
 
@@ -65,9 +67,24 @@ class Field {
     text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
                   replacement);
     const TextEdit edit{start, end, replacement};
-    check(incremental_.validateEdit(text_, edit, caret(), -1), "edit at " + std::to_string(start));
+    if (gapFromEdit_) {
+      // Held in two pieces, split where a gap would be: `gapFromEdit_` units past the edit.
+      const auto split = static_cast<std::size_t>(std::clamp<std::int64_t>(
+          std::int64_t{start} + static_cast<std::int64_t>(replacement.size()) + *gapFromEdit_, 0,
+          static_cast<std::int64_t>(text_.size())));
+      const std::u16string_view whole = text_;
+      const SplitText pieces{whole.substr(0, split), whole.substr(split)};
+      check(incremental_.validateEdit(pieces, edit, caret(), -1),
+            "edit at " + std::to_string(start) + " split at " + std::to_string(split));
+    } else {
+      check(incremental_.validateEdit(text_, edit, caret(), -1),
+            "edit at " + std::to_string(start));
+    }
     return incremental_.lastJudged();
   }
+
+  // From now on the text is handed over in two pieces, split this far from each edit's end.
+  void holdInTwoPieces(std::int32_t gapFromEdit) { gapFromEdit_ = gapFromEdit; }
 
   const std::u16string& text() const { return text_; }
   const IncrementalValidator& incremental() const { return incremental_; }
@@ -88,6 +105,7 @@ class Field {
   std::shared_ptr<NKBCharacterValidator> ruleSet_;
   IncrementalValidator incremental_;
   std::u16string text_;
+  std::optional<std::int32_t> gapFromEdit_;
 };
 
 struct ModeCase {
@@ -124,6 +142,28 @@ TEST_P(EveryMode, EditsOfALongTextMatchAWholePassAndStayLocal) {
   field.edit(0, 0, mode.typed);
   // A text that only a checkpoint holds: far more checkpoints than its spacing would never do.
   EXPECT_LE(field.incremental().checkpointCount(), 1u + field.text().size() / 128);
+}
+
+// The same edits of a text held in two pieces (as a text kept with a gap is): split at the edit,
+// inside the stretch re-judged, and beyond it.
+TEST_P(EveryMode, EditsOfATextInTwoPiecesMatchAWholePass) {
+  const ModeCase& mode = GetParam();
+  for (const std::int32_t gapFromEdit : {0, -1, 1, -200, 300, -5000}) {
+    Field field(mode.validation, mode.lineType, mode.rules);
+    field.type(repeated(mode.pattern, 6000));
+    field.holdInTwoPieces(gapFromEdit);
+    field.edit(-1, -1, u"");
+    const std::int32_t middle = static_cast<std::int32_t>(field.text().size() / 2);
+    for (char16_t unit : mode.typed) {
+      field.edit(-1, -1, std::u16string(1, unit));
+      field.edit(middle, middle, std::u16string(1, unit));
+    }
+    field.edit(middle, middle + 1, u"");
+    field.edit(0, 0, mode.typed);
+    field.edit(middle, middle + 300, repeated(mode.typed, 700));
+    field.edit(0, -1, u"");
+    EXPECT_EQ(field.text(), u"");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
