@@ -19,6 +19,18 @@ async function openPackagePage() {
   return page;
 }
 
+// What createKeyboardBridge(options) throws at once, as "name: message"; null when nothing.
+function creationError(page, options) {
+  return page.evaluate((options) => {
+    try {
+      nkb.createKeyboardBridge(options);
+      return null;
+    } catch (error) {
+      return `${error.name}: ${error.message}`;
+    }
+  }, options);
+}
+
 function hiddenInputBox(page) {
   return page.evaluate(() => {
     const box = document.activeElement.getBoundingClientRect();
@@ -82,15 +94,9 @@ test(
           await hiddenInputBox(page), {x: 0, y: 0, width: 160, height: 32},
           'back to the default placement, at the top left of the visual viewport');
       // A canvas that is no element is refused at once, not by a rejected promise.
-      const refused = await page.evaluate(() => {
-        try {
-          nkb.createKeyboardBridge({canvas: '#game'});
-          return null;
-        } catch (error) {
-          return `${error.name}: ${error.message}`;
-        }
-      });
-      assert.match(refused, /^TypeError: nkb: options\.canvas must be an element/);
+      assert.match(
+          await creationError(page, {canvas: '#game'}),
+          /^TypeError: nkb: options\.canvas must be an element/);
       assert.deepEqual(page.pageErrors, []);
     });
 
@@ -164,14 +170,8 @@ test('with deltas, the game\'s copy made by applyTextDelta stays the input\'s te
   assert.ok(!result.types.includes('textedit'), 'no whole texts');
   assert.ok(result.types.includes('refused'));
 
-  const refused = await page.evaluate(() => {
-    try {
-      nkb.createKeyboardBridge({deltas: 'yes'});
-      return null;
-    } catch (error) {
-      return `${error.name}: ${error.message}`;
-    }
-  });
-  assert.match(refused, /^TypeError: nkb: options\.deltas must be true or false/);
+  assert.match(
+      await creationError(page, {deltas: 'yes'}),
+      /^TypeError: nkb: options\.deltas must be true or false/);
   assert.deepEqual(page.pageErrors, []);
 });
