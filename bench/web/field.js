@@ -4,8 +4,11 @@
 
 const {openPhonePage, phone} = require('../../tests/web/support/browser');
 
-// Keys typed between two refills, as the native benchmark keeps its text at its size.
-const keysPerRound = 64;
+// Keys typed between two refills for a text of `size` units, as the native benchmark resets its
+// text: every 64 keys, or after a thousandth of the text's length when that is more.
+function keysPerRound(size) {
+  return Math.max(64, Math.floor(size / 1000));
+}
 // The synthetic loop runs at least this many rounds, and more until this much time was timed.
 const minimumRounds = 10;
 const minimumTimedMs = 300;
@@ -23,19 +26,21 @@ async function openField(browser, origin, mode, size) {
   }
   await page.evaluate((mode, size) => {
     const text = bench.makeText(mode.fill, size, mode.patches || {});
-    bench.show(text, mode.configuration);
+    bench.show(text, mode.configuration, mode.key);
   }, mode, size);
   await page.waitForFunction(() => bench.field() && document.activeElement === bench.field());
   await page.setViewport({...phone, height: phone.height - 300});
-  await page.waitForFunction(() => bench.shows() > 0 && bench.showsText(bench.text));
+  await page.waitForFunction(() => bench.shows() > 0 && bench.showsText(bench.engineText));
+  await page.evaluate(() => bench.warmUp());
   return page;
 }
 
-// {relay, whole} milliseconds of each round of the synthetic loop, after one round to warm up.
+// {relay, whole} milliseconds of each round of the synthetic loop of `keys` keys, after one round
+// to warm up; each round starts after a refill and its untimed key.
 // Every key must reach the engine, or the figure would time something else. (The text need not
 // grow by one per key: the custom rule set keeps one full stop of the text it is given, as on the
 // native build.)
-function typeRounds(page, key) {
+function typeRounds(page, key, keysPerRound) {
   return page.evaluate(async (key, keysPerRound, minimumRounds, minimumTimedMs, maximumRounds) => {
     const rounds = [];
     let timed = 0;
@@ -55,7 +60,7 @@ function typeRounds(page, key) {
 }
 
 // {relay, whole} milliseconds of each trusted key (CDP Input.insertText), timed in the page.
-async function typeTrusted(page, key) {
+async function typeTrusted(page, key, keysPerRound) {
   const session = await page.createCDPSession();
   const times = [];
   for (let round = 0; round < trustedRounds; ++round) {

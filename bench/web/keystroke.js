@@ -46,9 +46,10 @@ async function runBrowser(sizes) {
     for (const mode of modes) {
       for (const size of sizes) {
         const page = await openField(browser, server.origin, mode, size);
-        const rounds = await typeRounds(page, mode.key);
-        const trusted = await typeTrusted(page, mode.key);
-        const perKey = (ms) => (ms * 1000) / keysPerRound;
+        const keys = keysPerRound(size);
+        const rounds = await typeRounds(page, mode.key, keys);
+        const trusted = await typeTrusted(page, mode.key, keys);
+        const perKey = (ms) => (ms * 1000) / keys;
         const relays = rounds.map((round) => perKey(round.relay));
         figures.set(`${mode.name}/${size}`, {
           best: Math.min(...relays),
@@ -102,7 +103,8 @@ function printTable(sizes, native, browser) {
   console.log([
     'native us: bench_keystroke\'s real time per keystroke, the best of 5 repetitions.',
     'browser us: from the start of beforeinput to the engine\'s onTextEditUpdate, the synthetic',
-    `  key sequence in a loop, the best of the rounds of ${keysPerRound} keys.`,
+    '  key sequence in a loop, the best of the rounds of max(64, units / 1000) keys, each round',
+    '  after a refill and one untimed key (as the native benchmark).',
     'ratio: browser / native; median ratio: the same with the medians of both.',
     'whole key us: the synthetic keys to the end of their input event, the browser\'s edit',
     '  included (median).',

@@ -42,9 +42,9 @@ async function profile(which) {
     await session.send('Profiler.enable');
     await session.send('Profiler.setSamplingInterval', {interval: 50});
     await session.send('Profiler.start');
-    const rounds = await typeRounds(page, mode.key);
+    const rounds = await typeRounds(page, mode.key, keysPerRound(Number(size)));
     const {profile} = await session.send('Profiler.stop');
-    const keys = rounds.length * keysPerRound;
+    const keys = rounds.length * keysPerRound(Number(size));
     const relay = rounds.reduce((sum, round) => sum + round.relay, 0);
     const whole = rounds.reduce((sum, round) => sum + round.whole, 0);
     const {self, inclusive, total} = sampleCounts(profile);

@@ -25,15 +25,15 @@ void DomTextInputPeer::textDidChange(TextInput& input) {
 }
 
 void DomTextInputPeer::sendText(const TextInput& input) {
-  shownText_ = input.text();
-  shownSelection_ = input.selectedTextRange();
-  nkb_web_set_text(id_, shownText_.data(), static_cast<std::int32_t>(shownText_.size()),
-                   shownSelection_.start.offset, shownSelection_.end.offset);
+  const std::u16string& text = input.text();
+  const TextRange selection = input.selectedTextRange();
+  nkb_web_set_text(id_, text.data(), static_cast<std::int32_t>(text.size()), selection.start.offset,
+                   selection.end.offset);
 }
 
 void DomTextInputPeer::selectionDidChange(TextInput& input) {
-  shownSelection_ = input.selectedTextRange();
-  nkb_web_set_selection(id_, shownSelection_.start.offset, shownSelection_.end.offset);
+  const TextRange selection = input.selectedTextRange();
+  nkb_web_set_selection(id_, selection.start.offset, selection.end.offset);
 }
 
 void DomTextInputPeer::traitsDidChange(TextInput& input) {
@@ -75,20 +75,6 @@ void DomTextInputPeer::markedTextDidChange(TextInput&) {
 
 void DomTextInputPeer::inputViewsDidReload(TextInput& input) {
   sendTraits(input);
-}
-
-void DomTextInputPeer::userShowed(std::u16string text, TextRange selection) {
-  shownText_ = std::move(text);
-  shownSelection_ = selection;
-}
-
-void DomTextInputPeer::showChanges(const TextInput& input) {
-  if (input.text() != shownText_) {
-    sendText(input);
-  } else if (input.selectedTextRange() != shownSelection_) {
-    shownSelection_ = input.selectedTextRange();
-    nkb_web_set_selection(id_, shownSelection_.start.offset, shownSelection_.end.offset);
-  }
 }
 
 }  // namespace platform::web

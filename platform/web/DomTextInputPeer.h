@@ -9,8 +9,9 @@
 namespace platform::web {
 
 // The page's <input> or <textarea> for one toolkit input: the input's peer, which tells the page
-// what code changed, and remembers what the element shows so that nothing is sent twice. The
-// input owns it; the element lives as long as it does. Main thread only.
+// what code changed. It keeps no copy of the text: the page's script holds what the element
+// shows and compares what it is sent with it. The input owns the peer; the element lives as long
+// as it does. Main thread only.
 class DomTextInputPeer final : public TextInputPeer {
  public:
   // Creates the element, showing `input`'s text, selection and traits.
@@ -35,14 +36,10 @@ class DomTextInputPeer final : public TextInputPeer {
   void markedTextDidChange(TextInput& input) override;
   void inputViewsDidReload(TextInput& input) override;
 
-  // The element already shows this: the user's edit or selection put it there.
-  void userShowed(std::u16string text, TextRange selection);
-  void userShowed(TextRange selection) { shownSelection_ = selection; }
-
-  // Shows whatever of the input's text and selection differs from what the element shows: the
-  // result of the edits that the toolkit makes itself for a key (Return, delete), which the page
-  // cannot foresee and which raise no notice.
-  void showChanges(const TextInput& input);
+  // Sends the input's text and selection, which the page shows where they differ from what the
+  // element shows: the result of the edits that the toolkit makes itself for a key (Return,
+  // delete) or a commit, which the page cannot foresee and which raise no notice.
+  void showChanges(const TextInput& input) { sendText(input); }
 
  private:
   void sendText(const TextInput& input);
@@ -51,8 +48,6 @@ class DomTextInputPeer final : public TextInputPeer {
 
   std::int32_t id_;
   TextInput* input_;
-  std::u16string shownText_;
-  TextRange shownSelection_;
 };
 
 }  // namespace platform::web

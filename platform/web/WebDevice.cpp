@@ -66,12 +66,11 @@ bool WebDevice::withInput(std::int32_t id, Reach reach, Action action) {
 bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t end,
                             const std::u16string& text) {
   bool replaced = false;
-  withInput(id, Reach::EditedOrAutofilledInput, [&](TextInput& input, DomTextInputPeer& peer) {
+  // The page shows the edit as the toolkit made it (or, refused, the text as it was), and then
+  // whatever code changed in answer: the peer sent that.
+  withInput(id, Reach::EditedOrAutofilledInput, [&](TextInput& input, DomTextInputPeer&) {
     const TextRange range = ordered(start, end);
     replaced = input.userReplace({range.start.offset, range.end.offset - range.start.offset}, text);
-    // The page shows the edit as the toolkit made it (or, refused, the text as it was), and then
-    // whatever code changed in answer: its peer heard that.
-    if (peer.input()) peer.userShowed(input.text(), input.selectedTextRange());
   });
   return replaced;
 }
@@ -79,11 +78,10 @@ bool WebDevice::userReplace(std::int32_t id, std::int32_t start, std::int32_t en
 bool WebDevice::setMarkedText(std::int32_t id, const std::u16string& text, std::int32_t start,
                               std::int32_t end) {
   bool marked = false;
-  withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer& peer) {
+  withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer&) {
     const TextRange selected = ordered(start, end);
     marked = input.setMarkedText(
         text, {selected.start.offset, selected.end.offset - selected.start.offset});
-    if (peer.input()) peer.userShowed(input.text(), input.selectedTextRange());
   });
   return marked;
 }
@@ -110,10 +108,8 @@ bool WebDevice::pressDelete(std::int32_t id) {
 }
 
 bool WebDevice::userSelect(std::int32_t id, std::int32_t start, std::int32_t end) {
-  return withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer& peer) {
-    peer.userShowed(ordered(start, end));
-    input.userSelect(start, end);
-  });
+  return withInput(id, Reach::EditedInput,
+                   [&](TextInput& input, DomTextInputPeer&) { input.userSelect(start, end); });
 }
 
 bool WebDevice::userDismiss(std::int32_t id) {

@@ -68,7 +68,8 @@ NkbWeb.DomPeer = class {
     this.pushes = 0;
     // Set while the toolkit answers an edit that the browser applies afterwards.
     this.answering = false;
-    // The text the browser will show once it has applied an accepted edit, until "input".
+    // What the browser will show once it has applied an accepted edit ({text, start, end}), until
+    // "input".
     this.browserEdit = null;
     // While a composition runs: the text when it began and the range of it that the marked text
     // replaces (widened when the browser changes the text around it), the marked text last put
@@ -254,7 +255,7 @@ NkbWeb.DomPeer = class {
     const before = this.model;
     const applied = NkbWeb.TextEdits.splice(before.text, start, end, event.data);
     if (this.askToolkit(start, end, event.data, applied, before)) {
-      this.browserEdit = applied.text;
+      this.browserEdit = applied;
     } else {
       event.preventDefault();
       this.showModel();
@@ -290,7 +291,7 @@ NkbWeb.DomPeer = class {
     }
     const expected = this.browserEdit;
     this.browserEdit = null;
-    this.settle(expected === null ? this.model.text : expected);
+    this.settle(expected === null ? this.model.text : expected.text);
   }
 
   // An accepted edit whose "input" never came (a browser that dropped it) is settled before the
@@ -299,7 +300,7 @@ NkbWeb.DomPeer = class {
     if (this.browserEdit === null) return;
     const expected = this.browserEdit;
     this.browserEdit = null;
-    this.settle(expected);
+    this.settle(expected.text);
   }
 
   // The browser has edited the element on its own: `base` is what it was expected to show. A

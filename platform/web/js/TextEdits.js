@@ -7,10 +7,20 @@ NkbWeb.TextEdits = (function() {
   function isHighSurrogate(unit) { return unit >= 0xd800 && unit <= 0xdbff; }
   function isLowSurrogate(unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
 
-  // {text, start, end} after replacing start..end of `text` with `replacement`.
+  // {text, start, end} after replacing start..end of `text` with `replacement`. The text is
+  // joined when first read: a key typed into a long text is answered before anything reads it,
+  // and the join would cost a pass over the whole text.
   function splice(text, start, end, replacement) {
     const caret = start + replacement.length;
-    return {text: text.slice(0, start) + replacement + text.slice(end), start: caret, end: caret};
+    let joined = null;
+    return {
+      get text() {
+        if (joined === null) joined = text.slice(0, start) + replacement + text.slice(end);
+        return joined;
+      },
+      start: caret,
+      end: caret,
+    };
   }
 
   // The edit {start, end, text} that turns `before` into `after`: the longest common prefix and
