@@ -212,15 +212,29 @@ struct NameMode {
     const std::uint32_t letters = (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z')).bits();
     const std::uint32_t upper = letters & ~lower;
     const std::uint32_t spaces = units.equal(u' ').bits();
-    // Here only spaces open a gap, and letters close it.
-    const std::uint32_t gaps = carryForward(spaces, letters | spaces, gap);
-    const std::uint32_t gapBefore = gaps & UnitBlock::kAll;
-    const std::uint32_t keptSpaces = spaces & ~gapBefore;
-    const std::uint32_t spaced = carryForward(keptSpaces, letters | keptSpaces, afterSpace);
-    const std::uint32_t flip = (lower & spaced) | (upper & ~gapBefore);
-    gap = (gaps >> UnitBlock::kSize) & 1;
-    afterSpace = (spaced >> UnitBlock::kSize) & 1;
-    return judged(units, letters | keptSpaces, flip & UnitBlock::kAll);
+    // Here only spaces open a gap, and letters close it. The block is judged for both gaps it
+    // may start with, and the one it has is chosen last: otherwise each block would wait for
+    // the whole judgement of the one before it.
+    struct Outcome {
+      std::uint32_t keep;
+      std::uint32_t flip;
+      std::uint32_t gapAfter;
+      std::uint32_t afterSpaceAfter;
+    };
+    const auto judgeFrom = [&](bool gapBefore, bool spacedBefore) {
+      const std::uint32_t gaps = carryForward(spaces, letters | spaces, gapBefore);
+      const std::uint32_t gapped = gaps & UnitBlock::kAll;
+      const std::uint32_t keptSpaces = spaces & ~gapped;
+      const std::uint32_t spaced = carryForward(keptSpaces, letters | keptSpaces, spacedBefore);
+      return Outcome{letters | keptSpaces, ((lower & spaced) | (upper & ~gapped)) & UnitBlock::kAll,
+                     (gaps >> UnitBlock::kSize) & 1, (spaced >> UnitBlock::kSize) & 1};
+    };
+    const Outcome open = judgeFrom(true, afterSpace);
+    const Outcome closed = judgeFrom(false, afterSpace);
+    const Outcome& outcome = gap ? open : closed;
+    gap = outcome.gapAfter;
+    afterSpace = outcome.afterSpaceAfter;
+    return judged(units, outcome.keep, outcome.flip);
   }
 };
 

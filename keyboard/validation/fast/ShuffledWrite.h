@@ -61,6 +61,11 @@ inline constexpr std::array<std::uint8_t, 256> kKeptCounts = [] {
 // As UnitBlock::emit(), with the same room needed past the end of what is kept.
 [[gnu::target("ssse3")]] inline char16_t* writeShuffled(const UnitBlock& units, char16_t* out,
                                                         std::uint32_t keep) {
+  if (keep == UnitBlock::kAll) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units.low());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), units.high());
+    return out + UnitBlock::kSize;
+  }
   out = writeEight(out, units.low(), keep & 0xFF);
   return writeEight(out, units.high(), (keep >> 8) & 0xFF);
 }
