@@ -10,7 +10,8 @@
 
 #include "keyboard/validation/fast/UnitBlock.h"
 
-#if defined(NKB_UNIT_BLOCK_SSE2) && defined(__GNUC__)
+// x86 only: the WebAssembly build has SSE2 (as an emulation) but no processor to ask.
+#if defined(NKB_UNIT_BLOCK_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define NKB_SHUFFLED_WRITES 1
 #include <tmmintrin.h>
 #endif
