@@ -7,7 +7,9 @@
 // BM_KeystrokeRelayedEndToEnd/MODE/LENGTH types at the end with the whole text relayed, in the
 // first four modes (the browser benchmark compares with it); BM_Keystroke/MODE/LENGTH/WHERE/RELAY
 // covers every validation mode and custom rules, at the end (WHERE 0) and in the middle (WHERE 1),
-// with the whole text (RELAY 0) and the delta relay (RELAY 1).
+// with the whole text (RELAY 0) and the delta relay (RELAY 1). BM_TypeAndDelete/0/LENGTH/1/RELAY
+// types one character in the middle and deletes it with the delete key (two edits per
+// iteration), in mode None.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -96,9 +98,10 @@ constexpr std::int64_t kModeCount = std::size(kModes);
 
 enum class Where { End, Middle };
 enum class Relay { WholeText, Delta };
+enum class Keys { Type, TypeAndDelete };
 
 void typeKeystrokes(benchmark::State& state, const Mode& mode, std::size_t length, Where where,
-                    Relay relay) {
+                    Relay relay, Keys keys = Keys::Type) {
   std::u16string text;
   while (text.size() < length) text += mode.fill;
   text.resize(mode.full ? mode.fill.size() : length);
@@ -139,6 +142,7 @@ void typeKeystrokes(benchmark::State& state, const Mode& mode, std::size_t lengt
   int sinceReset = 0;
   for (auto _ : state) {
     device->type(key(++sinceReset));
+    if (keys == Keys::TypeAndDelete) device->pressDelete();
     if (sinceReset == resetEvery) {
       state.PauseTiming();
       bridge->updateTextEdit(shortened, caret - 1, caret - 1);
@@ -185,5 +189,17 @@ void everyMode(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_Keystroke)->Apply(everyMode);
+
+void BM_TypeAndDelete(benchmark::State& state) {
+  const auto where = static_cast<Where>(state.range(2));
+  const auto relay = static_cast<Relay>(state.range(3));
+  typeKeystrokes(state, kModes[state.range(0)], static_cast<std::size_t>(state.range(1)), where,
+                 relay, Keys::TypeAndDelete);
+  state.SetLabel(std::string(kModeNames[state.range(0)]) + " middle" +
+                 (relay == Relay::WholeText ? " whole" : " delta"));
+}
+BENCHMARK(BM_TypeAndDelete)
+    ->ArgsProduct({{0}, {1'000, 1'000'000}, {1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Environment.h"
+#include "platform/StorageBoundaries.h"
 #include "platform/TextBoundaries.h"
 #include "platform/Window.h"
 #include "unicode-tables/WhiteSpace.h"
@@ -175,7 +176,7 @@ Range TextInput::rangeToDeleteBackward() const {
     return {selection_.start.offset, selection_.end.offset - selection_.start.offset};
   }
   const std::int32_t caret = selection_.start.offset;
-  const std::int32_t from = previousCharacterBoundary(text_.str(), caret);
+  const std::int32_t from = previousCharacterBoundary(text_, caret);
   return {from, caret - from};
 }
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 
 #include "keyboard/validation/NKBTextValidator.h"
 #include "keyboard/validation/fast/CompiledRuleSet.h"
+#include "keyboard/validation/fast/WholeTextFilter.h"
 #include "tests/validation/ReferenceValidator.h"
 #include "tests/validation/ValidationTestSupport.h"
 
@@ -173,6 +176,21 @@ std::string describe(const Trial& t) {
          printable(t.textToAppend);
 }
 
+// The one-pass filter with the block writes every processor has, which the validator leaves
+// aside where the processor offers faster ones.
+std::u16string portablePass(const Trial& t) {
+  const std::size_t tailStart = static_cast<std::size_t>(std::max(t.caret, 0));
+  const std::u16string_view tail =
+      tailStart < t.text.size() ? std::u16string_view(t.text).substr(tailStart) : u"";
+  const std::array<std::u16string_view, 2> pieces{t.textToAppend, tail};
+  const nkb::FilterSettings settings{t.validation, t.lineType,       t.ruleSet.get(),
+                                     t.caret,      t.selectionStart, nkb::BlockWrites::Portable};
+  std::u16string out(t.textToAppend.size() + tail.size(), u'\0');
+  nkb::FilterScratch scratch;
+  out.resize(static_cast<std::size_t>(nkb::filterText(settings, pieces, out.data(), scratch)));
+  return out;
+}
+
 void expectSameAsReference(NKBTextValidator& validator, const Trial& t, const std::string& rules) {
   validator.setValidation(t.validation);
   validator.setLineType(t.lineType);
@@ -183,6 +201,8 @@ void expectSameAsReference(NKBTextValidator& validator, const Trial& t, const st
       reference::validate(settings, t.text, t.textToAppend, t.caret, t.selectionStart);
   ASSERT_EQ(printable(validator.resultText()), printable(expected))
       << describe(t) << "\n rules " << rules;
+  ASSERT_EQ(printable(portablePass(t)), printable(expected))
+      << "portable block writes\n " << describe(t) << "\n rules " << rules;
 }
 
 Trial randomTrial(Random& random, std::int32_t validation) {

@@ -8,6 +8,7 @@
 #include "keyboard/validation/RuleEvaluation.h"
 #include "keyboard/validation/fast/BranchFreeSelect.h"
 #include "keyboard/validation/fast/CompiledRuleSet.h"
+#include "keyboard/validation/fast/SettledBlocks.h"
 
 namespace nkb {
 
@@ -58,7 +59,7 @@ template <bool kDropLineBreaks, bool kCountsOccurrences, bool kReadsPrevious>
 class CompiledRulesPass {
  public:
   CompiledRulesPass(const CompiledRuleSet& rules, FilterScratch& scratch, char16_t* out,
-                    std::size_t length)
+                    std::size_t length, bool blocks)
       : rules_(rules),
         counts_(scratch.occurrences.data()),
         counted_(scratch.counted),
@@ -68,7 +69,8 @@ class CompiledRulesPass {
         out_(out),
         // Expiring packed decisions costs a walk over the decided units each time; past this
         // much in one pass, every unit goes the slow way, so that the pass stays linear.
-        expiryBudget_(4 * length + 0x10000) {}
+        expiryBudget_(4 * length + 0x10000),
+        blocks_(blocks) {}
 
   std::int32_t run(std::span<const std::u16string_view> pieces) {
     for (std::u16string_view piece : pieces) {
@@ -92,6 +94,16 @@ class CompiledRulesPass {
 
   // Judges settled units until `stop` or the first unit that is not settled.
   const char16_t* runFast(const char16_t* p, const char16_t* const stop) {
+#if defined(NKB_SHUFFLED_WRITES)
+    // Blocks need the last unit kept to be a unit; before the first, units go one by one.
+    if (blocks_ && (!kReadsPrevious || last_ >= 0)) {
+      char16_t* out = out_ + n_;
+      std::uint32_t last = static_cast<std::uint32_t>(last_);
+      p = judgeSettledBlocks<kReadsPrevious>(p, stop, packed_, last, out);
+      n_ = static_cast<std::int32_t>(out - out_);
+      last_ = static_cast<std::int32_t>(last);
+    }
+#endif
     const std::uint32_t* const packedResults = packed_;
     char16_t* const begin = out_ + n_;
     char16_t* out = begin;
@@ -202,6 +214,7 @@ class CompiledRulesPass {
   std::vector<char16_t>& decided_;
   char16_t* const out_;
   const std::size_t expiryBudget_;
+  [[maybe_unused]] const bool blocks_;
   std::size_t expiryWork_ = 0;
   std::int32_t n_ = 0;
   std::int32_t last_ = -1;  // the last code unit kept; -1 before the first
@@ -211,15 +224,15 @@ class CompiledRulesPass {
 
 template <bool kDropLineBreaks, bool kCountsOccurrences, bool kReadsPrevious>
 std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16string_view> pieces,
-                         char16_t* out, FilterScratch& scratch, std::size_t length) {
+                         char16_t* out, FilterScratch& scratch, std::size_t length, bool blocks) {
   return CompiledRulesPass<kDropLineBreaks, kCountsOccurrences, kReadsPrevious>(rules, scratch, out,
-                                                                                length)
+                                                                                length, blocks)
       .run(pieces);
 }
 
 template <bool kDropLineBreaks>
 std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16string_view> pieces,
-                         char16_t* out, FilterScratch& scratch) {
+                         char16_t* out, FilterScratch& scratch, bool blocks) {
   scratch.decisions.resize(0x10000);
   scratch.packed.resize(0x10000, FilterScratch::kUnpacked);
   // Room for every code unit, so that recording one never allocates (nor throws) mid-pass and
@@ -230,12 +243,14 @@ std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16s
   std::int32_t n = 0;
   if (rules.countsOccurrences()) {
     n = rules.readsPrevious()
-            ? runCompiled<kDropLineBreaks, true, true>(rules, pieces, out, scratch, length)
-            : runCompiled<kDropLineBreaks, true, false>(rules, pieces, out, scratch, length);
+            ? runCompiled<kDropLineBreaks, true, true>(rules, pieces, out, scratch, length, blocks)
+            : runCompiled<kDropLineBreaks, true, false>(rules, pieces, out, scratch, length,
+                                                        blocks);
   } else {
     n = rules.readsPrevious()
-            ? runCompiled<kDropLineBreaks, false, true>(rules, pieces, out, scratch, length)
-            : runCompiled<kDropLineBreaks, false, false>(rules, pieces, out, scratch, length);
+            ? runCompiled<kDropLineBreaks, false, true>(rules, pieces, out, scratch, length, blocks)
+            : runCompiled<kDropLineBreaks, false, false>(rules, pieces, out, scratch, length,
+                                                         blocks);
   }
   for (char16_t c : scratch.decided) {
     scratch.decisions[c] = {};
@@ -249,14 +264,15 @@ std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16s
 
 std::int32_t runCustomRules(const NKBCharacterValidator& ruleSet, bool dropLineBreaks,
                             std::span<const std::u16string_view> pieces, char16_t* out,
-                            FilterScratch& scratch) {
+                            FilterScratch& scratch, BlockWrites writes) {
   scratch.occurrences.resize(0x10000, 0);
   // Room for every code unit, so that noting one never allocates (nor throws) mid-pass.
   scratch.counted.reserve(0x10000);
   std::int32_t n = 0;
   if (const CompiledRuleSet* compiled = ruleSet.compiled()) {
-    n = dropLineBreaks ? runCompiled<true>(*compiled, pieces, out, scratch)
-                       : runCompiled<false>(*compiled, pieces, out, scratch);
+    const bool blocks = writes == BlockWrites::Fastest && onepass::shuffledWritesAvailable();
+    n = dropLineBreaks ? runCompiled<true>(*compiled, pieces, out, scratch, blocks)
+                       : runCompiled<false>(*compiled, pieces, out, scratch, blocks);
   } else {
     std::int32_t* counts = scratch.occurrences.data();
     n = dropLineBreaks ? runRuleByRule<true>(ruleSet, pieces, out, counts, scratch.counted)

@@ -3,38 +3,66 @@
 #include <cstdint>
 
 #include "keyboard/validation/fast/OnePassModes.h"
+#include "keyboard/validation/fast/ShuffledWrite.h"
 #include "keyboard/validation/fast/UnitBlock.h"
 
 namespace nkb::onepass {
 
+// Judges [p, stop) one by one, writing at `kept`; returns the end of what is kept. Every result
+// is written, and kept by moving past it.
+template <class Mode>
+char16_t* judgeEach(Mode& mode, const char16_t* p, const char16_t* const stop, char16_t* kept) {
+  for (; p != stop; ++p) {
+    const Judged judged = mode(*p);
+    *kept = static_cast<char16_t>(judged.result);
+    kept += judged.keep;
+  }
+  return kept;
+}
+
+// The mode's first judgement from p until something is kept; moves p past what it judged.
+template <class Mode>
+char16_t* judgeUntilKept(Mode& mode, const char16_t*& p, const char16_t* const end,
+                         char16_t* kept) {
+  char16_t* const start = kept;
+  for (; p != end && kept == start; ++p) {
+    const Judged judged = mode.first(*p);
+    *kept = static_cast<char16_t>(judged.result);
+    kept += judged.keep;
+  }
+  return kept;
+}
+
 // Runs a built-in mode over [p, end), writing at `kept`: its first judgement until something is
 // kept (unless `anyKept`: the output already holds something), then sixteen units at a time, or
-// one by one where the mode leaves a block to its steady judgement. Every result is written, and
-// kept by moving past it; the writes stay inside the caller's buffer, which has room for every
-// unit read (and what was kept before). Returns the end of what is kept.
+// one by one where the mode leaves a block to its steady judgement. The writes stay inside the
+// caller's buffer, which has room for every unit read (and what was kept before). Returns the
+// end of what is kept.
 template <class Mode>
 char16_t* runMode(Mode& mode, bool anyKept, const char16_t* p, const char16_t* const end,
                   char16_t* kept) {
-  const auto judgeEach = [&mode, &kept](const char16_t* q, const char16_t* stop) {
-    for (; q != stop; ++q) {
-      const Judged judged = mode(*q);
-      *kept = static_cast<char16_t>(judged.result);
-      kept += judged.keep;
-    }
-  };
-  if (!anyKept) {
-    char16_t* const start = kept;
-    for (; p != end && kept == start; ++p) {
-      const Judged judged = mode.first(*p);
-      *kept = static_cast<char16_t>(judged.result);
-      kept += judged.keep;
-    }
-  }
+  if (!anyKept) kept = judgeUntilKept(mode, p, end, kept);
   for (; end - p >= UnitBlock::kSize; p += UnitBlock::kSize) {
-    if (!mode.block(UnitBlock(p), p, kept)) judgeEach(p, p + UnitBlock::kSize);
+    const BlockJudgement block = mode.block(UnitBlock(p), p);
+    kept = block.judged ? block.units.flipped(block.flip).emit(kept, block.keep)
+                        : judgeEach(mode, p, p + UnitBlock::kSize, kept);
   }
-  judgeEach(p, end);
-  return kept;
+  return judgeEach(mode, p, end, kept);
 }
+
+#if defined(NKB_SHUFFLED_WRITES)
+// runMode() writing blocks with writeShuffled(); only where shuffledWritesAvailable().
+template <class Mode>
+[[gnu::target("ssse3")]] char16_t* runModeShuffled(Mode& mode, bool anyKept, const char16_t* p,
+                                                   const char16_t* const end, char16_t* kept) {
+  if (!anyKept) kept = judgeUntilKept(mode, p, end, kept);
+  for (; end - p >= UnitBlock::kSize; p += UnitBlock::kSize) {
+    const BlockJudgement block = mode.block(UnitBlock(p), p);
+    kept = block.judged ? writeShuffled(block.units.flipped(block.flip), kept, block.keep)
+                        : judgeEach(mode, p, p + UnitBlock::kSize, kept);
+  }
+  return judgeEach(mode, p, end, kept);
+}
+#endif
 
 }  // namespace nkb::onepass

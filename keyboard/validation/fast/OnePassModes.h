@@ -4,9 +4,9 @@
 // mode is a function object with
 //   first(c):      the judgement while nothing has been kept yet (the position is 0);
 //   operator()(c): the judgement once something has been kept;
-//   block(units, p, out): the steady judgement of the sixteen units at p at once, writing what
-//                  is kept and moving `out` past it; false (having written nothing) when the
-//                  mode leaves these units to operator() one by one;
+//   block(units, p): the steady judgement of the sixteen units at p at once, as a
+//                  BlockJudgement (which the caller writes), or unjudged() when the mode leaves
+//                  these units to operator() one by one;
 //   facts(), setFacts(bits): what it remembers of the output, as bits, so that a pass can be
 //                  saved and resumed (equal facts judge the rest of a text alike).
 // What a mode remembers of the output is reduced to the few facts that its rules ask (whether it
@@ -52,6 +52,21 @@ inline bool isLineBreak(char16_t c) {
   return (c == u'\r') | (c == u'\n');
 }
 
+// Sixteen units judged at once: `units` (the input, or the input with units replaced) are
+// written where `keep` has their bit, each with its 0x20 bit flipped where `flip` has its bit.
+struct BlockJudgement {
+  UnitBlock units;
+  std::uint32_t keep;
+  std::uint32_t flip;
+  bool judged;
+};
+inline BlockJudgement judged(const UnitBlock& units, std::uint32_t keep, std::uint32_t flip = 0) {
+  return {units, keep, flip, true};
+}
+inline BlockJudgement unjudged(const UnitBlock& units) {
+  return {units, 0, 0, false};
+}
+
 // The lowest set bit of a mask.
 inline std::uint32_t lowest(std::uint32_t bits) {
   return bits & (0u - bits);
@@ -67,14 +82,13 @@ struct NoneMode {
     const bool keep = (c != 0) & !(kDropLineBreaks & isLineBreak(c));
     return {c, keep};
   }
-  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) const {
+  BlockJudgement block(const UnitBlock& units, const char16_t* /*p*/) const {
     std::uint32_t drop = 0;
     if (units.inRange(0, u'\r').bits() != 0) {
       drop = kDropLineBreaks ? (units.equal(0) | units.equal(u'\r') | units.equal(u'\n')).bits()
                              : units.equal(0).bits();
     }
-    out = units.emit(out, ~drop & UnitBlock::kAll, 0);
-    return true;
+    return judged(units, ~drop & UnitBlock::kAll);
   }
 };
 
@@ -88,11 +102,10 @@ struct AlphanumericMode {
     const bool keep = lower | upper | isDigitUnit(c);
     return {c, keep};
   }
-  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) const {
+  BlockJudgement block(const UnitBlock& units, const char16_t* /*p*/) const {
     const std::uint32_t keep =
         (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z') | units.inRange(u'0', u'9')).bits();
-    out = units.emit(out, keep, 0);
-    return true;
+    return judged(units, keep);
   }
 };
 
@@ -110,11 +123,11 @@ struct NumericMode {
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, minusAnywhere); }
 
-  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) {
+  BlockJudgement block(const UnitBlock& units, const char16_t* /*p*/) {
     std::uint32_t keep = minusAnywhere ? (units.inRange(u'0', u'9') | units.equal(u'-')).bits()
                                        : units.inRange(u'0', u'9').bits();
     if constexpr (kSeparator == Separator::None) {
-      out = units.emit(out, keep, 0);
+      return judged(units, keep);
     } else {
       const std::uint32_t separators = (units.equal(u'.') | units.equal(u',')).bits();
       if (!separatorKept && separators != 0) {
@@ -122,12 +135,11 @@ struct NumericMode {
         separatorKept = true;
       }
       if constexpr (kSeparator == Separator::FullStop) {
-        out = units.replaced(u',', u'.').emit(out, keep, 0);
+        return judged(units.replaced(u',', u'.'), keep);
       } else {
-        out = units.emit(out, keep, 0);
+        return judged(units, keep);
       }
     }
-    return true;
   }
 
  private:
@@ -193,23 +205,36 @@ struct NameMode {
     return {recased(c, recase), keep};
   }
 
-  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) {
+  BlockJudgement block(const UnitBlock& units, const char16_t* /*p*/) {
     // Until the apostrophe is used, sixteen units holding one go one by one.
-    if (!apostropheKept && units.equal(u'\'').bits() != 0) return false;
+    if (!apostropheKept && units.equal(u'\'').bits() != 0) return unjudged(units);
     const std::uint32_t lower = units.inRange(u'a', u'z').bits();
     const std::uint32_t letters = (units.inRange(u'a', u'z') | units.inRange(u'A', u'Z')).bits();
     const std::uint32_t upper = letters & ~lower;
     const std::uint32_t spaces = units.equal(u' ').bits();
-    // Here only spaces open a gap, and letters close it.
-    const std::uint32_t gaps = carryForward(spaces, letters | spaces, gap);
-    const std::uint32_t gapBefore = gaps & UnitBlock::kAll;
-    const std::uint32_t keptSpaces = spaces & ~gapBefore;
-    const std::uint32_t spaced = carryForward(keptSpaces, letters | keptSpaces, afterSpace);
-    const std::uint32_t flip = (lower & spaced) | (upper & ~gapBefore);
-    gap = (gaps >> UnitBlock::kSize) & 1;
-    afterSpace = (spaced >> UnitBlock::kSize) & 1;
-    out = units.emit(out, letters | keptSpaces, flip & UnitBlock::kAll);
-    return true;
+    // Here only spaces open a gap, and letters close it. The block is judged for both gaps it
+    // may start with, and the one it has is chosen last: otherwise each block would wait for
+    // the whole judgement of the one before it.
+    struct Outcome {
+      std::uint32_t keep;
+      std::uint32_t flip;
+      std::uint32_t gapAfter;
+      std::uint32_t afterSpaceAfter;
+    };
+    const auto judgeFrom = [&](bool gapBefore, bool spacedBefore) {
+      const std::uint32_t gaps = carryForward(spaces, letters | spaces, gapBefore);
+      const std::uint32_t gapped = gaps & UnitBlock::kAll;
+      const std::uint32_t keptSpaces = spaces & ~gapped;
+      const std::uint32_t spaced = carryForward(keptSpaces, letters | keptSpaces, spacedBefore);
+      return Outcome{letters | keptSpaces, ((lower & spaced) | (upper & ~gapped)) & UnitBlock::kAll,
+                     (gaps >> UnitBlock::kSize) & 1, (spaced >> UnitBlock::kSize) & 1};
+    };
+    const Outcome open = judgeFrom(true, afterSpace);
+    const Outcome closed = judgeFrom(false, afterSpace);
+    const Outcome& outcome = gap ? open : closed;
+    gap = outcome.gapAfter;
+    afterSpace = outcome.afterSpaceAfter;
+    return judged(units, outcome.keep, outcome.flip);
   }
 };
 
@@ -237,7 +262,7 @@ struct EmailMode {
     return {c, keep};
   }
 
-  bool block(const UnitBlock& units, const char16_t* p, char16_t*& out) {
+  BlockJudgement block(const UnitBlock& units, const char16_t* p) {
     // Among ASCII, the letters, digits and special characters are the printable units but for
     // thirteen: " ( ) , . : ; < > @ [ \ ]
     const std::uint32_t printable = units.inRange(u'!', u'~').bits();
@@ -262,8 +287,7 @@ struct EmailMode {
     const std::uint32_t ends = carryForward(fullStops, fullStops | keepOther, afterFullStop);
     const std::uint32_t keptFullStops = fullStops & ~ends;
     afterFullStop = (ends >> UnitBlock::kSize) & 1;
-    out = units.emit(out, keepOther | keptFullStops, 0);
-    return true;
+    return judged(units, keepOther | keptFullStops);
   }
 };
 
@@ -284,13 +308,13 @@ struct SentenceMode {
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, afterFullStopAndSpace); }
 
-  bool block(const UnitBlock& units, const char16_t* /*p*/, char16_t*& out) {
+  BlockJudgement block(const UnitBlock& units, const char16_t* /*p*/) {
     // Sixteen units that keep everything: the output's last two units are the input's.
     if (units.inRange(0, u'\r').bits() != 0) {
       const std::uint32_t drop =
           kDropLineBreaks ? (units.equal(0) | units.equal(u'\r') | units.equal(u'\n')).bits()
                           : units.equal(0).bits();
-      if (drop != 0) return false;
+      if (drop != 0) return unjudged(units);
     }
     const std::uint32_t fullStops = units.equal(u'.').bits();
     const std::uint32_t fullStopBefore = (fullStops << 1) | std::uint32_t{afterFullStop};
@@ -299,8 +323,7 @@ struct SentenceMode {
     afterFullStop = (fullStops >> (UnitBlock::kSize - 1)) & 1;
     afterFullStopAndSpace = (spacedAfter >> (UnitBlock::kSize - 1)) & 1;
     const std::uint32_t flip = units.inRange(u'a', u'z').bits() & spacedBefore & UnitBlock::kAll;
-    out = units.emit(out, UnitBlock::kAll, flip);
-    return true;
+    return judged(units, UnitBlock::kAll, flip);
   }
 
  private:

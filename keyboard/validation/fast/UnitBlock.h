@@ -2,9 +2,9 @@
 
 // Sixteen code units tested side by side for the one-pass filter. A test gives the lanes that
 // pass it; tests combine with | and &, and bits() turns the result into a mask with bit i set
-// for unit i. A mode combines masks with bitwise operators and writes the units it keeps with
-// emit(). SSE2 (every x86-64 processor) does the lane-wise work; elsewhere a plain loop gives the
-// same answers.
+// for unit i. A mode combines masks with bitwise operators; emit() (or, where the processor has
+// it, the byte shuffle of ShuffledWrite.h) writes the units it keeps. SSE2 (every x86-64 processor)
+// does the lane-wise work; elsewhere a plain loop gives the same answers.
 
 #include <array>
 #include <cstdint>
@@ -103,31 +103,51 @@ class UnitBlock {
     return block;
   }
 
-  // Writes the units whose bit is set in `keep`, in order, each with its 0x20 bit flipped where
-  // `flip` has its bit (which re-cases an ASCII letter); returns the end of what was written.
-  // May also write up to sixteen units past that end, which later writes replace: the caller's
-  // buffer has room for every unit read, and fewer are kept.
-  char16_t* emit(char16_t* out, std::uint32_t keep, std::uint32_t flip) const {
-    alignas(16) char16_t units[kSize];
+  // The same units, each with its 0x20 bit flipped where `flip` has its bit (which re-cases an
+  // ASCII letter).
+  UnitBlock flipped(std::uint32_t flip) const {
+    UnitBlock block = *this;
 #if defined(NKB_UNIT_BLOCK_SSE2)
     const __m128i caseBit = _mm_set1_epi16(0x20);
-    const __m128i low = _mm_xor_si128(low_, _mm_and_si128(spread(flip), caseBit));
-    const __m128i high = _mm_xor_si128(high_, _mm_and_si128(spread(flip >> 8), caseBit));
-    if (keep == kAll) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
-      return out + kSize;
-    }
-    _mm_store_si128(reinterpret_cast<__m128i*>(units), low);
-    _mm_store_si128(reinterpret_cast<__m128i*>(units + 8), high);
+    block.low_ = _mm_xor_si128(low_, _mm_and_si128(spread(flip), caseBit));
+    block.high_ = _mm_xor_si128(high_, _mm_and_si128(spread(flip >> 8), caseBit));
 #else
     for (int i = 0; i < kSize; ++i) {
-      units[i] = static_cast<char16_t>(units_[i] ^ (((flip >> i) & 1) << 5));
+      block.units_[i] = static_cast<char16_t>(units_[i] ^ (((flip >> i) & 1) << 5));
     }
+#endif
+    return block;
+  }
+
+  // Writes the units whose bit is set in `keep`, in order; returns the end of what was written.
+  // May also write up to sixteen units past that end, which later writes replace: the caller's
+  // buffer has room for every unit read, and fewer are kept.
+  char16_t* emit(char16_t* out, std::uint32_t keep) const {
+    alignas(16) char16_t units[kSize];
+#if defined(NKB_UNIT_BLOCK_SSE2)
+    if (keep == kAll) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low_);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high_);
+      return out + kSize;
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(units), low_);
+    _mm_store_si128(reinterpret_cast<__m128i*>(units + 8), high_);
+#else
+    std::memcpy(units, units_, sizeof units);
 #endif
     out = compact(out, units, keep & 0xFF);
     return compact(out, units + 8, (keep >> 8) & 0xFF);
   }
+
+#if defined(NKB_UNIT_BLOCK_SSE2)
+  // The first eight units and the last eight, for writers that shuffle them.
+  __m128i low() const {
+    return low_;
+  }
+  __m128i high() const {
+    return high_;
+  }
+#endif
 
  private:
   // For each set of kept lanes among eight: how many, and which, in order.

@@ -12,17 +12,48 @@ namespace nkb {
 
 namespace {
 
-using onepass::runMode;
-
 // Runs a built-in mode over the pieces, one after another.
 template <class Mode>
-std::int32_t run(Mode mode, std::span<const std::u16string_view> pieces, char16_t* out) {
+std::int32_t runPortable(Mode mode, std::span<const std::u16string_view> pieces, char16_t* out) {
   char16_t* kept = out;
   for (std::u16string_view piece : pieces) {
-    kept = runMode(mode, kept != out, piece.data(), piece.data() + piece.size(), kept);
+    kept = onepass::runMode(mode, kept != out, piece.data(), piece.data() + piece.size(), kept);
   }
   return static_cast<std::int32_t>(kept - out);
 }
+
+#if defined(NKB_SHUFFLED_WRITES)
+template <class Mode>
+[[gnu::target("ssse3")]] std::int32_t runShuffled(Mode mode,
+                                                  std::span<const std::u16string_view> pieces,
+                                                  char16_t* out) {
+  char16_t* kept = out;
+  for (std::u16string_view piece : pieces) {
+    kept = onepass::runModeShuffled(mode, kept != out, piece.data(), piece.data() + piece.size(),
+                                    kept);
+  }
+  return static_cast<std::int32_t>(kept - out);
+}
+#endif
+
+// Runs a built-in mode the way the settings ask, where the processor can.
+class BuiltInRun {
+ public:
+  explicit BuiltInRun(BlockWrites writes)
+      : shuffled_(writes == BlockWrites::Fastest && onepass::shuffledWritesAvailable()) {}
+
+  template <class Mode>
+  std::int32_t operator()(Mode mode, std::span<const std::u16string_view> pieces,
+                          char16_t* out) const {
+#if defined(NKB_SHUFFLED_WRITES)
+    if (shuffled_) return runShuffled(mode, pieces, out);
+#endif
+    return runPortable(mode, pieces, out);
+  }
+
+ private:
+  [[maybe_unused]] bool shuffled_;
+};
 
 // IPAddress: once nothing more can be kept, the pass ends.
 std::int32_t runIpAddress(std::span<const std::u16string_view> pieces, char16_t* out) {
@@ -47,6 +78,7 @@ std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16
       settings.lineType != static_cast<std::int32_t>(LineType::MultiLineNewline);
   const bool minusAnywhere = settings.caretPosition == 0 || settings.selectionStartPosition == 0;
   using namespace onepass;
+  const BuiltInRun run(settings.blockWrites);
   switch (static_cast<CharacterValidation>(settings.validation)) {
     case CharacterValidation::None:
       return dropLineBreaks ? run(NoneMode<true>{}, pieces, out)
@@ -56,7 +88,8 @@ std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16
         return dropLineBreaks ? run(NoneMode<true>{}, pieces, out)
                               : run(NoneMode<false>{}, pieces, out);
       }
-      return runCustomRules(*settings.ruleSet, dropLineBreaks, pieces, out, scratch);
+      return runCustomRules(*settings.ruleSet, dropLineBreaks, pieces, out, scratch,
+                            settings.blockWrites);
     // The remaining modes never keep CR, LF or NUL, whatever the line type.
     case CharacterValidation::Integer:
       return run(NumericMode<Separator::None>{minusAnywhere}, pieces, out);
@@ -72,9 +105,10 @@ std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16
       return run(EmailMode{}, pieces, out);
     case CharacterValidation::IPAddress:
       return runIpAddress(pieces, out);
+    // Sentence judges a block at once only when it keeps all of it, which needs no shuffle.
     case CharacterValidation::Sentence:
-      return dropLineBreaks ? run(SentenceMode<true>{}, pieces, out)
-                            : run(SentenceMode<false>{}, pieces, out);
+      return dropLineBreaks ? runPortable(SentenceMode<true>{}, pieces, out)
+                            : runPortable(SentenceMode<false>{}, pieces, out);
   }
   return 0;  // unknown modes drop every code unit
 }

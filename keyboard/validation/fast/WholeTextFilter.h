@@ -13,12 +13,17 @@ class NKBCharacterValidator;
 // two code units) is kept as the pass goes instead of being searched for again.
 namespace nkb {
 
+// How the built-in modes write blocks of kept units: the fastest way the processor offers, or
+// the way every processor has (so that tests can hold the two to each other).
+enum class BlockWrites { Fastest, Portable };
+
 struct FilterSettings {
   std::int32_t validation = 0;
   std::int32_t lineType = 0;
   const NKBCharacterValidator* ruleSet = nullptr;
   std::int32_t caretPosition = 0;
   std::int32_t selectionStartPosition = 0;
+  BlockWrites blockWrites = BlockWrites::Fastest;
 };
 
 // Memory that custom rules reuse from one pass to the next: per-code-unit occurrence counts and
