@@ -109,8 +109,7 @@ void typeKeystrokes(benchmark::State& state, const Mode& mode, std::size_t lengt
   const auto caret = static_cast<int32_t>(where == Where::End ? text.size() : text.size() / 2);
 
   auto device = platform::sim::SimulatedDevice::reset();
-  NKBNativeKeyboard::initialize(onTextEditUpdate, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr);
+  NKBNativeKeyboard::initialize({.onTextEditUpdate = onTextEditUpdate});
   auto bridge = NKBNativeKeyboard::getInstance();
   if (relay == Relay::Delta) {
     const nkb_ExtendedCallbacks deltas{.size = sizeof(nkb_ExtendedCallbacks),

@@ -39,10 +39,10 @@ void nkb_initialize(
     // The extended callbacks outlive the bridge they were given to.
     ExtendedCallbacks kept;
     if (auto previous = currentBridge()) kept = previous->extendedCallbacks();
-    NKBNativeKeyboard::initialize(onTextEditUpdate, onAutofillUpdate, onKeyboardShow,
-                                  onKeyboardHide, onKeyboardDone, onKeyboardNext, onKeyboardCancel,
-                                  onKeyboardDelete, onKeyboardHeightChanged,
-                                  onHardwareKeyboardChanged);
+    NKBNativeKeyboard::initialize({onTextEditUpdate, onAutofillUpdate, onKeyboardShow,
+                                   onKeyboardHide, onKeyboardDone, onKeyboardNext, onKeyboardCancel,
+                                   onKeyboardDelete, onKeyboardHeightChanged,
+                                   onHardwareKeyboardChanged});
     const nkb_ExtendedCallbacks callbacks{sizeof(nkb_ExtendedCallbacks), kept.compositionUpdate(),
                                           kept.editRefused(), kept.selectionChanged(),
                                           kept.textEditDelta()};

@@ -1,21 +1,15 @@
-// The engine's field rectangle: kept by the bridge, carried by the current hidden view.
-#include "keyboard/bridge/NKBNativeKeyboard.h"
-#include "platform/Environment.h"
+#include "keyboard/bridge/FieldRect.h"
 
-void NKBNativeKeyboard::setTextFieldRect(std::optional<platform::Rect> pixels) {
-  fieldRect_.reset();
-  if (pixels) {
-    // The engine's pixels are points times the screen's native scale, as for the height.
-    const double scale = platform::Environment::current().screen().nativeScale;
-    const double perPoint = scale > 0 ? scale : 1;
-    fieldRect_ = platform::Rect{pixels->x / perPoint, pixels->y / perPoint,
-                                pixels->width / perPoint, pixels->height / perPoint};
-  }
-  applyTextFieldRect();
+#include "platform/TextInput.h"
+
+void FieldRect::set(std::optional<platform::Rect> pixels, double nativeScale) {
+  points_.reset();
+  if (!pixels) return;
+  const double perPoint = nativeScale > 0 ? nativeScale : 1;
+  points_ = platform::Rect{pixels->x / perPoint, pixels->y / perPoint, pixels->width / perPoint,
+                           pixels->height / perPoint};
 }
 
-void NKBNativeKeyboard::applyTextFieldRect() {
-  if (auto* input = dynamic_cast<platform::TextInput*>(views_.current())) {
-    input->setFieldRect(fieldRect_);
-  }
+void FieldRect::applyTo(NKBInputView* view) const {
+  if (auto* input = dynamic_cast<platform::TextInput*>(view)) input->setFieldRect(points_);
 }

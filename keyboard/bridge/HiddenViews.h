@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "keyboard/bridge/InputViewEvents.h"
 #include "keyboard/views/NKBInputView.h"
 #include "keyboard/views/NKBMultilineView.h"
 #include "keyboard/views/NKBSingleLineView.h"
@@ -12,13 +13,6 @@
 #include "platform/TextInputAssistantItem.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
-
-// Everything a hidden view tells its delegate: the platform's questions and notices, and the
-// delete key.
-class InputViewsDelegate : public platform::TextFieldDelegate,
-                           public platform::TextViewDelegate,
-                           public NKBSingleLineViewDelegate,
-                           public NKBMultilineViewDelegate {};
 
 // The bridge's hidden input views: a single-line and a multi-line view, one single-line view per
 // autofill type (made when first wanted), which of them is current, and taking them all out of

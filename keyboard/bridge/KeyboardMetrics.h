@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "keyboard/bridge/HiddenViews.h"
-#include "keyboard/bridge/KeyboardState.h"
 #include "keyboard/engine/NKBUnityCallback.h"
+#include "keyboard/session/KeyboardHeight.h"
+#include "keyboard/session/KeyboardState.h"
 #include "platform/NotificationCenter.h"
 
-// The keyboard's height as its notifications tell it, the visibility verdict that the pump waits
-// on, and the height reported to the engine in pixels. Main thread only.
+// The keyboard's height as its notifications tell it, kept for the pump: the verdicts on it (what
+// a frame records, whether the keyboard is up, what the engine hears) are the session's
+// (keyboard/session/KeyboardHeight.h). Main thread only.
 class KeyboardMetrics {
  public:
   // The current view's accessory adds to the height; a keyboard outside the window has none.
@@ -20,7 +22,7 @@ class KeyboardMetrics {
 
   // The keyboard counts as up while a height above 0 is seen, in every state: a keyboard that
   // left without a hide request is gone for the next show too, which then waits for its own.
-  void updateVisibility() { keyboardVisible_ = currentKeyboardHeight_ > 0; }
+  void updateVisibility() { keyboardVisible_ = nkb::keyboardVisible(currentKeyboardHeight_); }
   // Tells the engine a changed height, unless it contradicts `state`: a later pass reports it
   // once they agree.
   void reportHeight(KeyboardState state, const NKBUnityCallback& engine);
@@ -30,7 +32,6 @@ class KeyboardMetrics {
   bool keyboardVisible() const { return keyboardVisible_; }
 
  private:
-  std::int32_t heightOf(const platform::Notification& notification) const;
   void recordHeight(const platform::Notification& notification);
   void checkKeyboardVisible(const platform::Notification& notification);
 

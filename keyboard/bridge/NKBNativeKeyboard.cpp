@@ -3,6 +3,7 @@
 
 #include "keyboard/bridge/CredentialSaving.h"
 #include "keyboard/bridge/HardwareKeyboardProbe.h"
+#include "keyboard/bridge/InputTraits.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/text/Utf.h"
 #include "keyboard/util/NKBUtil.h"
@@ -23,21 +24,13 @@ std::shared_ptr<NKBNativeKeyboard> singleton;
 
 // --- Creation -----------------------------------------------------------------------------------
 
-void NKBNativeKeyboard::initialize(
-    nkb_TextEditUpdateCallback onTextEditUpdate, nkb_AutofillUpdateCallback onAutofillUpdate,
-    nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
-    nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
-    nkb_KeyboardCancelCallback onKeyboardCancel, nkb_SpecialKeyPressedCallback onKeyboardDelete,
-    nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
-    nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
+void NKBNativeKeyboard::initialize(const nkb::EngineCallbacks& callbacks) {
   // The bridge is built before it is published: engine threads may call getInstance at any
   // time and must never see a bridge without its queue.
-  std::shared_ptr<NKBNativeKeyboard> bridge(
-      new NKBNativeKeyboard(std::make_shared<NKBUnityCallback>(
-          onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
-          onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
-          onHardwareKeyboardChanged,
-          [](const std::string& line) { platform::Environment::current().log().write(line); })));
+  std::shared_ptr<NKBNativeKeyboard> bridge(new NKBNativeKeyboard(
+      std::make_shared<NKBUnityCallback>(callbacks, [](const std::string& line) {
+        platform::Environment::current().log().write(line);
+      })));
   bridge->create();
   std::shared_ptr<NKBNativeKeyboard> previous;
   {
@@ -58,11 +51,10 @@ NKBNativeKeyboard::NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> cal
     : unityCallback_(std::move(callback)),
       unityEventQueue_(std::make_unique<NKBThreadsafeQueue>()),
       metrics_(views_),
-      relay_(*unityCallback_, extendedCallbacks_, views_, currentEvent_),
-      pump_(*this, kUpdatePeriodSeconds,
-            [](NKBNativeKeyboard& bridge) { return bridge.pumpPass(); }),
-      hardwareKeyboardPoll_(*this, kHardwareKeyboardPollSeconds, [](NKBNativeKeyboard& bridge) {
-        bridge.updateHardwareKeyboardConnectivity();
+      relay_(*unityCallback_, extendedCallbacks_, views_, session_),
+      pump_(kUpdatePeriodSeconds, [this] { return pumpPass(); }),
+      hardwareKeyboardPoll_(kHardwareKeyboardPollSeconds, [this] {
+        updateHardwareKeyboardConnectivity();
         return true;  // one last tick after a stop is asked
       }) {}
 
@@ -76,10 +68,12 @@ void NKBNativeKeyboard::create() {
   // The editing-changed action holds the bridge weakly: a view outlives a replaced bridge in
   // nothing but the window, and a replaced bridge must not hear its edits.
   const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();
-  views_.create(platform::Environment::current().application().keyWindow(), relay_,
+  views_.create(platform::Environment::current().application().keyWindow(), viewDelegate_,
                 [self](platform::TextField& field) {
-                  if (auto bridge = self.lock()) bridge->relay_.textFieldDidChange(field);
+                  if (auto bridge = self.lock()) bridge->relay_.textDidChange(field);
                 });
+  pump_.bind(self);
+  hardwareKeyboardPoll_.bind(self);
   observeKeyboardNotifications();
 }
 
@@ -118,6 +112,9 @@ void NKBNativeKeyboard::detach() {
   for (auto token : observerTokens_) center.removeObserver(token);
   observerTokens_.clear();
   views_.detach();
+  // Only the singleton polls.
+  pump_.stop();
+  hardwareKeyboardPoll_.stop();
 }
 
 // --- Engine commands ----------------------------------------------------------------------------
@@ -180,33 +177,36 @@ void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& dom
   nkb::saveCredentials(views_, domain);
 }
 
-// --- The keyboard state -------------------------------------------------------------------------
+// --- The keyboard session ---------------------------------------------------------------------
 
 nkb::KeyboardActions NKBNativeKeyboard::handle(const nkb::KeyboardInput& input) {
-  using nkb::KeyboardAction;
-  const nkb::KeyboardTransition transition = nkb::nextKeyboardTransition(state_, input);
-  const nkb::KeyboardActions actions = transition.actions;
-  if (actions.has(KeyboardAction::TellCancel)) unityCallback_->onKeyboardCancel();
-  state_ = transition.state;
-  if (actions.has(KeyboardAction::RecordPendingStart)) pendingStartTime_ = now();
-  if (actions.has(KeyboardAction::RecordVisibleStart)) visibleStartTime_ = now();
-  NKBInputView& view = *views_.current();
-  if (actions.has(KeyboardAction::LoseFocus)) view.loseFocus();
-  if (actions.has(KeyboardAction::RequestFocus)) view.requestFocus();
-  if (actions.has(KeyboardAction::RefreshInputViews)) view.refreshInputViews();
-  if (actions.has(KeyboardAction::TellShow)) unityCallback_->onKeyboardShow();
-  if (actions.has(KeyboardAction::TellHide)) unityCallback_->onKeyboardHide();
-  return actions;
+  return session_.handle(input, now(), *this);
+}
+
+void NKBNativeKeyboard::tellCancel() {
+  unityCallback_->onKeyboardCancel();
+}
+void NKBNativeKeyboard::tellShow() {
+  unityCallback_->onKeyboardShow();
+}
+void NKBNativeKeyboard::tellHide() {
+  unityCallback_->onKeyboardHide();
+}
+void NKBNativeKeyboard::loseFocus() {
+  views_.current()->loseFocus();
+}
+void NKBNativeKeyboard::requestFocus() {
+  views_.current()->requestFocus();
+}
+void NKBNativeKeyboard::refreshInputViews() {
+  views_.current()->refreshInputViews();
 }
 
 void NKBNativeKeyboard::keyboardWillHide() {
   const auto* input = dynamic_cast<const platform::TextInput*>(views_.current());
-  handle(nkb::KeyboardWillHide{
-      .secondsSinceVisibleStart = now() - visibleStartTime_,
-      .autofillViewInCharge = views_.current()->getAutofillType() != 0,
-      .heightRecorded = metrics_.currentKeyboardHeight() > 0,
-      .viewFocused = input && input->isFirstResponder(),
-  });
+  handle(session_.willHide(now(), views_.current()->getAutofillType() != 0,
+                           metrics_.currentKeyboardHeight() > 0,
+                           input && input->isFirstResponder()));
 }
 
 // --- Update pump --------------------------------------------------------------------------------
@@ -214,40 +214,40 @@ void NKBNativeKeyboard::keyboardWillHide() {
 bool NKBNativeKeyboard::pumpPass() {
   update();
   // At rest once nothing is queued or in progress: a stop may then end the pump.
-  return unityEventQueue_->getCount() == 0 && !currentEvent_;
+  return unityEventQueue_->getCount() == 0 && !session_.requestInProgress();
 }
 
 void NKBNativeKeyboard::update() {
   metrics_.updateVisibility();
-  const auto done = handle(nkb::PumpTick{.keyboardVisible = metrics_.keyboardVisible(),
-                                         .secondsPending = now() - pendingStartTime_});
+  const auto done = handle(session_.tick(now(), metrics_.keyboardVisible()));
   if (!done.has(nkb::KeyboardAction::TakeRequests)) return;  // still waiting for the keyboard
-  currentEvent_ = nullptr;
+  session_.setRequestInProgress(false);
   // Unless the engine has asked for more since: its newer show or update sets the text anyway,
   // and it would take this text for that request's field.
   if (done.has(nkb::KeyboardAction::TellShow) && !hasQueuedRequests()) {
     relay_.settleEditsMadeWhileWaiting();
   }
   takeRequests();
-  metrics_.reportHeight(state_, *unityCallback_);
+  metrics_.reportHeight(session_.state(), *unityCallback_);
 }
 
 void NKBNativeKeyboard::takeRequests() {
   // Every text the engine has sent by now is queued, and taken below.
   const std::uint64_t textsSent = relay_.engineTextsSent();
-  currentEvent_ = nullptr;
+  session_.setRequestInProgress(false);
   while (auto event = popEvent()) {
-    currentEvent_ = event;
+    // A show or hide stays in progress until the keyboard has followed it.
+    session_.setRequestInProgress(true);
     switch (event->getType()) {
       case EventType::TextEditUpdate:
         processTextEditUpdateEvent(event);
-        currentEvent_ = nullptr;
+        session_.setRequestInProgress(false);
         break;
       case EventType::KeyboardShow:
         processKeyboardShowEvent(static_cast<const NKBKeyboardShowEvent&>(*event));
         break;
       case EventType::KeyboardHide:
-        processKeyboardHideEvent(static_cast<const NKBKeyboardHideEvent&>(*event));
+        processKeyboardHideEvent();
         break;
     }
   }
@@ -257,6 +257,51 @@ void NKBNativeKeyboard::takeRequests() {
 std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
   if (unityEventQueue_->getCount() == 0) return nullptr;
   return unityEventQueue_->dequeue();
+}
+
+// --- Show and hide requests
+// -----------------------------------------------------------------------
+
+namespace {
+
+// A show request without a configuration reads every setting as 0, false or none.
+const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent& event) {
+  static const NKBNativeKeyboardConfiguration kDefaults;
+  return event.configuration() ? *event.configuration() : kDefaults;
+}
+
+}  // namespace
+
+void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
+  relay_.discardComposition();
+  const auto& configuration = configurationOf(event);
+  relay_.adoptRules(configuration);
+
+  NKBInputView* const previousView = views_.current();
+  determineCurrentView(configuration.autofillType());
+  applyKeyboardTraits(*views_.current(), configuration, views_);
+  relay_.applyTextEditUpdate(event.text(), event.selectionStartPosition(),
+                             event.selectionEndPosition(), true);
+  // A switched view is focused by the pump once the previous view's keyboard has gone.
+  handle(nkb::ShowProcessed{.viewSwitched = views_.current() != previousView});
+}
+
+void NKBNativeKeyboard::determineCurrentView(std::int64_t autofillType) {
+  NKBInputView* const wanted = views_.viewFor(autofillType, relay_.lineType() != 0);
+  if (wanted == views_.current()) return;
+  handle(nkb::ViewSwitched{});  // while the previous view is still current
+  views_.setCurrent(wanted);
+  fieldRect_.applyTo(views_.current());
+}
+
+void NKBNativeKeyboard::processKeyboardHideEvent() {
+  relay_.endComposition();
+  handle(nkb::HideProcessed{});
+}
+
+void NKBNativeKeyboard::setTextFieldRect(std::optional<platform::Rect> pixels) {
+  fieldRect_.set(pixels, platform::Environment::current().screen().nativeScale);
+  fieldRect_.applyTo(views_.current());
 }
 
 // --- The engine's text updates ------------------------------------------------------------------

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/bridge/FieldRect.h"
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/bridge/KeyboardMetrics.h"
-#include "keyboard/bridge/KeyboardState.h"
-#include "keyboard/bridge/KeyboardStateMachine.h"
 #include "keyboard/bridge/PollingChain.h"
 #include "keyboard/bridge/TextRelay.h"
 #include "keyboard/engine/NKBUnityCallback.h"
@@ -18,9 +17,14 @@
 #include "keyboard/events/NKBKeyboardShowEvent.h"
 #include "keyboard/events/NKBTextEditUpdateEvent.h"
 #include "keyboard/events/NKBThreadsafeQueue.h"
+#include "keyboard/session/KeyboardSession.h"
+#include "keyboard/session/KeyboardState.h"
 #include "platform/NotificationCenter.h"
 
-// The keyboard bridge: one per process, created by the engine with its ten callbacks.
+// The keyboard bridge: one per process, created by the engine with its ten callbacks. It is the
+// adapter between the toolkit and the keyboard session (keyboard/session/): it turns the engine's
+// requests, the views' questions and the keyboard's notifications into the session's events and
+// carries out the effects the session asks for.
 //
 // The engine's show, hide and text-update commands only queue an event, so any thread may give
 // them. Everything else happens on the main thread: the update pump (every 0.1 s while enabled)
@@ -28,7 +32,8 @@
 // text relay, delegate of the hidden views, relays the user's edits; the keyboard metrics note
 // the keyboard's height from its notifications; the hardware-keyboard poll reports attach and
 // detach.
-class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKeyboard> {
+class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKeyboard>,
+                                private nkb::SessionEffects {
  public:
   ~NKBNativeKeyboard();
   NKBNativeKeyboard(const NKBNativeKeyboard&) = delete;
@@ -38,13 +43,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
   // Main thread. Creates the bridge and makes it the singleton; an earlier bridge is detached
   // from the window and the notifications first, so that it can no longer act.
-  static void initialize(
-      nkb_TextEditUpdateCallback onTextEditUpdate, nkb_AutofillUpdateCallback onAutofillUpdate,
-      nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
-      nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
-      nkb_KeyboardCancelCallback onKeyboardCancel, nkb_SpecialKeyPressedCallback onKeyboardDelete,
-      nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
-      nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged);
+  static void initialize(const nkb::EngineCallbacks& callbacks);
   // Any thread. Null before the first initialize.
   static std::shared_ptr<NKBNativeKeyboard> getInstance();
 
@@ -91,7 +90,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
   // --- Read-only state, main thread -----------------------------------------------------------
 
-  KeyboardState state() const { return state_; }
+  KeyboardState state() const { return session_.state(); }
   bool updatesEnabled() const { return pump_.enabled(); }
   // Whether an engine request waits for the pump.
   bool hasQueuedRequests() const { return unityEventQueue_->getCount() > 0; }
@@ -107,7 +106,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::optional<std::u16string> lastText() const { return relay_.lastText(); }
   std::int32_t lastSelectionStartPosition() const { return relay_.lastSelectionStartPosition(); }
   std::int32_t lastSelectionEndPosition() const { return relay_.lastSelectionEndPosition(); }
-  const std::shared_ptr<NKBIUnityEvent>& currentEvent() const { return currentEvent_; }
+  // Whether the pump is carrying out a show or hide request.
+  bool requestInProgress() const { return session_.requestInProgress(); }
   NKBInputView* currentView() const { return views_.current(); }
   const std::shared_ptr<NKBSingleLineView>& singleLineView() const {
     return views_.singleLineView();
@@ -137,10 +137,17 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   // Seconds of process uptime: every time stamp and time-out of the bridge reads this clock.
   static double now();
 
-  // The one place the keyboard state changes: the state machine's answer to what happened,
-  // carried out; answers the actions taken.
+  // What happened, to the session at this time; answers the actions it took.
   nkb::KeyboardActions handle(const nkb::KeyboardInput& input);
   void keyboardWillHide();
+
+  // The session's effects, carried out on the current view and the engine.
+  void tellCancel() override;
+  void tellShow() override;
+  void tellHide() override;
+  void loseFocus() override;
+  void requestFocus() override;
+  void refreshInputViews() override;
 
   // The pump's work.
   bool pumpPass();
@@ -148,10 +155,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::shared_ptr<NKBIUnityEvent> popEvent();
   void processKeyboardShowEvent(const NKBKeyboardShowEvent& event);
   void determineCurrentView(std::int64_t autofillType);
-  // Gives the field rectangle to the current hidden view.
-  void applyTextFieldRect();
-  void configureKeyboardType(const NKBKeyboardShowEvent& event);
-  void processKeyboardHideEvent(const NKBKeyboardHideEvent& event);
+  void processKeyboardHideEvent();
   void processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event);
   void setNewestTextEditUpdateEventSafe(std::shared_ptr<NKBTextEditUpdateEvent> event);
   std::shared_ptr<NKBTextEditUpdateEvent> getNewestTextEditUpdateEventSafe() const;
@@ -164,16 +168,14 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   const std::unique_ptr<NKBThreadsafeQueue> unityEventQueue_;
 
   // Main thread only.
-  KeyboardState state_ = KeyboardState::Hidden;
-  double pendingStartTime_ = 0;  // a pending show or hide began waiting for the keyboard
-  double visibleStartTime_ = 0;  // the grace time of an unrequested hide starts here
-  std::shared_ptr<NKBIUnityEvent> currentEvent_;  // the request the pump is carrying out
+  nkb::KeyboardSession session_;
   bool hardwareKeyboardConnected_ = false;
   HiddenViews views_;
-  std::optional<platform::Rect> fieldRect_;  // points
+  FieldRect fieldRect_;
   KeyboardMetrics metrics_;
   ExtendedCallbacks extendedCallbacks_;
   TextRelay relay_;
+  InputViewsDelegate viewDelegate_{relay_};  // every hidden view's delegate
   PollingChain pump_;
   PollingChain hardwareKeyboardPoll_;
   std::vector<platform::NotificationCenter::Token> observerTokens_;

@@ -1,6 +1,5 @@
 #include "keyboard/bridge/PollingChain.h"
 
-#include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/util/NKBUtil.h"
 
 void PollingChain::enable() {
@@ -11,7 +10,7 @@ void PollingChain::enable() {
     cancelWhenDone_ = false;
     return;
   }
-  schedule(bridge_.weak_from_this(), 0);
+  schedule(0);
 }
 
 void PollingChain::disable() {
@@ -20,18 +19,22 @@ void PollingChain::disable() {
   cancelWhenDone_ = true;
 }
 
-void PollingChain::schedule(std::weak_ptr<NKBNativeKeyboard> bridge, float delaySeconds) {
-  // The chain is part of the bridge: a step touches it only while it holds the bridge.
-  NKBUtil::runOnMainThread([this, bridge = std::move(bridge)] { step(bridge); }, delaySeconds);
+void PollingChain::schedule(float delaySeconds) {
+  // The chain is part of its owner: a step touches it only while it holds the owner.
+  NKBUtil::runOnMainThread(
+      [this, owner = owner_] {
+        const auto held = owner.lock();
+        if (held) step();
+      },
+      delaySeconds);
 }
 
-void PollingChain::step(const std::weak_ptr<NKBNativeKeyboard>& bridge) {
-  const auto self = bridge.lock();
-  if (!self || self != NKBNativeKeyboard::getInstance()) return;
-  const bool atRest = pass_(*self);
+void PollingChain::step() {
+  if (stopped_) return;
+  const bool atRest = pass_();
   if (cancelWhenDone_ && atRest) {
     cancelWhenDone_ = false;
     return;
   }
-  schedule(bridge, periodSeconds_);
+  schedule(periodSeconds_);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "keyboard/session/Caret.h"
+#include "keyboard/session/EditJudge.h"
 #include "keyboard/text/CodeUnits.h"
 #include "keyboard/util/NKBUtil.h"
 #include "nkb/nkb.h"
@@ -15,16 +17,10 @@
 
 namespace {
 
-constexpr std::int32_t kMultiLineNewline = NKB_LINE_TYPE_MULTI_LINE_NEWLINE;
 constexpr std::int32_t kDeleteKey = 1;
 
 std::int32_t narrow(std::int64_t value) {
   return static_cast<std::int32_t>(value);
-}
-
-// 32-bit signed arithmetic that wraps instead of overflowing.
-std::int32_t wrappingAdd(std::int32_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
 }
 
 struct Selection {
@@ -67,30 +63,12 @@ bool isLowSurrogate(char16_t unit) {
 }  // namespace
 
 void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) {
-  characterValidation_ = configuration.characterValidation();
-  emojisAllowed_ = configuration.emojisAllowed();
-  // A negative limit becomes a very large one, which no text reaches.
-  characterLimit_ =
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(configuration.characterLimit()));
-
-  textValidator_.setValidation(characterValidation_);
-  textValidator_.setLineType(configuration.lineType());
-  textValidator_.setValidator(configuration.characterValidator());
-  lineType_ = configuration.lineType();
-  validator_.configure(characterValidation_, lineType_, configuration.characterValidator());
+  rules_ = nkb::EditRules::from(configuration);
+  validator_.configure(rules_.characterValidation, rules_.lineType,
+                       configuration.characterValidator());
 }
 
 // --- Should-change ------------------------------------------------------------------------------
-
-bool TextRelay::shouldChangeCharactersInRange(platform::TextField& field, platform::Range range,
-                                              const std::u16string& replacement) {
-  return shouldChange(field, range, replacement);
-}
-
-bool TextRelay::shouldChangeTextInRange(platform::TextView& view, platform::Range range,
-                                        const std::u16string& replacement) {
-  return shouldChange(view, range, replacement);
-}
 
 bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
                              const std::u16string& replacement) {
@@ -104,29 +82,30 @@ bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
 
 bool TextRelay::allows(platform::TextInput& input, platform::Range range,
                        const std::u16string& replacement) {
-  if (replacement.empty()) return true;  // deleting is always allowed
-  // Marked text is provisional: the field's rules judge it once it is committed.
-  if (input.isComposing()) return true;
-  if (lineType_ != kMultiLineNewline && replacement == u"\n") {
-    engine_.onKeyboardDone();
-    return false;
-  }
-  if (!emojisAllowed_ && characterLimit_ != 0 &&
-      views_.current()->getText().size() >= characterLimit_) {
-    // The length the edit would leave, without building the text.
-    const auto length = static_cast<std::int64_t>(input.textLength());
-    const std::int64_t location = std::clamp<std::int64_t>(range.location, 0, length);
-    const std::int64_t removed = std::clamp<std::int64_t>(range.length, 0, length - location);
-    const auto resulting = static_cast<std::uint64_t>(
-        length - removed + static_cast<std::int64_t>(replacement.size()));
-    if (resulting > characterLimit_) {
+  const nkb::TypedEdit edit{
+      .textLength = static_cast<std::int64_t>(input.textLength()),
+      .location = range.location,
+      .removed = range.length,
+      .replacement = replacement,
+      // Read only where the limit guards it: the view may gather its text to answer.
+      .currentViewLength = rules_.characterLimit != 0 && !rules_.emojisAllowed
+                               ? static_cast<std::int64_t>(views_.current()->getText().size())
+                               : 0,
+      .composing = input.isComposing(),
+      .firstResponder = input.isFirstResponder(),
+  };
+  switch (nkb::judgeTypedEdit(rules_, edit, &NKBUtil::containsEmoji)) {
+    case nkb::EditVerdict::Allow:
+      return true;
+    case nkb::EditVerdict::Done:
+      engine_.onKeyboardDone();
+      return false;
+    case nkb::EditVerdict::RefuseCharacterLimit:
       refuse(NKB_EDIT_REFUSED_CHARACTER_LIMIT);
       return false;
-    }
-  }
-  if (input.isFirstResponder() && !emojisAllowed_ && NKBUtil::containsEmoji(replacement)) {
-    refuse(NKB_EDIT_REFUSED_EMOJI);
-    return false;
+    case nkb::EditVerdict::RefuseEmoji:
+      refuse(NKB_EDIT_REFUSED_EMOJI);
+      return false;
   }
   return true;
 }
@@ -138,46 +117,40 @@ bool TextRelay::isCurrentView(const platform::View& view) const {
   return current && view.hash() == current->getHashCode();
 }
 
-void TextRelay::textFieldDidChange(platform::TextField& field) {
-  if (!isCurrentView(field)) {
+void TextRelay::textDidChange(platform::TextInput& input) {
+  if (!isCurrentView(input)) {
     // An autofill view filled in the background reports only its own text.
-    if (const auto type = views_.autofillTypeForHashCode(field.hash()); type != 0) {
-      engine_.onAutofillUpdate(field.text(), narrow(type));
+    if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
+      engine_.onAutofillUpdate(input.text(), narrow(type));
     }
     return;
   }
-  relayEdit(field, true);
+  relayEdit(input);
 }
 
-void TextRelay::textViewDidChange(platform::TextView& view) {
-  relayEdit(view, false);
-}
-
-void TextRelay::relayEdit(platform::TextInput& input, bool isTextField) {
+void TextRelay::relayEdit(platform::TextInput& input) {
   noteEdit(input);
   if (input.isComposing()) {
     relayComposition(input);
     return;
   }
   if (composition_) {
-    commitComposition(input, isTextField);
+    commitComposition(input);
     return;
   }
-  if (requestInProgress_)
-    return;  // a show or hide is in progress: the next relayed edit carries it
+  // A show or hide is in progress: the next relayed edit carries it.
+  if (session_.requestInProgress()) return;
 
-  const bool validatorChanged = writeBackValidated(input, isTextField);
-  relayToEngine(input, isTextField);
+  const bool validatorChanged = writeBackValidated(input);
+  relayToEngine(input);
   // After the text, so the engine knows what the refusal left.
   if (validatorChanged) refuse(NKB_EDIT_REFUSED_VALIDATION);
 }
 
-bool TextRelay::writeBackValidated(platform::TextInput& input, bool isTextField) {
-  if (characterValidation_ == 0) return false;
+bool TextRelay::writeBackValidated(platform::TextInput& input) {
+  if (rules_.characterValidation == 0) return false;
   const Selection selection = selectionOf(input);
-  const std::int32_t selectionStart =
-      wrappingAdd(selection.end, -static_cast<std::int64_t>(selection.start)) > 0 ? selection.start
-                                                                                  : -1;
+  const std::int32_t selectionStart = nkb::validatorSelectionStart(selection.start, selection.end);
   const auto length = static_cast<std::int64_t>(input.textLength());
   nkb::ValidationChange change;
   if (!validator_.knowsText() || unvalidated_.length() != length) {
@@ -204,7 +177,7 @@ bool TextRelay::writeBackValidated(platform::TextInput& input, bool isTextField)
   const auto inserted = static_cast<std::int64_t>(change.replacement.size());
   input.setText(std::move(validated));
   unrelayed_.add(change.start, removed, inserted);
-  moveCaret(input, isTextField, wrappingAdd(selection.start, change.growth()));
+  moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
   return true;
 }
 
@@ -229,13 +202,12 @@ void TextRelay::noteEdit(const platform::TextInput& input) {
   }
 }
 
-void TextRelay::relayToEngine(platform::TextInput& input, bool isTextField) {
+void TextRelay::relayToEngine(platform::TextInput& input) {
   const Selection relayed = selectionOf(input);
   relayText(input, relayed.start, relayed.end);
-  if (isTextField) {
-    if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
-      engine_.onAutofillUpdate(input.text(), narrow(type));
-    }
+  // Only single-line views serve autofill: any other answers 0.
+  if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
+    engine_.onAutofillUpdate(input.text(), narrow(type));
   }
 }
 
@@ -342,13 +314,15 @@ std::optional<std::int64_t> TextRelay::engineTextNotTaken() const {
   return lastSentLength_;
 }
 
-void TextRelay::moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret) {
+void TextRelay::moveCaret(platform::TextInput& input, std::int32_t caret) {
   try {
-    if (isTextField) {
+    // A text view refuses a caret outside its text, as the platform's does; a text field finds
+    // no position there and keeps its selection.
+    if (auto* view = dynamic_cast<platform::TextView*>(&input)) {
+      view->setSelectedRange({caret, 0});
+    } else {
       const auto position = input.positionFromPosition(input.beginningOfDocument(), caret);
       input.setSelectedTextRange(input.textRangeFromPosition(position, position));
-    } else {
-      static_cast<platform::TextView&>(input).setSelectedRange({caret, 0});
     }
   } catch (const std::exception&) {
     platform::Environment::current().log().write("iOS: Failed to change caret: " +
@@ -358,19 +332,14 @@ void TextRelay::moveCaret(platform::TextInput& input, bool isTextField, std::int
 
 // --- Selection moves and edits made while a show waited ----------------------------------------
 
-void TextRelay::textFieldDidChangeSelection(platform::TextField& field) {
-  selectionMoved(field);
-}
-
-void TextRelay::textViewDidChangeSelection(platform::TextView& view) {
-  selectionMoved(view);
-}
-
-void TextRelay::selectionMoved(platform::TextInput& input) {
+void TextRelay::selectionDidChange(platform::TextInput& input) {
   // An engine that does not listen is told nothing: the selection is then not exchanged, and its
   // next update may move it back.
   if (!extended_.selectionChanged()) return;
-  if (!isCurrentView(input) || requestInProgress_ || composition_ || input.isComposing()) return;
+  if (!isCurrentView(input) || session_.requestInProgress() || composition_ ||
+      input.isComposing()) {
+    return;
+  }
   // A show or update the engine sent and the pump has yet to take sets the selection anyway.
   if (engineTextsPending()) return;
   // A text the engine has not heard yet travels with its selection in the next relayed edit.
@@ -395,12 +364,11 @@ void TextRelay::settleEditsMadeWhileWaiting() {
   }
   // Before any exchange the engine holds an empty text (a restore shows the keyboard so).
   if (sameText(*input, lastText_)) {
-    selectionMoved(*input);
+    selectionDidChange(*input);
     return;
   }
-  const bool isTextField = dynamic_cast<platform::TextField*>(input) != nullptr;
-  const bool validatorChanged = writeBackValidated(*input, isTextField);
-  relayToEngine(*input, isTextField);
+  const bool validatorChanged = writeBackValidated(*input);
+  relayToEngine(*input);
   if (validatorChanged) refuse(NKB_EDIT_REFUSED_VALIDATION);
 }
 
@@ -408,9 +376,9 @@ void TextRelay::settleEditsMadeWhileWaiting() {
 
 void TextRelay::relayComposition(platform::TextInput& input) {
   const platform::TextRange marked = *input.markedTextRange();
-  composition_ = Composition{marked.start.offset, marked.end.offset - marked.start.offset,
-                             static_cast<std::int64_t>(input.text().size())};
-  if (requestInProgress_) return;  // as for any edit: the next relayed change carries it
+  composition_ = nkb::Composition{marked.start.offset, marked.end.offset - marked.start.offset,
+                                  static_cast<std::int64_t>(input.text().size())};
+  if (session_.requestInProgress()) return;  // as for any edit: the next relayed change carries it
   // As typed: the input method owns the marked text, so nothing is judged or written back.
   const Selection selection = selectionOf(input);
   relayText(input, selection.start, selection.end);
@@ -418,21 +386,16 @@ void TextRelay::relayComposition(platform::TextInput& input) {
                                 marked.end.offset);
 }
 
-void TextRelay::commitComposition(platform::TextInput& input, bool isTextField) {
-  const Composition ended = *composition_;
+void TextRelay::commitComposition(platform::TextInput& input) {
+  const nkb::Composition ended = *composition_;
   composition_.reset();
-  // The committed text is the marked range, shrunk by whatever the last change removed (an
-  // empty marked text removes it all).
-  const auto length = static_cast<std::int64_t>(input.text().size());
-  const std::int64_t location = std::clamp<std::int64_t>(ended.start, 0, length);
-  const std::int64_t committed =
-      std::clamp<std::int64_t>(ended.length + length - ended.textLength, 0, length - location);
-  auto refused = judgeCommit(input, isTextField, {location, committed});
-  if (writeBackValidated(input, isTextField) && !refused) refused = NKB_EDIT_REFUSED_VALIDATION;
+  const auto committed = ended.committedIn(static_cast<std::int64_t>(input.text().size()));
+  auto refused = judgeCommit(input, {committed.location, committed.length});
+  if (writeBackValidated(input) && !refused) refused = NKB_EDIT_REFUSED_VALIDATION;
   // While a request waits, as for any edit, the next relayed edit carries the commit; a show or
   // hide that ends the composition itself relays it first.
-  if (!requestInProgress_ || endingForRequest_) {
-    relayToEngine(input, isTextField);
+  if (!session_.requestInProgress() || endingForRequest_) {
+    relayToEngine(input);
     extended_.onCompositionUpdate(input.text(), lastSelectionStartPosition_,
                                   lastSelectionEndPosition_, -1, -1);
   }
@@ -440,33 +403,20 @@ void TextRelay::commitComposition(platform::TextInput& input, bool isTextField) 
 }
 
 std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput& input,
-                                                            bool isTextField,
                                                             platform::Range committed) {
   const std::u16string& text = input.text();
   const auto location = static_cast<std::size_t>(committed.location);
   const std::u16string piece = text.substr(location, static_cast<std::size_t>(committed.length));
-  std::u16string kept;
-  nkb_EditRefusedReason reason;
-  if (!emojisAllowed_ && NKBUtil::containsEmoji(piece)) {
-    reason = NKB_EDIT_REFUSED_EMOJI;  // refused whole, as a typed edit with an emoji is
-  } else {
-    // Unlike a typed edit, a commit is cut whatever the emoji policy: the user never saw the
-    // limit while composing.
-    if (characterLimit_ == 0) return std::nullopt;
-    const std::uint64_t before = text.size() - piece.size();
-    const std::uint64_t room = before >= characterLimit_ ? 0 : characterLimit_ - before;
-    if (piece.size() <= room) return std::nullopt;
-    kept = prefixThatFits(piece, room);
-    reason = NKB_EDIT_REFUSED_CHARACTER_LIMIT;
-  }
+  const auto cut = nkb::judgeCommit(rules_, text.size(), piece, &NKBUtil::containsEmoji);
+  if (!cut) return std::nullopt;
+  const std::u16string kept = prefixThatFits(piece, cut->room);
   std::u16string judged = text;
   judged.replace(location, piece.size(), kept);
   input.undoManager().removeAllActions();
   writeBack(input, std::move(judged), committed.location, committed.length,
             static_cast<std::int64_t>(kept.size()));
-  moveCaret(input, isTextField,
-            narrow(committed.location + static_cast<std::int64_t>(kept.size())));
-  return reason;
+  moveCaret(input, narrow(committed.location + static_cast<std::int64_t>(kept.size())));
+  return cut->reason;
 }
 
 void TextRelay::endComposition() {
@@ -499,13 +449,15 @@ void TextRelay::discardComposition() {
 
 // --- End of editing and the delete key ----------------------------------------------------------
 
-void TextRelay::textFieldDidEndEditing(platform::TextField& field) {
-  // Leaving an autofill field on its own (the user dismissed it) is a cancel.
-  const auto* view = dynamic_cast<const NKBSingleLineView*>(&field);
-  if (view && view->getAutofillType() != 0 && !requestInProgress_) engine_.onKeyboardCancel();
+void TextRelay::didEndEditing(platform::TextInput& input) {
+  const auto* view = dynamic_cast<const NKBSingleLineView*>(&input);
+  if (nkb::endOfEditingIsCancel(view && view->getAutofillType() != 0,
+                                session_.requestInProgress())) {
+    engine_.onKeyboardCancel();
+  }
 }
 
-void TextRelay::textFieldDidDelete() {
+void TextRelay::deleteKeyPressed() {
   engine_.onSpecialKeyPressed(kDeleteKey);
 }
 
@@ -558,5 +510,5 @@ void TextRelay::relayAppliedUpdate() {
   unrelayed_.reset(lastRelayedLength_);
   unrelayed_.addUnknown(static_cast<std::int64_t>(input->text().size()));
   lastTextIsReference_ = false;
-  relayToEngine(*input, dynamic_cast<platform::TextField*>(input) != nullptr);
+  relayToEngine(*input);
 }

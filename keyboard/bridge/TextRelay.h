@@ -9,18 +9,22 @@
 
 #include "keyboard/bridge/ChangeSpan.h"
 #include "keyboard/bridge/HiddenViews.h"
+#include "keyboard/bridge/InputViewEvents.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
-#include "keyboard/events/NKBIUnityEvent.h"
+#include "keyboard/session/Composition.h"
+#include "keyboard/session/EditRules.h"
+#include "keyboard/session/KeyboardSession.h"
 #include "keyboard/validation/IncrementalValidator.h"
-#include "keyboard/validation/NKBTextValidator.h"
 #include "platform/TextStorage.h"
 
 // Between the hidden views and the engine: the field's rules from the last show request decide
 // what the user may type; every edit of the current view is validated, written back and relayed
-// with its selection; the engine's own text updates go the other way. It is the delegate of
-// every hidden view. Main thread only.
+// with its selection; the engine's own text updates go the other way. Every hidden view, single-
+// or multi-line, reaches it the same way (InputViewEvents). The verdicts on an edit are the
+// session's (keyboard/session/EditJudge.h); the relay asks for them and carries them out on the
+// view and the engine. Main thread only.
 //
 // An input method's composition is relayed as it is typed, marked text included, unjudged and
 // never written back, so that the input method keeps its marked text; the committed text is
@@ -33,16 +37,13 @@
 // once it sent a show or an update) and the replacement. The relay learns each edit's range from
 // the view's should-change question and its own write-backs, so a delta costs what the edit
 // changed, not the text's length; a change it was not told of is relayed as the whole text.
-class TextRelay final : public InputViewsDelegate {
+class TextRelay final : public InputViewEvents {
  public:
-  // `requestInProgress` is the show or hide request that the pump is carrying out, if any: an
-  // edit made meanwhile is not relayed (the next relayed edit carries it).
+  // While `session` has a show or hide request in progress, an edit is not relayed (the next
+  // relayed edit carries it).
   TextRelay(const NKBUnityCallback& engine, const ExtendedCallbacks& extended,
-            const HiddenViews& views, const std::shared_ptr<NKBIUnityEvent>& requestInProgress)
-      : engine_(engine),
-        extended_(extended),
-        views_(views),
-        requestInProgress_(requestInProgress) {}
+            const HiddenViews& views, const nkb::KeyboardSession& session)
+      : engine_(engine), extended_(extended), views_(views), session_(session) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
@@ -51,18 +52,12 @@ class TextRelay final : public InputViewsDelegate {
 
   // --- From the views ---------------------------------------------------------------------------
 
-  bool shouldChangeCharactersInRange(platform::TextField& field, platform::Range range,
-                                     const std::u16string& replacement) override;
-  bool shouldChangeTextInRange(platform::TextView& view, platform::Range range,
-                               const std::u16string& replacement) override;
-  // The editing-changed action of every single-line view.
-  void textFieldDidChange(platform::TextField& field);
-  void textViewDidChange(platform::TextView& view) override;
-  void textFieldDidEndEditing(platform::TextField& field) override;
-  void textFieldDidDelete() override;
-  // The user moved the selection without editing.
-  void textFieldDidChangeSelection(platform::TextField& field) override;
-  void textViewDidChangeSelection(platform::TextView& view) override;
+  bool shouldChange(platform::TextInput& input, platform::Range range,
+                    const std::u16string& replacement) override;
+  void textDidChange(platform::TextInput& input) override;
+  void selectionDidChange(platform::TextInput& input) override;
+  void didEndEditing(platform::TextInput& input) override;
+  void deleteKeyPressed() override;
 
   // A show has completed: what the user typed while it waited for the keyboard (an edit is not
   // relayed while a request is in progress) is judged now, and the engine hears the text and
@@ -104,10 +99,10 @@ class TextRelay final : public InputViewsDelegate {
 
   // --- Read-only --------------------------------------------------------------------------------
 
-  bool emojisAllowed() const { return emojisAllowed_; }
-  std::int32_t characterValidation() const { return characterValidation_; }
-  std::int32_t lineType() const { return lineType_; }
-  std::uint64_t characterLimit() const { return characterLimit_; }
+  bool emojisAllowed() const { return rules_.emojisAllowed; }
+  std::int32_t characterValidation() const { return rules_.characterValidation; }
+  std::int32_t lineType() const { return rules_.lineType; }
+  std::uint64_t characterLimit() const { return rules_.characterLimit; }
   // The text and selection that the engine and the current view last agreed on.
   std::optional<std::u16string> lastText() const {
     return lastText_ ? std::optional<std::u16string>(lastText_->str()) : std::nullopt;
@@ -117,17 +112,14 @@ class TextRelay final : public InputViewsDelegate {
   std::int32_t lastSelectionEndPosition() const { return lastSelectionEndPosition_; }
 
  private:
-  bool shouldChange(platform::TextInput& input, platform::Range range,
-                    const std::u16string& replacement);
   bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
-  void selectionMoved(platform::TextInput& input);
-  void relayEdit(platform::TextInput& input, bool isTextField);
+  void relayEdit(platform::TextInput& input);
   // Validates the whole text and writes it back when the validator changed it; answers whether it
   // did.
-  bool writeBackValidated(platform::TextInput& input, bool isTextField);
+  bool writeBackValidated(platform::TextInput& input);
   // Hands the input's text and selection to the engine and remembers them as agreed.
-  void relayToEngine(platform::TextInput& input, bool isTextField);
+  void relayToEngine(platform::TextInput& input);
   // The text and selection to the engine, whole or as a delta, and noted as what it holds.
   void relayText(const platform::TextInput& input, std::int32_t selectionStart,
                  std::int32_t selectionEnd);
@@ -142,39 +134,29 @@ class TextRelay final : public InputViewsDelegate {
   bool engineTextsPending() const;
   // The length of a text the engine sent that the pump has not taken yet, if any.
   std::optional<std::int64_t> engineTextNotTaken() const;
-  void moveCaret(platform::TextInput& input, bool isTextField, std::int32_t caret);
+  void moveCaret(platform::TextInput& input, std::int32_t caret);
   void refuse(nkb_EditRefusedReason reason) const { extended_.onEditRefused(reason); }
 
   // The composition path.
   void relayComposition(platform::TextInput& input);
-  void commitComposition(platform::TextInput& input, bool isTextField);
+  void commitComposition(platform::TextInput& input);
   // Applies the emoji policy and the character limit to the text committed at `committed`,
   // writing back what they leave; answers the reason when they refused or cut it.
-  std::optional<nkb_EditRefusedReason> judgeCommit(platform::TextInput& input, bool isTextField,
+  std::optional<nkb_EditRefusedReason> judgeCommit(platform::TextInput& input,
                                                    platform::Range committed);
 
   const NKBUnityCallback& engine_;
   const ExtendedCallbacks& extended_;
   const HiddenViews& views_;
-  const std::shared_ptr<NKBIUnityEvent>& requestInProgress_;
+  const nkb::KeyboardSession& session_;
 
-  bool emojisAllowed_ = false;
-  std::int32_t characterValidation_ = 0;
-  std::int32_t lineType_ = 0;
-  std::uint64_t characterLimit_ = 0;
-  NKBTextValidator textValidator_;
+  nkb::EditRules rules_;
   // Judges each edit from where it starts, with what changed since it last judged the text.
   nkb::IncrementalValidator validator_;
   ChangeSpan unvalidated_;
 
-  // The composition under way: its marked range and the text's length when it was last relayed,
-  // which place the committed text once the marked range is gone.
-  struct Composition {
-    std::int64_t start = 0;
-    std::int64_t length = 0;
-    std::int64_t textLength = 0;
-  };
-  std::optional<Composition> composition_;
+  // The composition under way, as last relayed.
+  std::optional<nkb::Composition> composition_;
   // A show or hide request is ending the composition (endComposition).
   bool endingForRequest_ = false;
 

@@ -20,24 +20,8 @@ constexpr const char* kCallbackNames[] = {
 static_assert(std::size(kCallbackNames) == NKBUnityCallback::kKinds);
 }  // namespace
 
-NKBUnityCallback::NKBUnityCallback(
-    nkb_TextEditUpdateCallback onTextEditUpdate, nkb_AutofillUpdateCallback onAutofillUpdate,
-    nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
-    nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
-    nkb_KeyboardCancelCallback onKeyboardCancel, nkb_SpecialKeyPressedCallback onKeyboardDelete,
-    nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
-    nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged, ThrowLog throwLog)
-    : textEditUpdate_(onTextEditUpdate),
-      autofillUpdate_(onAutofillUpdate),
-      keyboardShow_(onKeyboardShow),
-      keyboardHide_(onKeyboardHide),
-      keyboardDone_(onKeyboardDone),
-      keyboardNext_(onKeyboardNext),
-      keyboardCancel_(onKeyboardCancel),
-      specialKeyPressed_(onKeyboardDelete),
-      keyboardHeightChanged_(onKeyboardHeightChanged),
-      hardwareKeyboardChanged_(onHardwareKeyboardChanged),
-      throwLog_(std::move(throwLog)) {}
+NKBUnityCallback::NKBUnityCallback(const nkb::EngineCallbacks& callbacks, ThrowLog throwLog)
+    : callbacks_(callbacks), throwLog_(std::move(throwLog)) {}
 
 template <class Callback, class... Args>
 void NKBUnityCallback::call(Kind kind, Callback callback, Args... args) const {
@@ -52,53 +36,56 @@ void NKBUnityCallback::call(Kind kind, Callback callback, Args... args) const {
 // Text relays check the pointer before converting, so a missing callback costs no buffer.
 void NKBUnityCallback::onTextEditUpdate(const std::optional<std::u16string_view>& text,
                                         std::int32_t start, std::int32_t end) const {
-  if (textEditUpdate_) call(Kind::TextEditUpdate, textEditUpdate_, bufferFor(text), start, end);
+  if (callbacks_.onTextEditUpdate)
+    call(Kind::TextEditUpdate, callbacks_.onTextEditUpdate, bufferFor(text), start, end);
 }
 
 void NKBUnityCallback::onTextEditUpdate(std::u16string_view first, std::u16string_view second,
                                         std::int32_t start, std::int32_t end) const {
-  if (textEditUpdate_) {
-    call(Kind::TextEditUpdate, textEditUpdate_, nkb::toUnityString(first, second), start, end);
+  if (callbacks_.onTextEditUpdate) {
+    call(Kind::TextEditUpdate, callbacks_.onTextEditUpdate, nkb::toUnityString(first, second),
+         start, end);
   }
 }
 
 void NKBUnityCallback::onAutofillUpdate(const std::optional<std::u16string_view>& text,
                                         std::int32_t autofillType) const {
-  if (autofillUpdate_) call(Kind::AutofillUpdate, autofillUpdate_, bufferFor(text), autofillType);
+  if (callbacks_.onAutofillUpdate)
+    call(Kind::AutofillUpdate, callbacks_.onAutofillUpdate, bufferFor(text), autofillType);
 }
 
 void NKBUnityCallback::onKeyboardShow() const {
-  if (keyboardShow_) call(Kind::KeyboardShow, keyboardShow_);
+  if (callbacks_.onKeyboardShow) call(Kind::KeyboardShow, callbacks_.onKeyboardShow);
 }
 
 void NKBUnityCallback::onKeyboardHide() const {
-  if (keyboardHide_) call(Kind::KeyboardHide, keyboardHide_);
+  if (callbacks_.onKeyboardHide) call(Kind::KeyboardHide, callbacks_.onKeyboardHide);
 }
 
 void NKBUnityCallback::onKeyboardDone() const {
-  if (keyboardDone_) call(Kind::KeyboardDone, keyboardDone_);
+  if (callbacks_.onKeyboardDone) call(Kind::KeyboardDone, callbacks_.onKeyboardDone);
 }
 
 void NKBUnityCallback::onKeyboardNext() const {
-  if (keyboardNext_) call(Kind::KeyboardNext, keyboardNext_);
+  if (callbacks_.onKeyboardNext) call(Kind::KeyboardNext, callbacks_.onKeyboardNext);
 }
 
 void NKBUnityCallback::onKeyboardCancel() const {
-  if (keyboardCancel_) call(Kind::KeyboardCancel, keyboardCancel_);
+  if (callbacks_.onKeyboardCancel) call(Kind::KeyboardCancel, callbacks_.onKeyboardCancel);
 }
 
 void NKBUnityCallback::onSpecialKeyPressed(std::int32_t code) const {
-  if (specialKeyPressed_) call(Kind::SpecialKeyPressed, specialKeyPressed_, code);
+  if (callbacks_.onKeyboardDelete) call(Kind::SpecialKeyPressed, callbacks_.onKeyboardDelete, code);
 }
 
 void NKBUnityCallback::onKeyboardHeightChanged(std::uint64_t heightInPixels) const {
-  if (keyboardHeightChanged_)
-    call(Kind::KeyboardHeightChanged, keyboardHeightChanged_, heightInPixels);
+  if (callbacks_.onKeyboardHeightChanged)
+    call(Kind::KeyboardHeightChanged, callbacks_.onKeyboardHeightChanged, heightInPixels);
 }
 
 void NKBUnityCallback::onHardwareKeyboardChanged(bool connected) const {
-  if (hardwareKeyboardChanged_)
-    call(Kind::HardwareKeyboardChanged, hardwareKeyboardChanged_, connected);
+  if (callbacks_.onHardwareKeyboardChanged)
+    call(Kind::HardwareKeyboardChanged, callbacks_.onHardwareKeyboardChanged, connected);
 }
 
 void NKBUnityCallback::reportThrow(Kind kind) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "keyboard/engine/EngineCallbacks.h"
 #include "nkb/nkb.h"
 
 // The engine's ten callbacks and one relay per callback. Relays run on the main thread; a
@@ -24,15 +25,7 @@ class NKBUnityCallback {
   // Where the one line about a callback that threw goes (the system log, as the bridge sets it).
   using ThrowLog = std::function<void(const std::string& line)>;
 
-  NKBUnityCallback(nkb_TextEditUpdateCallback onTextEditUpdate,
-                   nkb_AutofillUpdateCallback onAutofillUpdate,
-                   nkb_KeyboardShowCallback onKeyboardShow, nkb_KeyboardHideCallback onKeyboardHide,
-                   nkb_KeyboardDoneCallback onKeyboardDone, nkb_KeyboardNextCallback onKeyboardNext,
-                   nkb_KeyboardCancelCallback onKeyboardCancel,
-                   nkb_SpecialKeyPressedCallback onKeyboardDelete,
-                   nkb_KeyboardHeightChangedCallback onKeyboardHeightChanged,
-                   nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged,
-                   ThrowLog throwLog = nullptr);
+  explicit NKBUnityCallback(const nkb::EngineCallbacks& callbacks, ThrowLog throwLog = nullptr);
 
   // An absent text reaches the engine as a null pointer.
   void onTextEditUpdate(const std::optional<std::u16string_view>& text, std::int32_t start,
@@ -70,16 +63,7 @@ class NKBUnityCallback {
   void reportThrow(Kind kind) const;
 
   // Read-only after construction, so relays need no lock.
-  const nkb_TextEditUpdateCallback textEditUpdate_;
-  const nkb_AutofillUpdateCallback autofillUpdate_;
-  const nkb_KeyboardShowCallback keyboardShow_;
-  const nkb_KeyboardHideCallback keyboardHide_;
-  const nkb_KeyboardDoneCallback keyboardDone_;
-  const nkb_KeyboardNextCallback keyboardNext_;
-  const nkb_KeyboardCancelCallback keyboardCancel_;
-  const nkb_SpecialKeyPressedCallback specialKeyPressed_;
-  const nkb_KeyboardHeightChangedCallback keyboardHeightChanged_;
-  const nkb_HardwareKeyboardChangedCallback hardwareKeyboardChanged_;
+  const nkb::EngineCallbacks callbacks_;
   // Which callbacks have thrown; atomic so that the one log line stays one line on any thread.
   mutable std::array<std::atomic<bool>, kKinds> threw_{};
   const ThrowLog throwLog_;

@@ -8,7 +8,7 @@
 
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "platform/sim/SimulatedDevice.h"
-#include "tests/bridge/PrintKeyboardState.h"
+#include "tests/session/PrintKeyboardState.h"
 #include "tests/support/FakeEngineBridge.h"
 
 namespace bridge_test {

@@ -50,47 +50,46 @@ void initializeThrowing(nkb_TextEditUpdateCallback text, nkb_AutofillUpdateCallb
                         nkb_KeyboardHeightChangedCallback height,
                         nkb_HardwareKeyboardChangedCallback hardware) {
   forwarded = {text, autofill, show, hide, done, next, cancel, special, height, hardware};
-  NKBNativeKeyboard::initialize(
-      [](char* t, int32_t start, int32_t end) {
-        forwarded.text(t, start, end);
-        heard("text");
-      },
-      [](char* t, int32_t type) {
-        forwarded.autofill(t, type);
-        heard("autofill");
-      },
-      [] {
-        forwarded.show();
-        heard("show");
-      },
-      [] {
-        forwarded.hide();
-        heard("hide");
-      },
-      [] {
-        forwarded.done();
-        heard("done");
-      },
-      [] {
-        forwarded.next();
-        heard("next");
-      },
-      [] {
-        forwarded.cancel();
-        heard("cancel");
-      },
-      [](int32_t code) {
-        forwarded.special(code);
-        heard("special");
-      },
-      [](uint64_t pixels) {
-        forwarded.height(pixels);
-        heard("height");
-      },
-      [](bool connected) {
-        forwarded.hardware(connected);
-        heard("hardware");
-      });
+  NKBNativeKeyboard::initialize({[](char* t, int32_t start, int32_t end) {
+                                   forwarded.text(t, start, end);
+                                   heard("text");
+                                 },
+                                 [](char* t, int32_t type) {
+                                   forwarded.autofill(t, type);
+                                   heard("autofill");
+                                 },
+                                 [] {
+                                   forwarded.show();
+                                   heard("show");
+                                 },
+                                 [] {
+                                   forwarded.hide();
+                                   heard("hide");
+                                 },
+                                 [] {
+                                   forwarded.done();
+                                   heard("done");
+                                 },
+                                 [] {
+                                   forwarded.next();
+                                   heard("next");
+                                 },
+                                 [] {
+                                   forwarded.cancel();
+                                   heard("cancel");
+                                 },
+                                 [](int32_t code) {
+                                   forwarded.special(code);
+                                   heard("special");
+                                 },
+                                 [](uint64_t pixels) {
+                                   forwarded.height(pixels);
+                                   heard("height");
+                                 },
+                                 [](bool connected) {
+                                   forwarded.hardware(connected);
+                                   heard("hardware");
+                                 }});
 }
 
 std::string threwLine(const std::string& callback) {

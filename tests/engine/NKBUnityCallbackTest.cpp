@@ -60,8 +60,8 @@ class NKBUnityCallbackTest : public ::testing::Test {
 };
 
 TEST_F(NKBUnityCallbackTest, EachRelayReachesItsOwnCallback) {
-  const NKBUnityCallback callback(textEditUpdate, autofillUpdate, show, hide, done, next, cancel,
-                                  special, height, hardware);
+  const NKBUnityCallback callback(
+      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware});
   callback.onTextEditUpdate(u"ab\u00e9", 1, 3);
   callback.onAutofillUpdate(u"user", 1);
   callback.onKeyboardShow();
@@ -80,8 +80,8 @@ TEST_F(NKBUnityCallbackTest, EachRelayReachesItsOwnCallback) {
 }
 
 TEST_F(NKBUnityCallbackTest, EveryTextRelayHandsOverAFreshBuffer) {
-  const NKBUnityCallback callback(textEditUpdate, autofillUpdate, show, hide, done, next, cancel,
-                                  special, height, hardware);
+  const NKBUnityCallback callback(
+      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware});
   callback.onTextEditUpdate(u"same", 0, 0);
   callback.onTextEditUpdate(u"same", 0, 0);
   ASSERT_EQ(recorded.buffers.size(), 2u);
@@ -90,16 +90,15 @@ TEST_F(NKBUnityCallbackTest, EveryTextRelayHandsOverAFreshBuffer) {
 }
 
 TEST_F(NKBUnityCallbackTest, AnAbsentTextArrivesAsNull) {
-  const NKBUnityCallback callback(textEditUpdate, autofillUpdate, show, hide, done, next, cancel,
-                                  special, height, hardware);
+  const NKBUnityCallback callback(
+      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware});
   callback.onTextEditUpdate(std::nullopt, 0, 0);
   callback.onAutofillUpdate(std::nullopt, 2);
   EXPECT_EQ(recorded.calls, (std::vector<std::string>{"text:<null>:0:0", "autofill:<null>:2"}));
 }
 
 TEST_F(NKBUnityCallbackTest, NullCallbacksAreSkipped) {
-  const NKBUnityCallback callback(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
+  const NKBUnityCallback callback(nkb::EngineCallbacks{});
   callback.onTextEditUpdate(u"x", 0, 1);
   callback.onAutofillUpdate(u"x", 1);
   callback.onKeyboardShow();

@@ -59,6 +59,11 @@ refused platform/TextInput.cpp capi/core/AbiGuard.h
 refused unicode-tables/CharacterClassTable.h keyboard/validation/CharacterClasses.h
 refused unicode-tables/WhiteSpace.cpp platform/TextInput.h
 refused unicode-tables/WhiteSpace.cpp keyboard/text/Utf.h
+refused keyboard/session/Session.cpp platform/TextInput.h
+refused keyboard/session/Session.h keyboard/bridge/TextRelay.h
+refused keyboard/session/Session.h keyboard/views/NKBInputView.h
+refused keyboard/session/Session.cpp keyboard/util/NKBUtil.h
+refused keyboard/session/Session.cpp nkb/nkb_sim.h
 
 # Arrows that are allowed.
 rm -rf "$scratch" && mkdir -p "$scratch/keyboard/bridge" "$scratch/capi/sim"
@@ -66,7 +71,11 @@ printf '#include "platform/TextInput.h"\n#include "keyboard/views/NKBInputView.h
   >"$scratch/keyboard/bridge/Part.cpp"
 printf '#include "platform/sim/SimulatedDevice.h"\n#include "capi/core/%s.h"\n' \
   DeviceHooks AbiGuard AbiText >"$scratch/capi/sim/Api.cpp"
-mkdir -p "$scratch/demo/engine"
+mkdir -p "$scratch/demo/engine" "$scratch/keyboard/session"
+printf '#include "keyboard/session/%s.h"\n' KeyboardState >"$scratch/keyboard/session/Session.h"
+printf '#include "keyboard/%s.h"\n' text/CodeUnits validation/NKBTextValidator config/Config \
+  events/NKBIUnityEvent >>"$scratch/keyboard/session/Session.h"
+printf '#include "nkb/nkb.h"\n#include <vector>\n' >>"$scratch/keyboard/session/Session.h"
 printf '#include "nkb/nkb.h"\n#include "demo/engine/Fields.h"\n' >"$scratch/demo/engine/Engine.cpp"
 if ! out="$("$check" "$scratch" 2>&1)"; then
   echo "FAIL: allowed includes refused: $out"

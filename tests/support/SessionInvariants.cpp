@@ -171,7 +171,7 @@ void SessionInvariants::userEdits(const std::function<void()>& edit) {
     return std::make_pair(input->text(), input->selectedTextRange());
   };
   const auto* current = dynamic_cast<const platform::TextInput*>(bridge().currentView());
-  const bool inProgress = bridge().currentEvent() != nullptr;
+  const bool inProgress = bridge().requestInProgress();
   const auto currentBefore = contents(current);
   platform::TextInput* focused = device().focusedInput();
   const bool relayable = !inProgress && focused && current && focused->hash() == current->hash();
@@ -240,7 +240,7 @@ void SessionInvariants::followCallbacks() {
   // exchange: the edits relayed since are. The callbacks just followed may have come before the
   // pump took it (keys typed while an earlier show waited, relayed when that one completed), so
   // they were followed as edits behind a queued show.
-  if (showQueued_ && bridge().state() == KeyboardState::Visible && !bridge().currentEvent() &&
+  if (showQueued_ && bridge().state() == KeyboardState::Visible && !bridge().requestInProgress() &&
       !bridge().hasQueuedRequests()) {
     showQueued_ = false;
   }
@@ -319,13 +319,14 @@ void SessionInvariants::noteHideRequestTaken() {
 }
 
 bool SessionInvariants::engineKnowsTheText() const {
-  return bridge().state() == KeyboardState::Visible && !bridge().currentEvent() &&
+  return bridge().state() == KeyboardState::Visible && !bridge().requestInProgress() &&
          !unrelayedEdit_ && !raced_;
 }
 
 void SessionInvariants::checkTextsAgree() {
   // Once nothing is queued or in progress, the engine and the focused view agree.
-  if (bridge().state() != KeyboardState::Visible || bridge().currentEvent() || unrelayedEdit_) {
+  if (bridge().state() != KeyboardState::Visible || bridge().requestInProgress() ||
+      unrelayedEdit_) {
     return;
   }
   if (!platform::Environment::current().mainQueue().pendingCount()) return;

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "keyboard/bridge/KeyboardState.h"
+#include "keyboard/session/KeyboardState.h"
 
 // GoogleTest prints a state by its name.
 inline void PrintTo(KeyboardState state, std::ostream* os) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/bridge/KeyboardStateMachine.h"
-#include "tests/bridge/PrintKeyboardState.h"
+#include "keyboard/session/KeyboardStateMachine.h"
+#include "tests/session/PrintKeyboardState.h"
 
 namespace nkb {
 

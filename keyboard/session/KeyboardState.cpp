@@ -1,4 +1,4 @@
-#include "keyboard/bridge/KeyboardState.h"
+#include "keyboard/session/KeyboardState.h"
 
 const char* keyboardStateName(KeyboardState state) {
   switch (state) {

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <variant>
 
-#include "keyboard/bridge/KeyboardState.h"
+#include "keyboard/session/KeyboardState.h"
 
 // The keyboard state machine's transitions, in one place: from the state and what happened, the
 // next state and what the bridge does about it. No device and no view is needed to ask it; the
-// bridge carries the actions out and keeps the state and the time stamps.
+// keyboard session (KeyboardSession.h) keeps the state and the time stamps, and the bridge
+// carries the actions out.
 namespace nkb {
 
 // --- What happened ------------------------------------------------------------------------------

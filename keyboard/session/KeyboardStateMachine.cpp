@@ -1,4 +1,4 @@
-#include "keyboard/bridge/KeyboardStateMachine.h"
+#include "keyboard/session/KeyboardStateMachine.h"
 
 namespace nkb {
 namespace {

@@ -1,0 +1,98 @@
+// The keyboard session on its own: what it asks of the views and the engine, in which order and
+// in which state, and the time-outs counted from the time stamps it keeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "keyboard/session/KeyboardSession.h"
+
+namespace nkb {
+namespace {
+
+// Records each effect with the state the session was in when it asked for it.
+class RecordedEffects final : public SessionEffects {
+ public:
+  explicit RecordedEffects(const KeyboardSession& session) : session_(session) {}
+
+  void tellCancel() override { note("cancel"); }
+  void tellShow() override { note("show"); }
+  void tellHide() override { note("hide"); }
+  void loseFocus() override { note("resign"); }
+  void requestFocus() override { note("focus"); }
+  void refreshInputViews() override { note("reload"); }
+
+  // The effects since the last call, each as "name@State".
+  std::vector<std::string> take() { return std::exchange(effects_, {}); }
+
+ private:
+  void note(const char* name) {
+    effects_.push_back(std::string(name) + "@" + keyboardStateName(session_.state()));
+  }
+
+  const KeyboardSession& session_;
+  std::vector<std::string> effects_;
+};
+
+using Effects = std::vector<std::string>;
+
+TEST(KeyboardSession, AShowRunsToVisibleAndAnUnaskedHideCancelsItAfterTheGrace) {
+  KeyboardSession session;
+  RecordedEffects effects(session);
+  session.handle(ShowProcessed{}, 10.0, effects);
+  EXPECT_EQ(effects.take(), (Effects{"focus@PendingShow", "reload@PendingShow"}));
+  session.handle(session.tick(10.2, false), 10.2, effects);
+  EXPECT_EQ(effects.take(), (Effects{"focus@PendingShow"}));
+  const auto done = session.handle(session.tick(10.3, true), 10.3, effects);
+  EXPECT_TRUE(done.has(KeyboardAction::TakeRequests));
+  EXPECT_EQ(effects.take(), (Effects{"show@Visible"}));
+
+  // The grace counts from the show request, not from the keyboard's arrival.
+  const double graceEnd = 10.0 + kUnrequestedHideGraceSeconds;
+  session.handle(session.willHide(std::nextafter(graceEnd, 0.0), false, true, true), 10.4, effects);
+  EXPECT_EQ(session.state(), KeyboardState::Visible);
+  EXPECT_TRUE(effects.take().empty());
+  session.handle(session.willHide(graceEnd, false, true, true), graceEnd, effects);
+  // The engine hears the cancel while the state is still the one it cancels.
+  EXPECT_EQ(effects.take(), (Effects{"cancel@Visible"}));
+  EXPECT_EQ(session.state(), KeyboardState::Hidden);
+}
+
+TEST(KeyboardSession, APendingHideTimesOutFromItsOwnStart) {
+  KeyboardSession session;
+  RecordedEffects effects(session);
+  session.handle(ShowProcessed{}, 1.0, effects);
+  session.handle(session.tick(1.1, true), 1.1, effects);
+  effects.take();
+  session.handle(HideProcessed{}, 20.0, effects);
+  EXPECT_EQ(effects.take(), (Effects{"resign@PendingHide"}));
+  const double timeOut = 20.0 + kPendingTimeoutSeconds;
+  session.handle(session.tick(timeOut, true), timeOut, effects);
+  EXPECT_EQ(effects.take(), (Effects{"resign@PendingHide"}));  // still waiting, asks again
+  const double late = std::nextafter(timeOut, 2 * timeOut);
+  session.handle(session.tick(late, true), late, effects);
+  EXPECT_EQ(effects.take(), (Effects{"hide@Hidden"}));
+}
+
+TEST(KeyboardSession, ASwitchedViewIsFocusedOnceThePreviousKeyboardHasGone) {
+  KeyboardSession session;
+  RecordedEffects effects(session);
+  session.handle(ShowProcessed{}, 0.0, effects);
+  session.handle(session.tick(0.1, true), 0.1, effects);
+  effects.take();
+  session.handle(ViewSwitched{}, 5.0, effects);
+  session.handle(ShowProcessed{.viewSwitched = true}, 5.0, effects);
+  EXPECT_EQ(effects.take(), (Effects{"resign@PendingReload"}));
+  session.handle(session.tick(5.1, true), 5.1, effects);
+  EXPECT_TRUE(effects.take().empty());
+  session.handle(session.tick(5.2, false), 5.2, effects);
+  EXPECT_EQ(effects.take(), (Effects{"focus@PendingShow", "reload@PendingShow"}));
+  // The wait for the new keyboard counts from the show request.
+  const double timeOut = 5.0 + kPendingTimeoutSeconds;
+  session.handle(session.tick(timeOut, false), timeOut, effects);
+  EXPECT_EQ(effects.take(), (Effects{"focus@PendingShow"}));
+}
+
+}  // namespace
+}  // namespace nkb
