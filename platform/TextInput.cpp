@@ -65,6 +65,24 @@ TextInput::~TextInput() {
 }
 
 void TextInput::setText(std::u16string text) {
+  endMarkedTextFromCode();
+  // Compared only for a peer: without one, setting text costs no comparison.
+  const bool textChanged = peer_ && !text_.equals(text);
+  text_.assign(std::move(text));
+  textSetFromCode(textChanged);
+}
+
+void TextInput::setTextInRange(Range range, std::u16string_view replacement) {
+  endMarkedTextFromCode();
+  const auto location = static_cast<std::size_t>(range.location);
+  const auto length = static_cast<std::size_t>(range.length);
+  const bool textChanged =
+      peer_ && (length != replacement.size() || text_.substr(location, length) != replacement);
+  text_.replace(location, length, replacement);
+  textSetFromCode(textChanged);
+}
+
+void TextInput::endMarkedTextFromCode() {
   typingUndo_.reset();  // the run's range no longer describes the text
   // The composition ends before the text is replaced: code raises no edit notice, the peer hears
   // of it first.
@@ -72,9 +90,9 @@ void TextInput::setText(std::u16string text) {
     marked_.reset();
     if (peer_) peer_->markedTextDidChange(*this);
   }
-  // Compared only for a peer: without one, setting text costs no comparison.
-  const bool textChanged = peer_ && !text_.equals(text);
-  text_.assign(std::move(text));
+}
+
+void TextInput::textSetFromCode(bool textChanged) {
   const auto end = static_cast<std::int32_t>(text_.size());
   const TextRange caret{{end}, {end}};
   const bool selectionMoved = selection_ != caret;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ class TextInput : public View {
   const TextStorage& textStorage() const { return text_; }
   std::size_t textLength() const { return text_.size(); }
   void setText(std::u16string text);
+  // Sets units [range.location, range.location + range.length) from code: setText for that range
+  // alone, with the same effects (no edit notice, marked text committed, the caret at the end,
+  // the peer told), so that a change of a few units costs no more than they do. The range must
+  // lie within the text.
+  void setTextInRange(Range range, std::u16string_view replacement);
   bool hasText() const { return !text_.empty(); }
 
   // Positions and ranges, in UTF-16 code units.
@@ -168,6 +174,10 @@ class TextInput : public View {
     trait = std::move(value);
     if (peer_) peer_->traitsDidChange(*this);
   }
+  // What setting text from code does around the change: the marked text ends first; after it the
+  // caret goes to the end and the peer hears what changed.
+  void endMarkedTextFromCode();
+  void textSetFromCode(bool textChanged);
   // Clamps and orders the range, then selects it; answers whether the selection moved.
   bool selectClamped(std::int32_t start, std::int32_t end);
   // The run of typing that the next contiguous key press joins, for one undo level.

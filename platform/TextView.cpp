@@ -10,7 +10,7 @@ Range TextView::selectedRange() const {
 }
 
 void TextView::setSelectedRange(Range range) {
-  const auto length = static_cast<std::int64_t>(text().size());
+  const auto length = static_cast<std::int64_t>(textLength());
   const bool within = range.location >= 0 && range.length >= 0 && range.location <= length &&
                       range.length <= length - range.location;
   if (!within) {

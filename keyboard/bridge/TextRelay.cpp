@@ -87,10 +87,8 @@ bool TextRelay::allows(platform::TextInput& input, platform::Range range,
       .location = range.location,
       .removed = range.length,
       .replacement = replacement,
-      // Read only where the limit guards it: the view may gather its text to answer.
-      .currentViewLength = rules_.characterLimit != 0 && !rules_.emojisAllowed
-                               ? static_cast<std::int64_t>(views_.current()->getText().size())
-                               : 0,
+      .currentViewLength =
+          views_.current() ? static_cast<std::int64_t>(views_.current()->getTextLength()) : 0,
       .composing = input.isComposing(),
       .firstResponder = input.isFirstResponder(),
   };
@@ -169,23 +167,21 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   }
   unvalidated_.reset(length + change.growth());
   if (!change.changed()) return false;
-  std::u16string validated = input.text();
-  validated.replace(static_cast<std::size_t>(change.start),
-                    static_cast<std::size_t>(change.end - change.start), change.replacement);
   input.undoManager().removeAllActions();
   const auto removed = static_cast<std::int64_t>(change.end - change.start);
   const auto inserted = static_cast<std::int64_t>(change.replacement.size());
-  input.setText(std::move(validated));
+  input.setTextInRange({change.start, removed}, change.replacement);
   unrelayed_.add(change.start, removed, inserted);
   moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
   return true;
 }
 
-void TextRelay::writeBack(platform::TextInput& input, std::u16string text, std::int64_t location,
-                          std::int64_t removed, std::int64_t inserted) {
-  input.setText(std::move(text));
-  unrelayed_.add(location, removed, inserted);
-  unvalidated_.add(location, removed, inserted);
+void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
+                          std::u16string_view replacement) {
+  input.setTextInRange(range, replacement);
+  const auto inserted = static_cast<std::int64_t>(replacement.size());
+  unrelayed_.add(range.location, range.length, inserted);
+  unvalidated_.add(range.location, range.length, inserted);
 }
 
 void TextRelay::noteEdit(const platform::TextInput& input) {
@@ -299,7 +295,7 @@ void TextRelay::engineTextsTaken(std::uint64_t count) {
   // Every text the pump just took was sent before the last relayed text, which the engine holds
   // instead: the view's text goes to it whole with the next relayed edit.
   unrelayed_.reset(lastRelayedLength_);
-  unrelayed_.addUnknown(static_cast<std::int64_t>(views_.current()->getText().size()));
+  unrelayed_.addUnknown(static_cast<std::int64_t>(views_.current()->getTextLength()));
   lastTextIsReference_ = false;
 }
 
@@ -377,7 +373,7 @@ void TextRelay::settleEditsMadeWhileWaiting() {
 void TextRelay::relayComposition(platform::TextInput& input) {
   const platform::TextRange marked = *input.markedTextRange();
   composition_ = nkb::Composition{marked.start.offset, marked.end.offset - marked.start.offset,
-                                  static_cast<std::int64_t>(input.text().size())};
+                                  static_cast<std::int64_t>(input.textLength())};
   if (session_.requestInProgress()) return;  // as for any edit: the next relayed change carries it
   // As typed: the input method owns the marked text, so nothing is judged or written back.
   const Selection selection = selectionOf(input);
@@ -389,7 +385,7 @@ void TextRelay::relayComposition(platform::TextInput& input) {
 void TextRelay::commitComposition(platform::TextInput& input) {
   const nkb::Composition ended = *composition_;
   composition_.reset();
-  const auto committed = ended.committedIn(static_cast<std::int64_t>(input.text().size()));
+  const auto committed = ended.committedIn(static_cast<std::int64_t>(input.textLength()));
   auto refused = judgeCommit(input, {committed.location, committed.length});
   if (writeBackValidated(input) && !refused) refused = NKB_EDIT_REFUSED_VALIDATION;
   // While a request waits, as for any edit, the next relayed edit carries the commit; a show or
@@ -404,17 +400,13 @@ void TextRelay::commitComposition(platform::TextInput& input) {
 
 std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput& input,
                                                             platform::Range committed) {
-  const std::u16string& text = input.text();
-  const auto location = static_cast<std::size_t>(committed.location);
-  const std::u16string piece = text.substr(location, static_cast<std::size_t>(committed.length));
-  const auto cut = nkb::judgeCommit(rules_, text.size(), piece, &NKBUtil::containsEmoji);
+  const std::u16string piece = input.textStorage().substr(
+      static_cast<std::size_t>(committed.location), static_cast<std::size_t>(committed.length));
+  const auto cut = nkb::judgeCommit(rules_, input.textLength(), piece, &NKBUtil::containsEmoji);
   if (!cut) return std::nullopt;
   const std::u16string kept = prefixThatFits(piece, cut->room);
-  std::u16string judged = text;
-  judged.replace(location, piece.size(), kept);
   input.undoManager().removeAllActions();
-  writeBack(input, std::move(judged), committed.location, committed.length,
-            static_cast<std::int64_t>(kept.size()));
+  writeBack(input, committed, kept);
   moveCaret(input, narrow(committed.location + static_cast<std::int64_t>(kept.size())));
   return cut->reason;
 }
@@ -438,11 +430,7 @@ void TextRelay::discardComposition() {
   const auto marked = input ? input->markedTextRange() : std::nullopt;
   composition_.reset();
   if (!marked) return;
-  std::u16string text = input->text();
-  const std::int64_t markedLength = marked->end.offset - marked->start.offset;
-  text.erase(static_cast<std::size_t>(marked->start.offset),
-             static_cast<std::size_t>(markedLength));
-  writeBack(*input, std::move(text), marked->start.offset, markedLength, 0);
+  writeBack(*input, {marked->start.offset, marked->end.offset - marked->start.offset}, u"");
   const Selection selection = selectionOf(*input);
   extended_.onCompositionUpdate(input->text(), selection.start, selection.end, -1, -1);
 }
@@ -508,7 +496,7 @@ void TextRelay::relayAppliedUpdate() {
   // The engine holds the last text relayed to it, which its update no longer is: all of it is
   // replaced.
   unrelayed_.reset(lastRelayedLength_);
-  unrelayed_.addUnknown(static_cast<std::int64_t>(input->text().size()));
+  unrelayed_.addUnknown(static_cast<std::int64_t>(input->textLength()));
   lastTextIsReference_ = false;
   relayToEngine(*input);
 }

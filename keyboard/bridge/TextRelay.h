@@ -127,9 +127,9 @@ class TextRelay final : public InputViewEvents {
                   std::int32_t selectionEnd);
   // The view's text changed by the edit that should-change told, or by one nobody told.
   void noteEdit(const platform::TextInput& input);
-  // Sets the view's text from code where only [location, location + removed) changed.
-  void writeBack(platform::TextInput& input, std::u16string text, std::int64_t location,
-                 std::int64_t removed, std::int64_t inserted);
+  // Sets `range` of the view's text to `replacement` from code.
+  void writeBack(platform::TextInput& input, platform::Range range,
+                 std::u16string_view replacement);
   // Whether the engine has sent a show or an update that the pump has yet to take.
   bool engineTextsPending() const;
   // The length of a text the engine sent that the pump has not taken yet, if any.

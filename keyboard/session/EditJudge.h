@@ -21,8 +21,7 @@ struct TypedEdit {
   std::int64_t location = 0;
   std::int64_t removed = 0;
   std::u16string_view replacement;
-  // The current view's text, which the limit guards (read only where a limit applies and
-  // emojis are not allowed).
+  // The length of the current view's text, which the limit guards.
   std::int64_t currentViewLength = 0;
   bool composing = false;      // the view holds marked text
   bool firstResponder = true;  // the view holds the focus

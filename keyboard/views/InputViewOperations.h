@@ -48,6 +48,7 @@ class InputViewOperations : public Base, public NKBInputView {
     return this->inputAccessoryView();
   }
   const std::u16string& getText() const override { return this->text(); }
+  std::size_t getTextLength() const override { return this->textLength(); }
   std::uint64_t getHashCode() const override { return this->hash(); }
 };
 

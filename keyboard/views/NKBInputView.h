@@ -35,6 +35,8 @@ class NKBInputView {
   virtual std::shared_ptr<platform::TextInputAssistantItem> getShortcut() const = 0;
   virtual std::shared_ptr<platform::View> getAccesoryView() const = 0;
   virtual const std::u16string& getText() const = 0;
+  // The text's length in code units, without gathering the text into one string.
+  virtual std::size_t getTextLength() const = 0;
   virtual std::int64_t getAutofillType() const = 0;
   // The view's identity hash: stable for the view, distinct between live views, and equal to the
   // hash of the text input that the platform hands to a delegate.

@@ -79,6 +79,16 @@ TEST_F(TextInputPeerTest, ChangesMadeByCodeReachThePeerOnceTheyHold) {
       {"new text",
        [](TextField& f, TextView&) { f.setText(u"abcd"); },
        {"peer field text abcd {4,4}"}},
+      {"a range of the text",
+       [](TextField& f, TextView&) {
+         f.setTextInRange({1, 2}, u"XY");
+       },
+       {"peer field text aXYd {4,4}"}},
+      {"a range set to what it holds, caret at the end",
+       [](TextField& f, TextView&) {
+         f.setTextInRange({1, 2}, u"XY");
+       },
+       {}},
       {"selection",
        [](TextField& f, TextView&) {
          f.setSelectedTextRange(TextRange{{2}, {0}});
