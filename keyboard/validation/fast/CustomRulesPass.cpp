@@ -99,7 +99,7 @@ class CompiledRulesPass {
     if (blocks_ && (!kReadsPrevious || last_ >= 0)) {
       char16_t* out = out_ + n_;
       std::uint32_t last = static_cast<std::uint32_t>(last_);
-      p = judgeSettledBlocks<kReadsPrevious>(p, stop, packed_, &ascii_, last, out);
+      p = judgeSettledBlocks<kReadsPrevious>(p, stop, packed_, ascii_, last, out);
       n_ = static_cast<std::int32_t>(out - out_);
       last_ = static_cast<std::int32_t>(last);
     }

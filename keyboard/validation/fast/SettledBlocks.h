@@ -42,27 +42,24 @@ namespace settled {
 
 }  // namespace settled
 
-// The packed results of the ASCII code units, as bits: whether a unit's results are both either
-// the unit itself or nothing (so that a block can judge it without looking up its results), and
-// whether it is kept after another unit and after a repeat. All clear for no packed results.
+// The packed results of the ASCII code units as bits, for passes that do not ask about repeats
+// (the result after another unit is then the result): whether a unit's result is the unit itself
+// or nothing (so that a block can judge it without looking up its results), and whether it is
+// kept. All clear for no packed results.
 struct alignas(16) AsciiResults {
   std::uint8_t plain[16] = {};
-  std::uint8_t keptAfterOther[16] = {};
-  std::uint8_t keptAfterSame[16] = {};
+  std::uint8_t kept[16] = {};
 
   // Follows a change of c's packed results (c below 128).
   void update(char16_t c, std::uint32_t packed) {
-    const std::uint32_t afterOther = packed & 0xFFFF;
-    const std::uint32_t afterSame = packed >> 16;
-    const bool isPlain = packed != 0xFFFFFFFF && (afterOther == 0 || afterOther == c) &&
-                         (afterSame == 0 || afterSame == c);
+    const std::uint32_t result = packed & 0xFFFF;
+    const bool isPlain = packed != 0xFFFFFFFF && (result == 0 || result == c);
     const auto assign = [c](std::uint8_t* bits, bool set) {
       const auto bit = static_cast<std::uint8_t>(1u << (c & 7));
       bits[c >> 3] = static_cast<std::uint8_t>(set ? bits[c >> 3] | bit : bits[c >> 3] & ~bit);
     };
     assign(plain, isPlain);
-    assign(keptAfterOther, isPlain && afterOther != 0);
-    assign(keptAfterSame, isPlain && afterSame != 0);
+    assign(kept, isPlain && result != 0);
   }
 };
 
@@ -76,14 +73,12 @@ namespace settled {
   return _mm_cmpeq_epi8(_mm_and_si128(bytes, bit), bit);
 }
 
-// The results after another unit and after a repeat of sixteen units, as the two halves of
-// each: looked up in the ASCII bits, and one by one for the other units. False where a unit has
-// no packed results, or its results are not plain and no packed results stand for it.
-template <bool kReadsPrevious>
+// The results after another unit of sixteen units, as two halves: looked up in the ASCII bits,
+// and one by one for the other units. False where a unit has no packed results.
 [[gnu::target("ssse3")]] inline bool lookUpResults(const char16_t* p, __m128i unitsLow,
                                                    __m128i unitsHigh, const AsciiResults& ascii,
                                                    const std::uint32_t* packedResults,
-                                                   __m128i (&other)[2], __m128i (&same)[2]) {
+                                                   __m128i (&other)[2]) {
   const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i zero = _mm_setzero_si128();
   const std::uint32_t isAscii = static_cast<std::uint32_t>(_mm_movemask_epi8(
@@ -99,16 +94,9 @@ template <bool kReadsPrevious>
   const std::uint32_t plain =
       static_cast<std::uint32_t>(_mm_movemask_epi8(lookUpBits(ascii.plain, byteIndex, bit)));
   const std::uint32_t looseLanes = ~(isAscii & plain) & 0xFFFF;
-  const __m128i keptOther = lookUpBits(ascii.keptAfterOther, byteIndex, bit);
-  other[0] = _mm_and_si128(unitsLow, _mm_unpacklo_epi8(keptOther, keptOther));
-  other[1] = _mm_and_si128(unitsHigh, _mm_unpackhi_epi8(keptOther, keptOther));
-  if constexpr (kReadsPrevious) {
-    const __m128i keptSame = lookUpBits(ascii.keptAfterSame, byteIndex, bit);
-    same[0] = _mm_and_si128(unitsLow, _mm_unpacklo_epi8(keptSame, keptSame));
-    same[1] = _mm_and_si128(unitsHigh, _mm_unpackhi_epi8(keptSame, keptSame));
-  } else {
-    same[0] = same[1] = _mm_setzero_si128();
-  }
+  const __m128i kept = lookUpBits(ascii.kept, byteIndex, bit);
+  other[0] = _mm_and_si128(unitsLow, _mm_unpacklo_epi8(kept, kept));
+  other[1] = _mm_and_si128(unitsHigh, _mm_unpackhi_epi8(kept, kept));
   // The other units (few, in most texts) one by one, each put in its lane by a mask.
   alignas(16) static constexpr std::uint16_t kLaneMasks[32] = {0, 0, 0, 0, 0,      0, 0, 0, 0, 0, 0,
                                                                0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0,
@@ -121,19 +109,15 @@ template <bool kReadsPrevious>
     const std::uint16_t* mask = kLaneMasks + 15 - lane;
     const __m128i maskLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask));
     const __m128i maskHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 8));
-    const __m128i afterOther = _mm_set1_epi16(static_cast<short>(packed & 0xFFFF));
-    other[0] = select(maskLow, afterOther, other[0]);
-    other[1] = select(maskHigh, afterOther, other[1]);
-    if constexpr (kReadsPrevious) {
-      const __m128i afterSame = _mm_set1_epi16(static_cast<short>(packed >> 16));
-      same[0] = select(maskLow, afterSame, same[0]);
-      same[1] = select(maskHigh, afterSame, same[1]);
-    }
+    const __m128i result = _mm_set1_epi16(static_cast<short>(packed & 0xFFFF));
+    other[0] = select(maskLow, result, other[0]);
+    other[1] = select(maskHigh, result, other[1]);
   }
   return true;
 }
 
-// The packed results of sixteen units, looked up one by one, as lookUpResults gives them.
+// The packed results of sixteen units, looked up one by one: the results after another unit
+// and after a repeat, as two halves of each. False where a unit has no packed results.
 [[gnu::target("ssse3")]] inline bool lookUpPacked(const char16_t* p,
                                                   const std::uint32_t* packedResults,
                                                   __m128i (&other)[2], __m128i (&same)[2]) {
@@ -161,15 +145,17 @@ template <bool kReadsPrevious>
 
 // Judges blocks of sixteen units from p while all of them have packed results (the decision's
 // result after another unit in the low half, after a repeat in the high half) and sixteen remain
-// before `stop`. With `ascii` (the packed results' ASCII bits, current), ASCII units are looked
-// up sixteen at a time. `last` is the last unit kept (needed only with kReadsPrevious, and then
-// known: not the "none yet" of a pass's start); it is carried as the rules pass carries it, moved
-// to the result after another unit of every unit that keeps one. Writes at `out` (with the room
-// UnitBlock::emit() needs) and moves it past what is kept; returns where it stopped.
+// before `stop`. Without repeats, ASCII units are looked up sixteen at a time in `ascii` (the
+// packed results' ASCII bits, current); with them, choosing between the two results costs more
+// than looking each unit's packed results up. `last` is the last unit kept (needed only with
+// kReadsPrevious, and then known: not the "none yet" of a pass's start); it is carried as the rules
+// pass carries it, moved to the result after another unit of every unit that keeps one. Writes at
+// `out` (with the room UnitBlock::emit() needs) and moves it past what is kept; returns where it
+// stopped.
 template <bool kReadsPrevious>
 [[gnu::target("ssse3")]] const char16_t* judgeSettledBlocks(
     const char16_t* p, const char16_t* const stop, const std::uint32_t* packedResults,
-    const AsciiResults* ascii, std::uint32_t& lastKept, char16_t*& at) {
+    const AsciiResults& ascii, std::uint32_t& lastKept, char16_t*& at) {
   using namespace settled;
   std::uint32_t last = lastKept;
   char16_t* out = at;
@@ -178,9 +164,12 @@ template <bool kReadsPrevious>
     const __m128i unitsHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
     __m128i other[2];
     __m128i same[2];
-    const bool found = ascii ? lookUpResults<kReadsPrevious>(p, unitsLow, unitsHigh, *ascii,
-                                                             packedResults, other, same)
-                             : lookUpPacked(p, packedResults, other, same);
+    bool found = false;
+    if constexpr (kReadsPrevious) {
+      found = lookUpPacked(p, packedResults, other, same);
+    } else {
+      found = lookUpResults(p, unitsLow, unitsHigh, ascii, packedResults, other);
+    }
     if (!found) break;
     __m128i resultLow = other[0];
     __m128i resultHigh = other[1];
