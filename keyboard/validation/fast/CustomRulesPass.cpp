@@ -99,7 +99,7 @@ class CompiledRulesPass {
     if (blocks_ && (!kReadsPrevious || last_ >= 0)) {
       char16_t* out = out_ + n_;
       std::uint32_t last = static_cast<std::uint32_t>(last_);
-      p = judgeSettledBlocks<kReadsPrevious>(p, stop, packed_, last, out);
+      p = judgeSettledBlocks<kReadsPrevious>(p, stop, packed_, ascii_, last, out);
       n_ = static_cast<std::int32_t>(out - out_);
       last_ = static_cast<std::int32_t>(last);
     }
@@ -126,6 +126,14 @@ class CompiledRulesPass {
     n_ += static_cast<std::int32_t>(out - begin);
     last_ = static_cast<std::int32_t>(last);
     return p;
+  }
+
+  // Sets c's packed results, and their ASCII bits with them.
+  void pack(char16_t c, std::uint32_t packed) {
+    packed_[c] = packed;
+#if defined(NKB_SHUFFLED_WRITES)
+    if (c < 128) ascii_.update(c, packed);
+#endif
   }
 
   void judge(char16_t c) {
@@ -156,9 +164,9 @@ class CompiledRulesPass {
     decision.countLimit = made.countLimit;
     decision.afterSame = made.afterSame;
     decision.afterOther = made.afterOther;
-    packed_[c] = kUnpacked;
+    pack(c, kUnpacked);
     if (fastEnabled_ && settles(c, decision)) {
-      packed_[c] = std::uint32_t{decision.afterOther} | std::uint32_t{decision.afterSame} << 16;
+      pack(c, std::uint32_t{decision.afterOther} | std::uint32_t{decision.afterSame} << 16);
       fastUntil_ = std::min(fastUntil_, decision.positionLimit);
     }
   }
@@ -199,7 +207,7 @@ class CompiledRulesPass {
       if (packed_[c] == kUnpacked) continue;
       const std::int32_t positionLimit = decisions_[c].positionLimit;
       if (positionLimit <= n_) {
-        packed_[c] = kUnpacked;
+        pack(c, kUnpacked);
       } else {
         fastUntil_ = std::min(fastUntil_, positionLimit);
       }
@@ -216,6 +224,9 @@ class CompiledRulesPass {
   const std::size_t expiryBudget_;
   [[maybe_unused]] const bool blocks_;
   std::size_t expiryWork_ = 0;
+#if defined(NKB_SHUFFLED_WRITES)
+  AsciiResults ascii_;  // follows packed_, all clear at the start as packed_ is
+#endif
   std::int32_t n_ = 0;
   std::int32_t last_ = -1;  // the last code unit kept; -1 before the first
   std::int32_t fastUntil_ = kNever;
