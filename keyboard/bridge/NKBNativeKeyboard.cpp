@@ -177,7 +177,7 @@ void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& dom
   nkb::saveCredentials(views_, domain);
 }
 
-// --- The keyboard session ---------------------------------------------------------------------
+// --- The keyboard session -----------------------------------------------------------------------
 
 nkb::KeyboardActions NKBNativeKeyboard::handle(const nkb::KeyboardInput& input) {
   return session_.handle(input, now(), *this);
@@ -259,8 +259,7 @@ std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
   return unityEventQueue_->dequeue();
 }
 
-// --- Show and hide requests
-// -----------------------------------------------------------------------
+// --- Show and hide requests ---------------------------------------------------------------------
 
 namespace {
 
