@@ -176,15 +176,15 @@ std::string describe(const Trial& t) {
          printable(t.textToAppend);
 }
 
-// The one-pass filter with the block writes every processor has, which the validator leaves
-// aside where the processor offers faster ones.
-std::u16string portablePass(const Trial& t) {
+// The one-pass filter with block writes the validator leaves aside where the processor offers
+// faster ones: sixteen-unit blocks with byte shuffles, and the way every processor has.
+std::u16string passWith(const Trial& t, nkb::BlockWrites writes) {
   const std::size_t tailStart = static_cast<std::size_t>(std::max(t.caret, 0));
   const std::u16string_view tail =
       tailStart < t.text.size() ? std::u16string_view(t.text).substr(tailStart) : u"";
   const std::array<std::u16string_view, 2> pieces{t.textToAppend, tail};
   const nkb::FilterSettings settings{t.validation, t.lineType,       t.ruleSet.get(),
-                                     t.caret,      t.selectionStart, nkb::BlockWrites::Portable};
+                                     t.caret,      t.selectionStart, writes};
   std::u16string out(t.textToAppend.size() + tail.size(), u'\0');
   nkb::FilterScratch scratch;
   out.resize(static_cast<std::size_t>(nkb::filterText(settings, pieces, out.data(), scratch)));
@@ -201,7 +201,9 @@ void expectSameAsReference(NKBTextValidator& validator, const Trial& t, const st
       reference::validate(settings, t.text, t.textToAppend, t.caret, t.selectionStart);
   ASSERT_EQ(printable(validator.resultText()), printable(expected))
       << describe(t) << "\n rules " << rules;
-  ASSERT_EQ(printable(portablePass(t)), printable(expected))
+  ASSERT_EQ(printable(passWith(t, nkb::BlockWrites::Shuffled)), printable(expected))
+      << "shuffled block writes\n " << describe(t) << "\n rules " << rules;
+  ASSERT_EQ(printable(passWith(t, nkb::BlockWrites::Portable)), printable(expected))
       << "portable block writes\n " << describe(t) << "\n rules " << rules;
 }
 
