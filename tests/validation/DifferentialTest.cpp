@@ -293,6 +293,35 @@ TEST(DifferentialCustomRules, SettlingRuleSetsOverLongTextsMatchTheReference) {
   }
 }
 
+// Units dropped unless they repeat the last unit kept, which only another unit's replacement
+// makes them: whether a dropped unit repeats follows the units kept before it.
+TEST(DifferentialCustomRules, UnitsKeptOnlyAsRepeatsMatchTheReference) {
+  const auto ruleSet = NKBCharacterValidator::fromJSONText(R"({"otherCharacterAction": 1,
+    "rules": [
+      {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 97}], "action": 4,
+       "actionIntValue": 110},
+      {"conditions": [{"conditionOperator": 19}]},
+      {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 98,
+                       "conditionIntValue2": 109}]}]})");
+  ASSERT_NE(ruleSet, nullptr);
+  Random random(2718);
+  NKBTextValidator validator;
+  static constexpr std::u16string_view kUnits = u"aaabnnnnx \u00e9";
+  for (int trial = 0; trial < 300; ++trial) {
+    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    t.ruleSet = ruleSet;
+    t.textToAppend.clear();
+    const int length = random.between(0, 600);
+    while (int(t.textToAppend.size()) < length) {
+      const char16_t unit =
+          kUnits[static_cast<std::size_t>(random.between(0, int(kUnits.size()) - 1))];
+      t.textToAppend.append(static_cast<std::size_t>(random.between(1, 5)), unit);
+    }
+    expectSameAsReference(validator, t, "kept only as repeats");
+    if (HasFatalFailure()) return;
+  }
+}
+
 // A rule set too large to rearrange is evaluated rule by rule, with the same answers.
 TEST(DifferentialCustomRules, RuleByRuleEvaluationMatchesTheReference) {
   Random random(99);
