@@ -262,6 +262,28 @@ TEST(DifferentialBuiltInModes, LongRunsMatchTheReference) {
   }
 }
 
+// Long texts dense in the units that the modes carry from one block to the next (spaces, full
+// stops, apostrophes, separators), so that every pairing meets a block's edge, with runs long
+// enough to fill blocks without a letter.
+TEST(DifferentialBuiltInModes, DenseSeparatorsMatchTheReference) {
+  Random random(1618);
+  NKBTextValidator validator;
+  static constexpr std::u16string_view kUnits = u"abcXY9 .  ..,-@'\u00e9";
+  for (int trial = 0; trial < 1500; ++trial) {
+    Trial t = randomTrial(random, random.between(0, 9));
+    t.textToAppend.clear();
+    const int length = random.between(0, 700);
+    while (int(t.textToAppend.size()) < length) {
+      // Now and then a long run of one unit, which fills whole blocks.
+      const auto run = static_cast<std::size_t>(random.chance(5) ? random.between(2, 80) : 1);
+      t.textToAppend.append(
+          run, kUnits[static_cast<std::size_t>(random.between(0, int(kUnits.size()) - 1))]);
+    }
+    expectSameAsReference(validator, t, "none");
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(DifferentialCustomRules, LongRunsMatchTheReference) {
   Random random(777);
   NKBTextValidator validator;

@@ -331,6 +331,11 @@ struct SentenceMode {
     afterFullStop = bits & 1;
     afterFullStopAndSpace = (bits >> 1) & 1;
   }
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) {
+    const wide::Step step = wide::sentence(kDropLineBreaks, facts(), p, end, out);
+    setFacts(step.facts);
+    return step;
+  }
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, afterFullStopAndSpace); }
 

@@ -107,10 +107,9 @@ std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16
       return run(EmailMode{}, pieces, out);
     case CharacterValidation::IPAddress:
       return runIpAddress(pieces, out);
-    // Sentence judges a block at once only when it keeps all of it, which needs no shuffle.
     case CharacterValidation::Sentence:
-      return dropLineBreaks ? runPortable(SentenceMode<true>{}, pieces, out)
-                            : runPortable(SentenceMode<false>{}, pieces, out);
+      return dropLineBreaks ? run(SentenceMode<true>{}, pieces, out)
+                            : run(SentenceMode<false>{}, pieces, out);
   }
   return 0;  // unknown modes drop every code unit
 }

@@ -50,6 +50,13 @@ class Block {
     return inRange(_mm512_or_si512(low_, caseBit), _mm512_or_si512(high_, caseBit), u'a', u'z');
   }
 
+  // The ASCII units whose bit is set in `table` (bit c of 128, eight to a byte, the sixteen bytes
+  // four times over: once for each part of a register that a byte shuffle reads).
+  Mask inAsciiSet(const std::uint8_t (&table)[64]) const {
+    const __m512i bytes = _mm512_loadu_si512(table);
+    return join(inAsciiSet(low_, bytes), inAsciiSet(high_, bytes));
+  }
+
   void replace(Mask which, char16_t to) {
     const __m512i replacement = _mm512_set1_epi16(static_cast<short>(to));
     low_ = _mm512_mask_mov_epi16(low_, static_cast<__mmask32>(which), replacement);
@@ -81,6 +88,16 @@ class Block {
     const __m512i count = _mm512_set1_epi16(static_cast<short>(last - first + 1));
     return join(_mm512_cmplt_epu16_mask(_mm512_sub_epi16(low, shift), count),
                 _mm512_cmplt_epu16_mask(_mm512_sub_epi16(high, shift), count));
+  }
+
+  static __mmask32 inAsciiSet(__m512i units, __m512i bytes) {
+    // A unit's byte of the table, by its bits 3 to 6 (a word's high byte picks a byte that the
+    // bit below ignores), and its bit in that byte, by its bits 0 to 2.
+    const __m512i byte = _mm512_shuffle_epi8(bytes, _mm512_srli_epi16(units, 3));
+    const __m512i bit =
+        _mm512_sllv_epi16(_mm512_set1_epi16(1), _mm512_and_si512(units, _mm512_set1_epi16(7)));
+    return _mm512_test_epi16_mask(byte, bit) &
+           _mm512_cmplt_epu16_mask(units, _mm512_set1_epi16(128));
   }
 
   __m512i low_;
@@ -202,6 +219,30 @@ Step name(std::uint32_t facts, const char16_t* p, const char16_t* const end, cha
           std::uint32_t{gap} | std::uint32_t{spaced} << 1 | std::uint32_t{apostropheKept} << 2};
 }
 
+namespace {
+
+// Bit c for the ASCII units c that EmailAddress keeps wherever they stand.
+struct EmailPlain {
+  std::uint8_t bits[64];
+};
+constexpr EmailPlain emailPlain() {
+  EmailPlain plain{};
+  constexpr char16_t kExcluded[] = u"\"(),.:;<>@[\\]";
+  for (char16_t c = u'!'; c <= u'~'; ++c) {
+    bool excluded = false;
+    for (char16_t e : kExcluded) excluded |= e == c;
+    if (excluded) continue;
+    for (int part = 0; part < 4; ++part) {
+      plain.bits[16 * part + (c >> 3)] |= static_cast<std::uint8_t>(1u << (c & 7));
+    }
+  }
+  return plain;
+}
+alignas(64) constexpr EmailPlain kEmailPlainTable = emailPlain();
+constexpr const std::uint8_t (&kEmailPlain)[64] = kEmailPlainTable.bits;
+
+}  // namespace
+
 // EmailAddress: the letters, digits and special characters, the first at sign, and full stops
 // that do not follow a full stop in the output. Among ASCII, the plain units are the printable
 // ones but for thirteen: " ( ) , . : ; < > @ [ \ ]; outside ASCII, the letters.
@@ -210,10 +251,7 @@ Step email(std::uint32_t facts, const char16_t* p, const char16_t* const end, ch
   bool afterFullStop = (facts >> 1) & 1;
   for (; end - p >= kSize; p += kSize) {
     const Block units(p);
-    const Mask excluded = units.equal(u'"') | units.inRange(u'(', u')') | units.equal(u',') |
-                          units.equal(u'.') | units.inRange(u':', u'<') | units.equal(u'>') |
-                          units.equal(u'@') | units.inRange(u'[', u']');
-    Mask plain = units.inRange(u'!', u'~') & ~excluded;
+    Mask plain = units.inAsciiSet(kEmailPlain);
     for (Mask other = units.inRange(0x80, 0xFFFF); other != 0; other &= other - 1) {
       const int i = __builtin_ctzll(other);
       const bool letter = unicode::kCharacterClassTable[p[i]] & unicode::kLetter;
@@ -232,6 +270,31 @@ Step email(std::uint32_t facts, const char16_t* p, const char16_t* const end, ch
     out = units.write(out, keepOther | keptFullStops);
   }
   return {p, out, std::uint32_t{atKept} | std::uint32_t{afterFullStop} << 1};
+}
+
+// Sentence, for blocks that keep every unit (it stops at one that holds a unit to drop): a
+// lower-case letter after a full stop and a space is capitalised. The facts are whether the
+// output ends in a full stop, and whether in a full stop and a space.
+Step sentence(bool dropLineBreaks, std::uint32_t facts, const char16_t* p,
+              const char16_t* const end, char16_t* out) {
+  bool afterFullStop = facts & 1;
+  bool afterFullStopAndSpace = (facts >> 1) & 1;
+  for (; end - p >= kSize; p += kSize) {
+    Block units(p);
+    if (units.inRange(0, u'\r') != 0) {
+      Mask drop = units.equal(0);
+      if (dropLineBreaks) drop |= units.equal(u'\r') | units.equal(u'\n');
+      if (drop != 0) break;
+    }
+    const Mask fullStops = units.equal(u'.');
+    const Mask spacedAfter = units.equal(u' ') & ((fullStops << 1) | Mask{afterFullStop});
+    const Mask spacedBefore = (spacedAfter << 1) | Mask{afterFullStopAndSpace};
+    afterFullStop = fullStops >> 63;
+    afterFullStopAndSpace = spacedAfter >> 63;
+    units.flip(units.inRange(u'a', u'z') & spacedBefore);
+    out = units.write(out, ~Mask{0});
+  }
+  return {p, out, std::uint32_t{afterFullStop} | std::uint32_t{afterFullStopAndSpace} << 1};
 }
 
 namespace {

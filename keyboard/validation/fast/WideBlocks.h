@@ -1,18 +1,18 @@
 #pragma once
 
-// The built-in modes' steady judgements sixty-four code units at a time, where the processor has
-// AVX-512 with its word compress (BW and VBMI2, and BMI2): lane tests straight into bit masks, and
-// the kept units of thirty-two written with one compress and one store. Only WideBlocks.cpp is
-// built for those instructions, and nothing in it is shared with the rest of the library (each of
-// its functions stands alone), so that a processor without them never runs its code: callers ask
-// wideBlocksAvailable() first. Elsewhere (other processors, WebAssembly) the sixteen-unit blocks
-// of UnitBlock.h do the work.
+// The built-in modes' steady judgements sixty-four code units at a time, and runs of settled
+// custom-rule units thirty-two at a time, where the processor has AVX-512 with its word compress
+// (BW and VBMI2, and BMI2): lane tests straight into bit masks, and the kept units of thirty-two
+// written with one compress and one store. Only WideBlocks.cpp is built for those instructions,
+// and nothing in it is shared with the rest of the library (each of its functions stands alone),
+// so that a processor without them never runs its code: callers ask wideBlocksAvailable() first.
+// Elsewhere (other processors, WebAssembly) the sixteen-unit blocks of UnitBlock.h and
+// SettledBlocks.h do the work.
 //
-// Each function judges blocks of sixty-four from p while that many remain before `end` and the
-// mode can judge the block at once, writing what it keeps at `out` (which has room for every unit
-// read, as UnitBlock::emit() needs: up to thirty-two units past the end of what is kept are
-// written); `facts` are the mode's facts() before the first block, and the step's those after
-// the last.
+// Each function judges blocks from p while a whole one remains before `end` and the mode can
+// judge the block at once, writing what it keeps at `out` (which has room for every unit read, as
+// UnitBlock::emit() needs: up to thirty-two units past the end of what is kept are written);
+// `facts` are the mode's facts() before the first block, and the step's those after the last.
 
 #include <cstdint>
 
@@ -44,6 +44,9 @@ Step numeric(int separator, bool minusAnywhere, std::uint32_t facts, const char1
 // Stops at a block that holds an apostrophe while none has been kept.
 Step name(std::uint32_t facts, const char16_t* p, const char16_t* end, char16_t* out);
 Step email(std::uint32_t facts, const char16_t* p, const char16_t* end, char16_t* out);
+// Stops at a block that holds a unit to drop.
+Step sentence(bool dropLineBreaks, std::uint32_t facts, const char16_t* p, const char16_t* end,
+              char16_t* out);
 
 // Runs of custom-rule units whose decisions have settled (SettledBlocks.h), thirty-two at a time
 // while all of them have packed results in `packedResults` (per code unit: the result after
