@@ -329,27 +329,34 @@ struct AsciiTable {
   }
 };
 
-// The lanes whose unit repeats the last unit kept before it. That unit is the result after
-// another unit of the nearest lane before it that has one (a mover, in `moves`), or `carry`
-// where none has. Worked out for the movers and the others apart, each in order, so that a
-// lane's count of movers before it says which mover's result it meets.
-__mmask32 repeatsOf(__m512i units, __m512i other, __mmask32 moves, std::uint32_t carry) {
+// Among the lanes in `asked`, those whose unit repeats the last unit kept before it. That unit is
+// the result after another unit of the nearest lane before it that has one (a mover, in `moves`),
+// or `carry` where none has. Worked out for the movers and the others apart, each in order, so that
+// a lane's count of movers before it says which mover's result it meets.
+__mmask32 repeatsOf(__m512i units, __m512i other, __mmask32 moves, __mmask32 asked,
+                    std::uint32_t carry) {
   const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
                                          16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   // Entry r: the last unit kept before a lane with r movers before it.
   const __m512i before = _mm512_mask_permutexvar_epi16(
       _mm512_set1_epi16(static_cast<short>(carry)), 0xFFFFFFFEu,
       _mm512_sub_epi16(lanes, _mm512_set1_epi16(1)), _mm512_maskz_compress_epi16(moves, other));
+  std::uint32_t repeats = 0;
   // The t-th mover has t movers before it.
-  const __mmask32 moverRepeats =
-      _mm512_cmpeq_epi16_mask(before, _mm512_maskz_compress_epi16(moves, units));
+  if ((asked & moves) != 0) {
+    const __mmask32 moverRepeats =
+        _mm512_cmpeq_epi16_mask(before, _mm512_maskz_compress_epi16(moves, units));
+    repeats = _pdep_u32(_cvtmask32_u32(moverRepeats), _cvtmask32_u32(moves));
+  }
   // The t-th other lane, lane i, has i - t.
   const __mmask32 rest = ~moves;
-  const __m512i ranks = _mm512_sub_epi16(_mm512_maskz_compress_epi16(rest, lanes), lanes);
-  const __mmask32 restRepeats = _mm512_cmpeq_epi16_mask(_mm512_permutexvar_epi16(ranks, before),
-                                                        _mm512_maskz_compress_epi16(rest, units));
-  return _pdep_u32(_cvtmask32_u32(moverRepeats), _cvtmask32_u32(moves)) |
-         _pdep_u32(_cvtmask32_u32(restRepeats), _cvtmask32_u32(rest));
+  if ((asked & rest) != 0) {
+    const __m512i ranks = _mm512_sub_epi16(_mm512_maskz_compress_epi16(rest, lanes), lanes);
+    const __mmask32 restRepeats = _mm512_cmpeq_epi16_mask(_mm512_permutexvar_epi16(ranks, before),
+                                                          _mm512_maskz_compress_epi16(rest, units));
+    repeats |= _pdep_u32(_cvtmask32_u32(restRepeats), _cvtmask32_u32(rest));
+  }
+  return repeats;
 }
 
 template <bool kReadsPrevious>
@@ -382,7 +389,9 @@ Step runSettled(const std::uint32_t* packedResults, std::uint32_t last, const ch
     __m512i result = other;
     if constexpr (kReadsPrevious) {
       const __mmask32 moves = _mm512_test_epi16_mask(other, other);
-      result = _mm512_mask_mov_epi16(other, repeatsOf(units, other, moves, last), same);
+      // Only lanes whose two results differ ask whether they repeat.
+      const __mmask32 asked = _mm512_cmpneq_epi16_mask(other, same);
+      result = _mm512_mask_mov_epi16(other, repeatsOf(units, other, moves, asked, last), same);
       // The last unit kept moves to the result after another unit of every unit that has one.
       const std::uint32_t moved = _cvtmask32_u32(moves);
       if (moved != 0) last = packedResults[p[31 - __builtin_clz(moved)]] & 0xFFFF;
