@@ -177,7 +177,7 @@ void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::
   whole.setValidator(ruleSet);
   const auto validated = [&whole](std::u16string_view text) {
     whole.validate(u"", text, static_cast<std::int32_t>(text.size()), -1);
-    return whole.resultText();
+    return std::u16string(whole.resultText());
   };
   // The custom rules capitalise a letter at position 0 and drop capitals: a field that starts
   // with a letter changes with every validation, so this one starts with a space.

@@ -43,13 +43,18 @@ void NKBTextValidator::validate(std::u16string_view text, std::u16string_view te
   tail = tail.substr(0, kMaxLength - textToAppend.size());
   const std::array<std::u16string_view, 2> pieces{textToAppend, tail};
 
-  // The inputs may be views of resultText_, so the result is built in scratch_ and swapped in.
-  scratch_.resize(textToAppend.size() + tail.size());
+  // The inputs may be views of the result, so the result is built in scratch_ and swapped in.
+  const std::size_t length = textToAppend.size() + tail.size();
+  if (scratch_.capacity < length) {
+    scratch_.units = std::make_unique_for_overwrite<char16_t[]>(length);
+    scratch_.capacity = length;
+  }
   const nkb::FilterSettings settings{validation_, lineType_, validator_.get(), caretPosition,
                                      selectionStartPosition};
-  const std::int32_t kept = nkb::filterText(settings, pieces, scratch_.data(), *filterScratch_);
-  scratch_.resize(static_cast<std::size_t>(kept));
-  std::swap(resultText_, scratch_);
+  const std::int32_t kept =
+      nkb::filterText(settings, pieces, scratch_.units.get(), *filterScratch_);
+  scratch_.size = static_cast<std::size_t>(kept);
+  std::swap(result_, scratch_);
   resultCaretPosition_ = caretPosition;
 }
 

@@ -63,19 +63,26 @@ class NKBTextValidator {
   const std::shared_ptr<NKBCharacterValidator>& validator() const { return validator_; }
   void setValidator(std::shared_ptr<NKBCharacterValidator> value) { validator_ = std::move(value); }
 
-  // Empty until the first validation.
-  const std::u16string& resultText() const { return resultText_; }
+  // Empty until the first validation; valid until the next one.
+  std::u16string_view resultText() const { return {result_.units.get(), result_.size}; }
   std::int32_t resultCaretPosition() const { return resultCaretPosition_; }
 
  private:
   std::int32_t validation_ = 0;
   std::int32_t lineType_ = 0;
   std::shared_ptr<NKBCharacterValidator> validator_;
-  std::u16string resultText_;
+  // Code units that a pass overwrites: growing the buffer writes nothing into it (a string's
+  // growth would fill it with zeros first, a tenth of a fast pass).
+  struct Units {
+    std::unique_ptr<char16_t[]> units;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+  };
+  Units result_;
   std::int32_t resultCaretPosition_ = 0;
 
   // Reused between validations: the buffer the next result is written into, and what custom
   // rules keep per code unit.
-  std::u16string scratch_;
+  Units scratch_;
   std::unique_ptr<nkb::FilterScratch> filterScratch_;
 };

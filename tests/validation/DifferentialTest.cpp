@@ -176,15 +176,15 @@ std::string describe(const Trial& t) {
          printable(t.textToAppend);
 }
 
-// The one-pass filter with the block writes every processor has, which the validator leaves
-// aside where the processor offers faster ones.
-std::u16string portablePass(const Trial& t) {
+// The one-pass filter with block writes the validator leaves aside where the processor offers
+// faster ones: sixteen-unit blocks with byte shuffles, and the way every processor has.
+std::u16string passWith(const Trial& t, nkb::BlockWrites writes) {
   const std::size_t tailStart = static_cast<std::size_t>(std::max(t.caret, 0));
   const std::u16string_view tail =
       tailStart < t.text.size() ? std::u16string_view(t.text).substr(tailStart) : u"";
   const std::array<std::u16string_view, 2> pieces{t.textToAppend, tail};
   const nkb::FilterSettings settings{t.validation, t.lineType,       t.ruleSet.get(),
-                                     t.caret,      t.selectionStart, nkb::BlockWrites::Portable};
+                                     t.caret,      t.selectionStart, writes};
   std::u16string out(t.textToAppend.size() + tail.size(), u'\0');
   nkb::FilterScratch scratch;
   out.resize(static_cast<std::size_t>(nkb::filterText(settings, pieces, out.data(), scratch)));
@@ -201,7 +201,9 @@ void expectSameAsReference(NKBTextValidator& validator, const Trial& t, const st
       reference::validate(settings, t.text, t.textToAppend, t.caret, t.selectionStart);
   ASSERT_EQ(printable(validator.resultText()), printable(expected))
       << describe(t) << "\n rules " << rules;
-  ASSERT_EQ(printable(portablePass(t)), printable(expected))
+  ASSERT_EQ(printable(passWith(t, nkb::BlockWrites::Shuffled)), printable(expected))
+      << "shuffled block writes\n " << describe(t) << "\n rules " << rules;
+  ASSERT_EQ(printable(passWith(t, nkb::BlockWrites::Portable)), printable(expected))
       << "portable block writes\n " << describe(t) << "\n rules " << rules;
 }
 
@@ -260,6 +262,28 @@ TEST(DifferentialBuiltInModes, LongRunsMatchTheReference) {
   }
 }
 
+// Long texts dense in the units that the modes carry from one block to the next (spaces, full
+// stops, apostrophes, separators), so that every pairing meets a block's edge, with runs long
+// enough to fill blocks without a letter.
+TEST(DifferentialBuiltInModes, DenseSeparatorsMatchTheReference) {
+  Random random(1618);
+  NKBTextValidator validator;
+  static constexpr std::u16string_view kUnits = u"abcXY9 .  ..,-@'\u00e9";
+  for (int trial = 0; trial < 1500; ++trial) {
+    Trial t = randomTrial(random, random.between(0, 9));
+    t.textToAppend.clear();
+    const int length = random.between(0, 700);
+    while (int(t.textToAppend.size()) < length) {
+      // Now and then a long run of one unit, which fills whole blocks.
+      const auto run = static_cast<std::size_t>(random.chance(5) ? random.between(2, 80) : 1);
+      t.textToAppend.append(
+          run, kUnits[static_cast<std::size_t>(random.between(0, int(kUnits.size()) - 1))]);
+    }
+    expectSameAsReference(validator, t, "none");
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST(DifferentialCustomRules, LongRunsMatchTheReference) {
   Random random(777);
   NKBTextValidator validator;
@@ -287,6 +311,35 @@ TEST(DifferentialCustomRules, SettlingRuleSetsOverLongTextsMatchTheReference) {
     t.ruleSet = ruleSet;
     t.textToAppend = random.runs(1200);
     expectSameAsReference(validator, t, rules.dump());
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Units dropped unless they repeat the last unit kept, which only another unit's replacement
+// makes them: whether a dropped unit repeats follows the units kept before it.
+TEST(DifferentialCustomRules, UnitsKeptOnlyAsRepeatsMatchTheReference) {
+  const auto ruleSet = NKBCharacterValidator::fromJSONText(R"({"otherCharacterAction": 1,
+    "rules": [
+      {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 97}], "action": 4,
+       "actionIntValue": 110},
+      {"conditions": [{"conditionOperator": 19}]},
+      {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 98,
+                       "conditionIntValue2": 109}]}]})");
+  ASSERT_NE(ruleSet, nullptr);
+  Random random(2718);
+  NKBTextValidator validator;
+  static constexpr std::u16string_view kUnits = u"aaabnnnnx \u00e9";
+  for (int trial = 0; trial < 300; ++trial) {
+    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    t.ruleSet = ruleSet;
+    t.textToAppend.clear();
+    const int length = random.between(0, 600);
+    while (int(t.textToAppend.size()) < length) {
+      const char16_t unit =
+          kUnits[static_cast<std::size_t>(random.between(0, int(kUnits.size()) - 1))];
+      t.textToAppend.append(static_cast<std::size_t>(random.between(1, 5)), unit);
+    }
+    expectSameAsReference(validator, t, "kept only as repeats");
     if (HasFatalFailure()) return;
   }
 }

@@ -17,7 +17,7 @@ inline std::u16string relayValidate(std::int32_t validation, std::int32_t lineTy
   validator.setLineType(lineType);
   validator.setValidator(std::move(ruleSet));
   validator.validate(u"", text, static_cast<std::int32_t>(text.size()), -1);
-  return validator.resultText();
+  return std::u16string(validator.resultText());
 }
 
 // Readable failure messages for UTF-16 text: ASCII as is, everything else as \uXXXX.

@@ -9,6 +9,7 @@
 #include "keyboard/validation/fast/BranchFreeSelect.h"
 #include "keyboard/validation/fast/CompiledRuleSet.h"
 #include "keyboard/validation/fast/SettledBlocks.h"
+#include "keyboard/validation/fast/WideBlocks.h"
 
 namespace nkb {
 
@@ -59,7 +60,7 @@ template <bool kDropLineBreaks, bool kCountsOccurrences, bool kReadsPrevious>
 class CompiledRulesPass {
  public:
   CompiledRulesPass(const CompiledRuleSet& rules, FilterScratch& scratch, char16_t* out,
-                    std::size_t length, bool blocks)
+                    std::size_t length, bool blocks, bool wide)
       : rules_(rules),
         counts_(scratch.occurrences.data()),
         counted_(scratch.counted),
@@ -70,7 +71,8 @@ class CompiledRulesPass {
         // Expiring packed decisions costs a walk over the decided units each time; past this
         // much in one pass, every unit goes the slow way, so that the pass stays linear.
         expiryBudget_(4 * length + 0x10000),
-        blocks_(blocks) {}
+        blocks_(blocks),
+        wide_(wide) {}
 
   std::int32_t run(std::span<const std::u16string_view> pieces) {
     for (std::u16string_view piece : pieces) {
@@ -99,6 +101,15 @@ class CompiledRulesPass {
     if (blocks_ && (!kReadsPrevious || last_ >= 0)) {
       char16_t* out = out_ + n_;
       std::uint32_t last = static_cast<std::uint32_t>(last_);
+#if defined(NKB_WIDE_BLOCKS)
+      // Worth setting up only for a run that looks settled at both ends of its first block.
+      if (wide_ && stop - p >= 32 && packed_[p[0]] != kUnpacked && packed_[p[31]] != kUnpacked) {
+        const wide::Step step = wide::settled(kReadsPrevious, packed_, last, p, stop, out);
+        p = step.p;
+        out = step.out;
+        last = step.facts;
+      }
+#endif
       p = judgeSettledBlocks<kReadsPrevious>(p, stop, packed_, ascii_, last, out);
       n_ = static_cast<std::int32_t>(out - out_);
       last_ = static_cast<std::int32_t>(last);
@@ -223,6 +234,7 @@ class CompiledRulesPass {
   char16_t* const out_;
   const std::size_t expiryBudget_;
   [[maybe_unused]] const bool blocks_;
+  [[maybe_unused]] const bool wide_;  // wide blocks before the sixteen-unit ones
   std::size_t expiryWork_ = 0;
 #if defined(NKB_SHUFFLED_WRITES)
   AsciiResults ascii_;  // follows packed_, all clear at the start as packed_ is
@@ -235,15 +247,16 @@ class CompiledRulesPass {
 
 template <bool kDropLineBreaks, bool kCountsOccurrences, bool kReadsPrevious>
 std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16string_view> pieces,
-                         char16_t* out, FilterScratch& scratch, std::size_t length, bool blocks) {
-  return CompiledRulesPass<kDropLineBreaks, kCountsOccurrences, kReadsPrevious>(rules, scratch, out,
-                                                                                length, blocks)
+                         char16_t* out, FilterScratch& scratch, std::size_t length, bool blocks,
+                         bool wide) {
+  return CompiledRulesPass<kDropLineBreaks, kCountsOccurrences, kReadsPrevious>(
+             rules, scratch, out, length, blocks, wide)
       .run(pieces);
 }
 
 template <bool kDropLineBreaks>
 std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16string_view> pieces,
-                         char16_t* out, FilterScratch& scratch, bool blocks) {
+                         char16_t* out, FilterScratch& scratch, bool blocks, bool wide) {
   scratch.decisions.resize(0x10000);
   scratch.packed.resize(0x10000, FilterScratch::kUnpacked);
   // Room for every code unit, so that recording one never allocates (nor throws) mid-pass and
@@ -253,15 +266,15 @@ std::int32_t runCompiled(const CompiledRuleSet& rules, std::span<const std::u16s
   for (std::u16string_view piece : pieces) length += piece.size();
   std::int32_t n = 0;
   if (rules.countsOccurrences()) {
-    n = rules.readsPrevious()
-            ? runCompiled<kDropLineBreaks, true, true>(rules, pieces, out, scratch, length, blocks)
-            : runCompiled<kDropLineBreaks, true, false>(rules, pieces, out, scratch, length,
-                                                        blocks);
+    n = rules.readsPrevious() ? runCompiled<kDropLineBreaks, true, true>(
+                                    rules, pieces, out, scratch, length, blocks, wide)
+                              : runCompiled<kDropLineBreaks, true, false>(
+                                    rules, pieces, out, scratch, length, blocks, wide);
   } else {
-    n = rules.readsPrevious()
-            ? runCompiled<kDropLineBreaks, false, true>(rules, pieces, out, scratch, length, blocks)
-            : runCompiled<kDropLineBreaks, false, false>(rules, pieces, out, scratch, length,
-                                                         blocks);
+    n = rules.readsPrevious() ? runCompiled<kDropLineBreaks, false, true>(
+                                    rules, pieces, out, scratch, length, blocks, wide)
+                              : runCompiled<kDropLineBreaks, false, false>(
+                                    rules, pieces, out, scratch, length, blocks, wide);
   }
   for (char16_t c : scratch.decided) {
     scratch.decisions[c] = {};
@@ -281,9 +294,10 @@ std::int32_t runCustomRules(const NKBCharacterValidator& ruleSet, bool dropLineB
   scratch.counted.reserve(0x10000);
   std::int32_t n = 0;
   if (const CompiledRuleSet* compiled = ruleSet.compiled()) {
-    const bool blocks = writes == BlockWrites::Fastest && onepass::shuffledWritesAvailable();
-    n = dropLineBreaks ? runCompiled<true>(*compiled, pieces, out, scratch, blocks)
-                       : runCompiled<false>(*compiled, pieces, out, scratch, blocks);
+    const bool blocks = writes != BlockWrites::Portable && onepass::shuffledWritesAvailable();
+    const bool wideBlocks = blocks && writes == BlockWrites::Fastest && wide::wideBlocksAvailable();
+    n = dropLineBreaks ? runCompiled<true>(*compiled, pieces, out, scratch, blocks, wideBlocks)
+                       : runCompiled<false>(*compiled, pieces, out, scratch, blocks, wideBlocks);
   } else {
     std::int32_t* counts = scratch.occurrences.data();
     n = dropLineBreaks ? runRuleByRule<true>(ruleSet, pieces, out, counts, scratch.counted)

@@ -51,15 +51,29 @@ char16_t* runMode(Mode& mode, bool anyKept, const char16_t* p, const char16_t* c
 }
 
 #if defined(NKB_SHUFFLED_WRITES)
-// runMode() writing blocks with writeShuffled(); only where shuffledWritesAvailable().
+// runMode() writing blocks with writeShuffled(); only where shuffledWritesAvailable(). With
+// `wide` (only where wide::wideBlocksAvailable()), a mode that has them judges blocks of
+// sixty-four first, and blocks of sixteen only where those stop.
 template <class Mode>
-[[gnu::target("ssse3")]] char16_t* runModeShuffled(Mode& mode, bool anyKept, const char16_t* p,
+[[gnu::target("ssse3")]] char16_t* runModeShuffled(Mode& mode, bool anyKept,
+                                                   [[maybe_unused]] bool wide, const char16_t* p,
                                                    const char16_t* const end, char16_t* kept) {
   if (!anyKept) kept = judgeUntilKept(mode, p, end, kept);
-  for (; end - p >= UnitBlock::kSize; p += UnitBlock::kSize) {
+  while (end - p >= UnitBlock::kSize) {
+#if defined(NKB_WIDE_BLOCKS)
+    if constexpr (requires { mode.wideBlocks(p, end, kept); }) {
+      if (wide) {
+        const wide::Step step = mode.wideBlocks(p, end, kept);
+        p = step.p;
+        kept = step.out;
+        if (end - p < UnitBlock::kSize) break;
+      }
+    }
+#endif
     const BlockJudgement block = mode.block(UnitBlock(p), p);
     kept = block.judged ? writeShuffled(block.units.flipped(block.flip), kept, block.keep)
                         : judgeEach(mode, p, p + UnitBlock::kSize, kept);
+    p += UnitBlock::kSize;
   }
   return judgeEach(mode, p, end, kept);
 }

@@ -7,6 +7,9 @@
 //   block(units, p): the steady judgement of the sixteen units at p at once, as a
 //                  BlockJudgement (which the caller writes), or unjudged() when the mode leaves
 //                  these units to operator() one by one;
+//   wideBlocks(p, end, out): its blocks of sixty-four judged from p by its function in
+//                  WideBlocks.h, called only where those exist (modes without one leave out the
+//                  member);
 //   facts(), setFacts(bits): what it remembers of the output, as bits, so that a pass can be
 //                  saved and resumed (equal facts judge the rest of a text alike).
 // What a mode remembers of the output is reduced to the few facts that its rules ask (whether it
@@ -21,6 +24,7 @@
 
 #include "keyboard/validation/CharacterClasses.h"
 #include "keyboard/validation/fast/UnitBlock.h"
+#include "keyboard/validation/fast/WideBlocks.h"
 
 namespace nkb::onepass {
 
@@ -77,6 +81,9 @@ template <bool kDropLineBreaks>
 struct NoneMode {
   std::uint32_t facts() const { return 0; }
   void setFacts(std::uint32_t /*bits*/) {}
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) const {
+    return wide::none(kDropLineBreaks, p, end, out);
+  }
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) const {
     const bool keep = (c != 0) & !(kDropLineBreaks & isLineBreak(c));
@@ -95,6 +102,9 @@ struct NoneMode {
 struct AlphanumericMode {
   std::uint32_t facts() const { return 0; }
   void setFacts(std::uint32_t /*bits*/) {}
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) const {
+    return wide::alphanumeric(p, end, out);
+  }
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) const {
     const bool lower = isLowerUnit(c);
@@ -120,6 +130,12 @@ struct NumericMode {
 
   std::uint32_t facts() const { return separatorKept; }
   void setFacts(std::uint32_t bits) { separatorKept = bits & 1; }
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) {
+    const wide::Step step =
+        wide::numeric(static_cast<int>(kSeparator), minusAnywhere, facts(), p, end, out);
+    setFacts(step.facts);
+    return step;
+  }
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, minusAnywhere); }
 
@@ -174,6 +190,11 @@ struct NameMode {
     gap = bits & 1;
     afterSpace = (bits >> 1) & 1;
     apostropheKept = (bits >> 2) & 1;
+  }
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) {
+    const wide::Step step = wide::name(facts(), p, end, out);
+    setFacts(step.facts);
+    return step;
   }
   Judged first(char16_t c) {
     // At position 0 a lower-case letter is capitalised, and a space or the apostrophe is kept.
@@ -249,6 +270,11 @@ struct EmailMode {
     atKept = bits & 1;
     afterFullStop = (bits >> 1) & 1;
   }
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) {
+    const wide::Step step = wide::email(facts(), p, end, out);
+    setFacts(step.facts);
+    return step;
+  }
   Judged first(char16_t c) { return (*this)(c); }
   Judged operator()(char16_t c) {
     const bool plain = (characterClasses(c) & (kLetter | kDigit | kEmailSpecial)) != 0;
@@ -304,6 +330,11 @@ struct SentenceMode {
   void setFacts(std::uint32_t bits) {
     afterFullStop = bits & 1;
     afterFullStopAndSpace = (bits >> 1) & 1;
+  }
+  wide::Step wideBlocks(const char16_t* p, const char16_t* end, char16_t* out) {
+    const wide::Step step = wide::sentence(kDropLineBreaks, facts(), p, end, out);
+    setFacts(step.facts);
+    return step;
   }
   Judged first(char16_t c) { return judge(c, true); }
   Judged operator()(char16_t c) { return judge(c, afterFullStopAndSpace); }

@@ -24,13 +24,13 @@ std::int32_t runPortable(Mode mode, std::span<const std::u16string_view> pieces,
 
 #if defined(NKB_SHUFFLED_WRITES)
 template <class Mode>
-[[gnu::target("ssse3")]] std::int32_t runShuffled(Mode mode,
+[[gnu::target("ssse3")]] std::int32_t runShuffled(Mode mode, bool wide,
                                                   std::span<const std::u16string_view> pieces,
                                                   char16_t* out) {
   char16_t* kept = out;
   for (std::u16string_view piece : pieces) {
-    kept = onepass::runModeShuffled(mode, kept != out, piece.data(), piece.data() + piece.size(),
-                                    kept);
+    kept = onepass::runModeShuffled(mode, kept != out, wide, piece.data(),
+                                    piece.data() + piece.size(), kept);
   }
   return static_cast<std::int32_t>(kept - out);
 }
@@ -40,19 +40,21 @@ template <class Mode>
 class BuiltInRun {
  public:
   explicit BuiltInRun(BlockWrites writes)
-      : shuffled_(writes == BlockWrites::Fastest && onepass::shuffledWritesAvailable()) {}
+      : shuffled_(writes != BlockWrites::Portable && onepass::shuffledWritesAvailable()),
+        wide_(shuffled_ && writes == BlockWrites::Fastest && wide::wideBlocksAvailable()) {}
 
   template <class Mode>
   std::int32_t operator()(Mode mode, std::span<const std::u16string_view> pieces,
                           char16_t* out) const {
 #if defined(NKB_SHUFFLED_WRITES)
-    if (shuffled_) return runShuffled(mode, pieces, out);
+    if (shuffled_) return runShuffled(mode, wide_, pieces, out);
 #endif
     return runPortable(mode, pieces, out);
   }
 
  private:
   [[maybe_unused]] bool shuffled_;
+  [[maybe_unused]] bool wide_;
 };
 
 // IPAddress: once nothing more can be kept, the pass ends.
@@ -105,10 +107,9 @@ std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16
       return run(EmailMode{}, pieces, out);
     case CharacterValidation::IPAddress:
       return runIpAddress(pieces, out);
-    // Sentence judges a block at once only when it keeps all of it, which needs no shuffle.
     case CharacterValidation::Sentence:
-      return dropLineBreaks ? runPortable(SentenceMode<true>{}, pieces, out)
-                            : runPortable(SentenceMode<false>{}, pieces, out);
+      return dropLineBreaks ? run(SentenceMode<true>{}, pieces, out)
+                            : run(SentenceMode<false>{}, pieces, out);
   }
   return 0;  // unknown modes drop every code unit
 }

@@ -13,9 +13,10 @@ class NKBCharacterValidator;
 // two code units) is kept as the pass goes instead of being searched for again.
 namespace nkb {
 
-// How the built-in modes write blocks of kept units: the fastest way the processor offers, or
-// the way every processor has (so that tests can hold the two to each other).
-enum class BlockWrites { Fastest, Portable };
+// How the built-in modes judge and write blocks of kept units: the fastest way the processor
+// offers (wide blocks, where it has them), sixteen units at a time with byte shuffles (where it
+// has those), or the way every processor has; so that tests can hold each to the others.
+enum class BlockWrites { Fastest, Shuffled, Portable };
 
 struct FilterSettings {
   std::int32_t validation = 0;
