@@ -156,7 +156,7 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   } else {
     // Everything that changed since the last judgement, as one edit of the text judged then,
     // read where the view keeps it: a keystroke reads only the units around it.
-    const ChangeSpan::Span edit = unvalidated_.span().value_or(ChangeSpan::Span{});
+    const nkb::ChangeSpan::Span edit = unvalidated_.span().value_or(nkb::ChangeSpan::Span{});
     const platform::TextStorage& text = input.textStorage();
     const auto [before, after] = text.pieces();
     const std::u16string replacement = text.substr(static_cast<std::size_t>(edit.start),
@@ -242,7 +242,7 @@ void TextRelay::relayDelta(const platform::TextInput& input, std::int32_t select
                            std::int32_t selectionEnd) {
   const platform::TextStorage& text = input.textStorage();
   const auto length = static_cast<std::int64_t>(text.size());
-  ChangeSpan::Span delta{0, 0, 0};
+  nkb::ChangeSpan::Span delta{0, 0, 0};
   if (const auto sent = engineTextNotTaken()) {
     // The engine holds a text of its own that the view has not taken: all of it is replaced.
     delta = {0, *sent, length};
@@ -439,10 +439,7 @@ void TextRelay::discardComposition() {
 
 void TextRelay::didEndEditing(platform::TextInput& input) {
   const auto* view = dynamic_cast<const NKBSingleLineView*>(&input);
-  if (nkb::endOfEditingIsCancel(view && view->getAutofillType() != 0,
-                                session_.requestInProgress())) {
-    engine_.onKeyboardCancel();
-  }
+  session_.viewEndedEditing(view && view->getAutofillType() != 0, effects_);
 }
 
 void TextRelay::deleteKeyPressed() {

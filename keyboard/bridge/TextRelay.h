@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "keyboard/bridge/ChangeSpan.h"
+#include "keyboard/session/ChangeSpan.h"
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/bridge/InputViewEvents.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
@@ -40,10 +40,12 @@
 class TextRelay final : public InputViewEvents {
  public:
   // While `session` has a show or hide request in progress, an edit is not relayed (the next
-  // relayed edit carries it).
+  // relayed edit carries it). The session's verdicts on the views' events are carried out through
+  // `effects`.
   TextRelay(const NKBUnityCallback& engine, const ExtendedCallbacks& extended,
-            const HiddenViews& views, const nkb::KeyboardSession& session)
-      : engine_(engine), extended_(extended), views_(views), session_(session) {}
+            const HiddenViews& views, const nkb::KeyboardSession& session,
+            nkb::SessionEffects& effects)
+      : engine_(engine), extended_(extended), views_(views), session_(session), effects_(effects) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
@@ -149,11 +151,12 @@ class TextRelay final : public InputViewEvents {
   const ExtendedCallbacks& extended_;
   const HiddenViews& views_;
   const nkb::KeyboardSession& session_;
+  nkb::SessionEffects& effects_;
 
   nkb::EditRules rules_;
   // Judges each edit from where it starts, with what changed since it last judged the text.
   nkb::IncrementalValidator validator_;
-  ChangeSpan unvalidated_;
+  nkb::ChangeSpan unvalidated_;
 
   // The composition under way, as last relayed.
   std::optional<nkb::Composition> composition_;
@@ -171,7 +174,7 @@ class TextRelay final : public InputViewEvents {
   };
   std::optional<ToldEdit> toldEdit_;
   // How the current view's text differs from lastText_.
-  ChangeSpan unrelayed_;
+  nkb::ChangeSpan unrelayed_;
 
   // The engine's texts, counted as the engine sends them (any thread) and as the pump takes them
   // or a relayed text supersedes them.
