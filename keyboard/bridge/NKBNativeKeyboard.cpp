@@ -51,7 +51,7 @@ NKBNativeKeyboard::NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> cal
     : unityCallback_(std::move(callback)),
       unityEventQueue_(std::make_unique<NKBThreadsafeQueue>()),
       metrics_(views_),
-      relay_(*unityCallback_, extendedCallbacks_, views_, session_),
+      relay_(*unityCallback_, extendedCallbacks_, views_, session_, *this),
       pump_(kUpdatePeriodSeconds, [this] { return pumpPass(); }),
       hardwareKeyboardPoll_(kHardwareKeyboardPollSeconds, [this] {
         updateHardwareKeyboardConnectivity();

@@ -23,10 +23,7 @@ std::int32_t narrow(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
-struct Selection {
-  std::int32_t start;
-  std::int32_t end;
-};
+using nkb::Selection;
 
 Selection selectionOf(const platform::TextInput& input) {
   const auto range = input.selectedTextRange();
@@ -53,12 +50,15 @@ bool sameText(const platform::TextInput& input,
   return input.textLength() == agreed->size() && agreed->equals(input.text());
 }
 
-bool isHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+// The view's text where the view keeps it, for the units the session asks to see.
+class StorageUnits final : public nkb::TextUnits {
+ public:
+  explicit StorageUnits(const platform::TextStorage& text) : text_(text) {}
+  char16_t at(std::int64_t index) const override { return text_[static_cast<std::size_t>(index)]; }
+
+ private:
+  const platform::TextStorage& text_;
+};
 
 }  // namespace
 
@@ -72,11 +72,12 @@ void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) 
 
 bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
                              const std::u16string& replacement) {
-  toldEdit_.reset();
-  if (!allows(input, range, replacement)) return false;
-  const auto inserted = static_cast<std::int64_t>(replacement.size());
-  toldEdit_ = ToldEdit{&input, range.location, range.length, inserted,
-                       static_cast<std::int64_t>(input.textLength()) - range.length + inserted};
+  if (!allows(input, range, replacement)) {
+    engineText_.editRefused();
+    return false;
+  }
+  engineText_.editAllowed(&input, static_cast<std::int64_t>(input.textLength()), range.location,
+                          range.length, static_cast<std::int64_t>(replacement.size()));
   return true;
 }
 
@@ -156,7 +157,7 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   } else {
     // Everything that changed since the last judgement, as one edit of the text judged then,
     // read where the view keeps it: a keystroke reads only the units around it.
-    const ChangeSpan::Span edit = unvalidated_.span().value_or(ChangeSpan::Span{});
+    const nkb::ChangeSpan::Span edit = unvalidated_.span().value_or(nkb::ChangeSpan::Span{});
     const platform::TextStorage& text = input.textStorage();
     const auto [before, after] = text.pieces();
     const std::u16string replacement = text.substr(static_cast<std::size_t>(edit.start),
@@ -171,7 +172,7 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   const auto removed = static_cast<std::int64_t>(change.end - change.start);
   const auto inserted = static_cast<std::int64_t>(change.replacement.size());
   input.setTextInRange({change.start, removed}, change.replacement);
-  unrelayed_.add(change.start, removed, inserted);
+  engineText_.viewWritten(change.start, removed, inserted);
   moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
   return true;
 }
@@ -180,134 +181,75 @@ void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
                           std::u16string_view replacement) {
   input.setTextInRange(range, replacement);
   const auto inserted = static_cast<std::int64_t>(replacement.size());
-  unrelayed_.add(range.location, range.length, inserted);
+  engineText_.viewWritten(range.location, range.length, inserted);
   unvalidated_.add(range.location, range.length, inserted);
 }
 
 void TextRelay::noteEdit(const platform::TextInput& input) {
-  const auto length = static_cast<std::int64_t>(input.textLength());
-  const auto told = std::exchange(toldEdit_, std::nullopt);
-  if (told && told->input == &input && told->resultingLength == length) {
-    unrelayed_.add(told->location, told->removed, told->inserted);
-    unvalidated_.add(told->location, told->removed, told->inserted);
-  } else if (!composition_ || input.isComposing() || length != unrelayed_.length()) {
-    // Marked text committed as it stands changes nothing; any other change nobody told of is
-    // taken whole.
-    unrelayed_.addUnknown(length);
-    validator_.forget();
+  const nkb::ViewChange change =
+      engineText_.viewChanged(&input, static_cast<std::int64_t>(input.textLength()),
+                              input.isComposing(), composition_.has_value());
+  switch (change.kind) {
+    case nkb::ViewChange::Kind::Told:
+      unvalidated_.add(change.location, change.removed, change.inserted);
+      break;
+    case nkb::ViewChange::Kind::Untold:
+      validator_.forget();  // it judges the whole text next
+      break;
+    case nkb::ViewChange::Kind::Unchanged:
+      break;
   }
 }
 
 void TextRelay::relayToEngine(platform::TextInput& input) {
-  const Selection relayed = selectionOf(input);
-  relayText(input, relayed.start, relayed.end);
+  relayText(input, selectionOf(input));
   // Only single-line views serve autofill: any other answers 0.
   if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
     engine_.onAutofillUpdate(input.text(), narrow(type));
   }
 }
 
-void TextRelay::relayText(const platform::TextInput& input, std::int32_t selectionStart,
-                          std::int32_t selectionEnd) {
-  // Read where the view keeps it, not gathered into one string: the delta relay reads only the
-  // units that changed.
+void TextRelay::relayText(const platform::TextInput& input, Selection selection) {
+  // Read where the view keeps it, not gathered into one string: a delta reads only the units that
+  // changed.
   const platform::TextStorage& text = input.textStorage();
-  textsRelayed_.fetch_add(1, std::memory_order_acq_rel);
-  if (extended_.textEditDelta()) {
-    relayDelta(input, selectionStart, selectionEnd);
-  } else {
+  const nkb::RelayOrder order =
+      engineText_.relay(static_cast<std::int64_t>(text.size()), selection,
+                        extended_.textEditDelta() != nullptr, StorageUnits(text));
+  if (order.whole) {
     const auto [before, after] = text.pieces();
-    engine_.onTextEditUpdate(before, after, selectionStart, selectionEnd);
+    engine_.onTextEditUpdate(before, after, selection.start, selection.end);
+  } else {
+    const auto& delta = order.delta;
+    extended_.onTextEditDelta(narrow(delta.start), narrow(delta.referenceEnd),
+                              text.substr(static_cast<std::size_t>(delta.start),
+                                          static_cast<std::size_t>(delta.end - delta.start)),
+                              selection.start, selection.end);
   }
-  // The agreed text follows the view by the units that changed, when it is the span's reference.
-  const auto& span = unrelayed_.span();
-  if (lastText_ && span && lastTextIsReference_ &&
-      static_cast<std::int64_t>(lastText_->size()) == unrelayed_.referenceLength() &&
-      static_cast<std::int64_t>(text.size()) == unrelayed_.length()) {
-    lastText_->replace(static_cast<std::size_t>(span->start),
-                       static_cast<std::size_t>(span->referenceEnd - span->start),
-                       text.substr(static_cast<std::size_t>(span->start),
-                                   static_cast<std::size_t>(span->end - span->start)));
-  } else if (!lastText_ || span || !lastTextIsReference_ || lastText_->size() != text.size()) {
+  followAgreedText(input, order);
+  engineText_.relayed(order);
+}
+
+void TextRelay::followAgreedText(const platform::TextInput& input, const nkb::RelayOrder& order) {
+  using Mirror = nkb::RelayOrder::Mirror;
+  const platform::TextStorage& text = input.textStorage();
+  if (order.mirror == Mirror::Patch && lastText_ &&
+      static_cast<std::int64_t>(lastText_->size()) == order.patchFrom) {
+    const auto& patch = order.patch;
+    lastText_->replace(static_cast<std::size_t>(patch.start),
+                       static_cast<std::size_t>(patch.referenceEnd - patch.start),
+                       text.substr(static_cast<std::size_t>(patch.start),
+                                   static_cast<std::size_t>(patch.end - patch.start)));
+  } else if (order.mirror != Mirror::Keep || !lastText_ || lastText_->size() != text.size()) {
     lastText_.emplace(input.text());
   }
-  lastTextIsReference_ = true;
-  lastRelayedLength_ = static_cast<std::int64_t>(text.size());
-  unrelayed_.reset(lastRelayedLength_);
-  lastSelectionStartPosition_ = selectionStart;
-  lastSelectionEndPosition_ = selectionEnd;
-}
-
-void TextRelay::relayDelta(const platform::TextInput& input, std::int32_t selectionStart,
-                           std::int32_t selectionEnd) {
-  const platform::TextStorage& text = input.textStorage();
-  const auto length = static_cast<std::int64_t>(text.size());
-  ChangeSpan::Span delta{0, 0, 0};
-  if (const auto sent = engineTextNotTaken()) {
-    // The engine holds a text of its own that the view has not taken: all of it is replaced.
-    delta = {0, *sent, length};
-  } else if (unrelayed_.length() != length) {
-    delta = {0, unrelayed_.referenceLength(), length};  // the view changed untold: all of it
-  } else if (const auto& span = unrelayed_.span()) {
-    delta = *span;
-    // Never half a surrogate pair: the replacement goes out as UTF-8. Around the span the two
-    // texts are the same, so both ends widen alike.
-    if (delta.start > 0 && isHighSurrogate(text[static_cast<std::size_t>(delta.start - 1)])) {
-      --delta.start;
-    }
-    if (delta.end < length && isLowSurrogate(text[static_cast<std::size_t>(delta.end)])) {
-      ++delta.end;
-      ++delta.referenceEnd;
-    }
-  }
-  {
-    std::lock_guard lock(engineTextsLock_);
-    // The engine's own texts are superseded now, also those the pump has yet to take.
-    if (engineTextsSeen_ != engineTextsSent_) engineTextsSuperseded_ = engineTextsSent_;
-    engineTextsSeen_ = engineTextsSent_;
-  }
-  extended_.onTextEditDelta(narrow(delta.start), narrow(delta.referenceEnd),
-                            text.substr(static_cast<std::size_t>(delta.start),
-                                        static_cast<std::size_t>(delta.end - delta.start)),
-                            selectionStart, selectionEnd);
-}
-
-void TextRelay::engineSentText(std::int64_t length) {
-  std::lock_guard lock(engineTextsLock_);
-  ++engineTextsSent_;
-  lastSentLength_ = length;
-}
-
-std::uint64_t TextRelay::engineTextsSent() const {
-  std::lock_guard lock(engineTextsLock_);
-  return engineTextsSent_;
 }
 
 void TextRelay::engineTextsTaken(std::uint64_t count) {
-  bool superseded = false;
-  {
-    std::lock_guard lock(engineTextsLock_);
-    superseded = count > engineTextsTaken_ && count <= engineTextsSuperseded_;
-    engineTextsTaken_ = std::max(engineTextsTaken_, count);
-    engineTextsSeen_ = std::max(engineTextsSeen_, count);
-  }
-  if (!superseded || !views_.current()) return;
-  // Every text the pump just took was sent before the last relayed text, which the engine holds
-  // instead: the view's text goes to it whole with the next relayed edit.
-  unrelayed_.reset(lastRelayedLength_);
-  unrelayed_.addUnknown(static_cast<std::int64_t>(views_.current()->getTextLength()));
-  lastTextIsReference_ = false;
-}
-
-bool TextRelay::engineTextsPending() const {
-  std::lock_guard lock(engineTextsLock_);
-  return engineTextsTaken_ != engineTextsSent_;
-}
-
-std::optional<std::int64_t> TextRelay::engineTextNotTaken() const {
-  std::lock_guard lock(engineTextsLock_);
-  if (engineTextsSent_ == engineTextsSeen_) return std::nullopt;
-  return lastSentLength_;
+  const NKBInputView* current = views_.current();
+  engineText_.textsTaken(
+      count,
+      current ? std::optional(static_cast<std::int64_t>(current->getTextLength())) : std::nullopt);
 }
 
 void TextRelay::moveCaret(platform::TextInput& input, std::int32_t caret) {
@@ -337,17 +279,12 @@ void TextRelay::selectionDidChange(platform::TextInput& input) {
     return;
   }
   // A show or update the engine sent and the pump has yet to take sets the selection anyway.
-  if (engineTextsPending()) return;
+  if (engineText_.textsPending()) return;
   // A text the engine has not heard yet travels with its selection in the next relayed edit.
   if (!sameText(input, lastText_)) return;
   const Selection selection = selectionOf(input);
-  // The engine already holds it: the selection it set, or one reported before.
-  if (selection.start == lastSelectionStartPosition_ &&
-      selection.end == lastSelectionEndPosition_) {
-    return;
-  }
-  lastSelectionStartPosition_ = selection.start;
-  lastSelectionEndPosition_ = selection.end;
+  // Unless the engine already holds it: the selection it set, or one reported before.
+  if (!engineText_.selectionMoved(selection)) return;
   extended_.onSelectionChanged(selection.start, selection.end);
 }
 
@@ -377,7 +314,7 @@ void TextRelay::relayComposition(platform::TextInput& input) {
   if (session_.requestInProgress()) return;  // as for any edit: the next relayed change carries it
   // As typed: the input method owns the marked text, so nothing is judged or written back.
   const Selection selection = selectionOf(input);
-  relayText(input, selection.start, selection.end);
+  relayText(input, selection);
   extended_.onCompositionUpdate(input.text(), selection.start, selection.end, marked.start.offset,
                                 marked.end.offset);
 }
@@ -392,8 +329,8 @@ void TextRelay::commitComposition(platform::TextInput& input) {
   // hide that ends the composition itself relays it first.
   if (!session_.requestInProgress() || endingForRequest_) {
     relayToEngine(input);
-    extended_.onCompositionUpdate(input.text(), lastSelectionStartPosition_,
-                                  lastSelectionEndPosition_, -1, -1);
+    const Selection agreed = engineText_.agreedSelection();
+    extended_.onCompositionUpdate(input.text(), agreed.start, agreed.end, -1, -1);
   }
   if (refused) refuse(*refused);
 }
@@ -439,10 +376,7 @@ void TextRelay::discardComposition() {
 
 void TextRelay::didEndEditing(platform::TextInput& input) {
   const auto* view = dynamic_cast<const NKBSingleLineView*>(&input);
-  if (nkb::endOfEditingIsCancel(view && view->getAutofillType() != 0,
-                                session_.requestInProgress())) {
-    engine_.onKeyboardCancel();
-  }
+  session_.viewEndedEditing(view && view->getAutofillType() != 0, effects_);
 }
 
 void TextRelay::deleteKeyPressed() {
@@ -454,6 +388,7 @@ void TextRelay::deleteKeyPressed() {
 bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                                     std::int32_t selectionEndPosition, bool forced) {
   NKBInputView& view = *views_.current();
+  const Selection selection{selectionStartPosition, selectionEndPosition};
   const bool composing = composition_.has_value();
   if (composing) {
     if (!forced && nkb::sameCodeUnits(text, view.getText())) return false;  // the engine's echo
@@ -465,18 +400,14 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
     if (forced || !lastText_ || !lastText_->equals(text)) {
       view.changeText(text);
       lastText_.emplace(text);
-      lastTextIsReference_ = true;
-      unrelayed_.reset(static_cast<std::int64_t>(text.size()));
+      engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
       validator_.forget();
       applied = true;
       view.changeSelection(selectionStartPosition, selectionEndPosition);
-      lastSelectionStartPosition_ = selectionStartPosition;
-      lastSelectionEndPosition_ = selectionEndPosition;
-    } else if (selectionStartPosition != lastSelectionStartPosition_ ||
-               selectionEndPosition != lastSelectionEndPosition_) {
+      engineText_.selectionAgreed(selection);
+    } else if (selection != engineText_.agreedSelection()) {
       view.changeSelection(selectionStartPosition, selectionEndPosition);
-      lastSelectionStartPosition_ = selectionStartPosition;
-      lastSelectionEndPosition_ = selectionEndPosition;
+      engineText_.selectionAgreed(selection);
       applied = true;
     }
   } catch (const std::exception&) {
@@ -484,8 +415,8 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
     // user's next edit brings both sides together again.
   }
   if (composing) {
-    extended_.onCompositionUpdate(view.getText(), lastSelectionStartPosition_,
-                                  lastSelectionEndPosition_, -1, -1);
+    const Selection agreed = engineText_.agreedSelection();
+    extended_.onCompositionUpdate(view.getText(), agreed.start, agreed.end, -1, -1);
   }
   return applied;
 }
@@ -495,8 +426,6 @@ void TextRelay::relayAppliedUpdate() {
   if (!input || input->isComposing()) return;
   // The engine holds the last text relayed to it, which its update no longer is: all of it is
   // replaced.
-  unrelayed_.reset(lastRelayedLength_);
-  unrelayed_.addUnknown(static_cast<std::int64_t>(input->textLength()));
-  lastTextIsReference_ = false;
+  engineText_.engineHoldsLastRelayed(static_cast<std::int64_t>(input->textLength()));
   relayToEngine(*input);
 }

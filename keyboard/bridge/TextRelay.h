@@ -1,20 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "keyboard/bridge/ChangeSpan.h"
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/bridge/InputViewEvents.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
+#include "keyboard/session/ChangeSpan.h"
 #include "keyboard/session/Composition.h"
 #include "keyboard/session/EditRules.h"
+#include "keyboard/session/EngineText.h"
 #include "keyboard/session/KeyboardSession.h"
 #include "keyboard/validation/IncrementalValidator.h"
 #include "platform/TextStorage.h"
@@ -34,16 +33,19 @@
 //
 // An engine that sets onTextEditDelta hears every relayed text, compositions included, as the
 // range it replaces in the text the engine last held (the last one relayed, or the engine's own
-// once it sent a show or an update) and the replacement. The relay learns each edit's range from
-// the view's should-change question and its own write-backs, so a delta costs what the edit
-// changed, not the text's length; a change it was not told of is relayed as the whole text.
+// once it sent a show or an update) and the replacement. What the engine holds, and whether a
+// relay goes as a delta or whole, is the session's (keyboard/session/EngineText.h): the relay
+// tells it each edit's range, from the view's should-change question and its own write-backs, so
+// a delta costs what the edit changed, not the text's length, and sends what it decides.
 class TextRelay final : public InputViewEvents {
  public:
   // While `session` has a show or hide request in progress, an edit is not relayed (the next
-  // relayed edit carries it).
+  // relayed edit carries it). The session's verdicts on the views' events are carried out through
+  // `effects`.
   TextRelay(const NKBUnityCallback& engine, const ExtendedCallbacks& extended,
-            const HiddenViews& views, const nkb::KeyboardSession& session)
-      : engine_(engine), extended_(extended), views_(views), session_(session) {}
+            const HiddenViews& views, const nkb::KeyboardSession& session,
+            nkb::SessionEffects& effects)
+      : engine_(engine), extended_(extended), views_(views), session_(session), effects_(effects) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
@@ -87,14 +89,14 @@ class TextRelay final : public InputViewEvents {
 
   // How many texts the engine has heard from the bridge: any thread may read it, so that an
   // engine update can note which edits its sender had heard of.
-  std::uint64_t textsRelayed() const { return textsRelayed_.load(std::memory_order_acquire); }
+  std::uint64_t textsRelayed() const { return engineText_.textsRelayed(); }
 
   // Any thread: the engine sent a show or an update with a text of `length` units, which it
   // holds from now on.
-  void engineSentText(std::int64_t length);
+  void engineSentText(std::int64_t length) { engineText_.engineSent(length); }
   // How many texts the engine has sent so far; once the pump has taken every request queued up
   // to then, engineTextsTaken with that count says so.
-  std::uint64_t engineTextsSent() const;
+  std::uint64_t engineTextsSent() const { return engineText_.textsSent(); }
   void engineTextsTaken(std::uint64_t count);
 
   // --- Read-only --------------------------------------------------------------------------------
@@ -108,8 +110,8 @@ class TextRelay final : public InputViewEvents {
     return lastText_ ? std::optional<std::u16string>(lastText_->str()) : std::nullopt;
   }
   bool composing() const { return composition_.has_value(); }
-  std::int32_t lastSelectionStartPosition() const { return lastSelectionStartPosition_; }
-  std::int32_t lastSelectionEndPosition() const { return lastSelectionEndPosition_; }
+  std::int32_t lastSelectionStartPosition() const { return engineText_.agreedSelection().start; }
+  std::int32_t lastSelectionEndPosition() const { return engineText_.agreedSelection().end; }
 
  private:
   bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
@@ -120,20 +122,16 @@ class TextRelay final : public InputViewEvents {
   bool writeBackValidated(platform::TextInput& input);
   // Hands the input's text and selection to the engine and remembers them as agreed.
   void relayToEngine(platform::TextInput& input);
-  // The text and selection to the engine, whole or as a delta, and noted as what it holds.
-  void relayText(const platform::TextInput& input, std::int32_t selectionStart,
-                 std::int32_t selectionEnd);
-  void relayDelta(const platform::TextInput& input, std::int32_t selectionStart,
-                  std::int32_t selectionEnd);
+  // The text and selection to the engine, whole or as a delta as the session decides, and noted
+  // as what it holds.
+  void relayText(const platform::TextInput& input, nkb::Selection selection);
+  // The copy of the agreed text follows the view's, as the relay order says.
+  void followAgreedText(const platform::TextInput& input, const nkb::RelayOrder& order);
   // The view's text changed by the edit that should-change told, or by one nobody told.
   void noteEdit(const platform::TextInput& input);
   // Sets `range` of the view's text to `replacement` from code.
   void writeBack(platform::TextInput& input, platform::Range range,
                  std::u16string_view replacement);
-  // Whether the engine has sent a show or an update that the pump has yet to take.
-  bool engineTextsPending() const;
-  // The length of a text the engine sent that the pump has not taken yet, if any.
-  std::optional<std::int64_t> engineTextNotTaken() const;
   void moveCaret(platform::TextInput& input, std::int32_t caret);
   void refuse(nkb_EditRefusedReason reason) const { extended_.onEditRefused(reason); }
 
@@ -149,49 +147,22 @@ class TextRelay final : public InputViewEvents {
   const ExtendedCallbacks& extended_;
   const HiddenViews& views_;
   const nkb::KeyboardSession& session_;
+  nkb::SessionEffects& effects_;
 
   nkb::EditRules rules_;
   // Judges each edit from where it starts, with what changed since it last judged the text.
   nkb::IncrementalValidator validator_;
-  ChangeSpan unvalidated_;
+  nkb::ChangeSpan unvalidated_;
 
   // The composition under way, as last relayed.
   std::optional<nkb::Composition> composition_;
   // A show or hide request is ending the composition (endComposition).
   bool endingForRequest_ = false;
 
-  // The edit that should-change allowed last, until the view's did-change: which view, its range
-  // and the text's length once it is made.
-  struct ToldEdit {
-    const platform::TextInput* input = nullptr;
-    std::int64_t location = 0;
-    std::int64_t removed = 0;
-    std::int64_t inserted = 0;
-    std::int64_t resultingLength = 0;
-  };
-  std::optional<ToldEdit> toldEdit_;
-  // How the current view's text differs from lastText_.
-  ChangeSpan unrelayed_;
-
-  // The engine's texts, counted as the engine sends them (any thread) and as the pump takes them
-  // or a relayed text supersedes them.
-  mutable std::mutex engineTextsLock_;
-  std::uint64_t engineTextsSent_ = 0;
-  std::int64_t lastSentLength_ = 0;
-  std::uint64_t engineTextsSeen_ = 0;
-  // Texts the pump has taken, and those a delta superseded before the pump took them: the view
-  // then takes a text that the engine no longer holds.
-  std::uint64_t engineTextsTaken_ = 0;
-  std::uint64_t engineTextsSuperseded_ = 0;
-  // The length of the text relayed last, and whether lastText_ is the reference of unrelayed_.
-  std::int64_t lastRelayedLength_ = 0;
-  bool lastTextIsReference_ = true;
-  // Texts told to the engine, whole or as deltas.
-  std::atomic<std::uint64_t> textsRelayed_ = 0;
+  // What the engine holds of the current view's text, and the selection both sides agree on.
+  nkb::EngineText engineText_;
 
   // Kept with a gap where it was last edited, so that following the view by a keystroke's units
   // moves no more than the view's own text does.
   std::optional<platform::TextStorage> lastText_;
-  std::int32_t lastSelectionStartPosition_ = 0;
-  std::int32_t lastSelectionEndPosition_ = 0;
 };

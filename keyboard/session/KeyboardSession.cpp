@@ -1,5 +1,7 @@
 #include "keyboard/session/KeyboardSession.h"
 
+#include "keyboard/session/EditJudge.h"
+
 namespace nkb {
 
 KeyboardActions KeyboardSession::handle(const KeyboardInput& input, double now,
@@ -29,6 +31,10 @@ KeyboardWillHide KeyboardSession::willHide(double now, bool autofillViewInCharge
 
 PumpTick KeyboardSession::tick(double now, bool keyboardVisible) const {
   return {.keyboardVisible = keyboardVisible, .secondsPending = now - pendingStartTime_};
+}
+
+void KeyboardSession::viewEndedEditing(bool autofillView, SessionEffects& effects) const {
+  if (endOfEditingIsCancel(autofillView, requestInProgress_)) effects.tellCancel();
 }
 
 }  // namespace nkb

@@ -33,6 +33,9 @@ class KeyboardSession {
                             bool viewFocused) const;
   // A pump tick at `now`, with the seconds since the pending start filled in.
   PumpTick tick(double now, bool keyboardVisible) const;
+  // A view's editing ended on its own: when that is the user's cancel (an autofill view left
+  // while no engine request moves the focus), the engine hears it.
+  void viewEndedEditing(bool autofillView, SessionEffects& effects) const;
 
   KeyboardState state() const { return state_; }
 

@@ -94,5 +94,31 @@ TEST(KeyboardSession, ASwitchedViewIsFocusedOnceThePreviousKeyboardHasGone) {
   EXPECT_EQ(effects.take(), (Effects{"focus@PendingShow"}));
 }
 
+TEST(KeyboardSession, LeavingAnAutofillViewOnItsOwnIsTheUsersCancel) {
+  struct Case {
+    bool autofillView;
+    bool requestInProgress;
+    Effects expected;
+  };
+  const Case cases[] = {
+      {true, false, {"cancel@Visible"}},
+      {true, true, {}},  // an engine request moved the focus
+      {false, false, {}},
+      {false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.autofillView << c.requestInProgress);
+    KeyboardSession session;
+    RecordedEffects effects(session);
+    session.handle(ShowProcessed{}, 0.0, effects);
+    session.handle(session.tick(0.1, true), 0.1, effects);
+    effects.take();
+    session.setRequestInProgress(c.requestInProgress);
+    session.viewEndedEditing(c.autofillView, effects);
+    EXPECT_EQ(effects.take(), c.expected);
+    EXPECT_EQ(session.state(), KeyboardState::Visible);  // the engine decides what follows
+  }
+}
+
 }  // namespace
 }  // namespace nkb

@@ -8,6 +8,8 @@
 // units on either side are the same in both. Each change is told in the text as it stood before
 // that change, so the span grows by what is told and nothing is compared. A change that cannot be
 // told makes the span cover both texts whole.
+namespace nkb {
+
 class ChangeSpan {
  public:
   struct Span {
@@ -33,3 +35,5 @@ class ChangeSpan {
   std::int64_t length_ = 0;
   std::optional<Span> span_;
 };
+
+}  // namespace nkb

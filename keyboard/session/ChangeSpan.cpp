@@ -1,6 +1,8 @@
-#include "keyboard/bridge/ChangeSpan.h"
+#include "keyboard/session/ChangeSpan.h"
 
 #include <algorithm>
+
+namespace nkb {
 
 void ChangeSpan::reset(std::int64_t length) {
   referenceLength_ = length;
@@ -32,3 +34,5 @@ void ChangeSpan::addUnknown(std::int64_t length) {
   length_ = length;
   span_ = Span{0, referenceLength_, length};
 }
+
+}  // namespace nkb
