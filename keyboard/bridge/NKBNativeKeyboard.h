@@ -97,8 +97,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
   bool keyboardVisible() const { return metrics_.keyboardVisible(); }
   bool emojisAllowed() const { return relay_.emojisAllowed(); }
-  std::int32_t characterValidation() const { return relay_.characterValidation(); }
-  std::int32_t lineType() const { return relay_.lineType(); }
+  nkb::ValidationMode characterValidation() const { return relay_.characterValidation(); }
+  nkb_LineType lineType() const { return relay_.lineType(); }
   std::uint64_t characterLimit() const { return relay_.characterLimit(); }
   std::uint64_t currentKeyboardHeight() const { return metrics_.currentKeyboardHeight(); }
   std::uint64_t lastKeyboardHeight() const { return metrics_.lastKeyboardHeight(); }
