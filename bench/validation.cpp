@@ -37,23 +37,23 @@ std::u16string repeated(std::u16string_view pattern, std::size_t length) {
 
 // Texts that make each mode work: separators, minus signs, apostrophes, full stops, at signs,
 // digits, mixed case and letters outside ASCII.
-std::u16string_view patternFor(CharacterValidation mode) {
-  switch (mode) {
-    case CharacterValidation::Integer:
-    case CharacterValidation::Decimal:
-    case CharacterValidation::DecimalPoint:
+std::u16string_view patternFor(nkb::ValidationMode mode) {
+  switch (mode.value_or(NKB_VALIDATION_NONE)) {
+    case NKB_VALIDATION_INTEGER:
+    case NKB_VALIDATION_DECIMAL:
+    case NKB_VALIDATION_DECIMAL_POINT:
       return u"12,5.30-4x 7.1,0--98.6";
-    case CharacterValidation::Alphanumeric:
+    case NKB_VALIDATION_ALPHANUMERIC:
       return u"abc-123 DEF_456 \u00e9t\u00e9 g7h8!";
-    case CharacterValidation::Name:
+    case NKB_VALIDATION_NAME:
       return u"john o'neil  MARY-ANN d'arcy ''z \u00e9mile ";
-    case CharacterValidation::EmailAddress:
+    case NKB_VALIDATION_EMAIL_ADDRESS:
       return u"a.b..c@d@ex.com!#$ j\u00f6rg .. x y+z@w";
-    case CharacterValidation::IPAddress:
+    case NKB_VALIDATION_IP_ADDRESS:
       return u"192.168..1.2345.6";
-    case CharacterValidation::Sentence:
+    case NKB_VALIDATION_SENTENCE:
       return u"hello. world. this is.  a test.x y. \u00e9t\u00e9. ";
-    case CharacterValidation::Custom:
+    case NKB_VALIDATION_CUSTOM:
       return u"aab.c..d 1223334444 xyz. \u00e9..!";
     default:
       return u"Mixed text\r\nwith 123, lines. and @ signs \u00e9\U0001F600\n";
@@ -102,12 +102,12 @@ int callsPerBatch(double microseconds) {
   return static_cast<int>(std::clamp(2000.0 / std::max(microseconds, 1e-3), 1.0, 1e6));
 }
 
-void BM_Validate(benchmark::State& state, CharacterValidation mode, const std::string& rules) {
+void BM_Validate(benchmark::State& state, nkb::ValidationMode mode, const std::string& rules) {
   const auto length = static_cast<std::size_t>(state.range(0));
   const std::u16string text = repeated(patternFor(mode), length);
   NKBTextValidator validator;
   validator.setValidation(mode);
-  validator.setLineType(LineType::MultiLineSubmit);
+  validator.setLineType(NKB_LINE_TYPE_MULTI_LINE_SUBMIT);
   if (!rules.empty()) validator.setValidator(NKBCharacterValidator::fromJSONText(rules));
   const auto caret = static_cast<std::int32_t>(text.size());
   const auto validate = [&] {
@@ -166,14 +166,14 @@ void BM_Memcpy(benchmark::State& state) {
 // in its middle, validated incrementally. Where the mode keeps a code unit there as typed, it is
 // typed and then deleted (two edits; the figures are per edit); where it keeps none (a full
 // IPAddress), the keystroke is refused, which brings the field back to where it was.
-void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::string& rules) {
+void BM_Keystroke(benchmark::State& state, nkb::ValidationMode mode, const std::string& rules) {
   const auto length = static_cast<std::size_t>(state.range(0));
   const bool middle = state.range(1) != 0;
   std::shared_ptr<NKBCharacterValidator> ruleSet;
   if (!rules.empty()) ruleSet = NKBCharacterValidator::fromJSONText(rules);
   NKBTextValidator whole;
   whole.setValidation(mode);
-  whole.setLineType(LineType::MultiLineSubmit);
+  whole.setLineType(NKB_LINE_TYPE_MULTI_LINE_SUBMIT);
   whole.setValidator(ruleSet);
   const auto validated = [&whole](std::u16string_view text) {
     whole.validate(u"", text, static_cast<std::int32_t>(text.size()), -1);
@@ -181,7 +181,7 @@ void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::
   };
   // The custom rules capitalise a letter at position 0 and drop capitals: a field that starts
   // with a letter changes with every validation, so this one starts with a space.
-  const std::u16string_view lead = mode == CharacterValidation::Custom ? u" " : u"";
+  const std::u16string_view lead = mode == NKB_VALIDATION_CUSTOM ? u" " : u"";
   std::u16string field(lead);
   field.append(repeated(patternFor(mode), length));
   const std::u16string before = validated(field);
@@ -200,8 +200,7 @@ void BM_Keystroke(benchmark::State& state, CharacterValidation mode, const std::
   }
   const bool refused = validated(after) == before;
   nkb::IncrementalValidator incremental;
-  incremental.configure(static_cast<std::int32_t>(mode),
-                        static_cast<std::int32_t>(LineType::MultiLineSubmit), ruleSet);
+  incremental.configure(mode, NKB_LINE_TYPE_MULTI_LINE_SUBMIT, ruleSet);
   const double wholeStart = cpuMicroseconds();
   incremental.validateAll(before, static_cast<std::int32_t>(before.size()), -1);
   const double wholeMicroseconds = cpuMicroseconds() - wholeStart;
@@ -246,31 +245,31 @@ void keystrokes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Memcpy)->Apply(sizes);
 #define NKB_VALIDATE(name, mode, rules) \
   BENCHMARK_CAPTURE(BM_Validate, name, mode, rules)->Apply(sizes)
-NKB_VALIDATE(None, CharacterValidation::None, "");
-NKB_VALIDATE(Integer, CharacterValidation::Integer, "");
-NKB_VALIDATE(Decimal, CharacterValidation::Decimal, "");
-NKB_VALIDATE(Alphanumeric, CharacterValidation::Alphanumeric, "");
-NKB_VALIDATE(Name, CharacterValidation::Name, "");
-NKB_VALIDATE(EmailAddress, CharacterValidation::EmailAddress, "");
-NKB_VALIDATE(IPAddress, CharacterValidation::IPAddress, "");
-NKB_VALIDATE(Sentence, CharacterValidation::Sentence, "");
-NKB_VALIDATE(Custom, CharacterValidation::Custom, customRules(false));
-NKB_VALIDATE(CustomWithRepeats, CharacterValidation::Custom, customRules(true));
-NKB_VALIDATE(DecimalPoint, CharacterValidation::DecimalPoint, "");
-NKB_VALIDATE(UnknownCode, static_cast<CharacterValidation>(10), "");
+NKB_VALIDATE(None, NKB_VALIDATION_NONE, "");
+NKB_VALIDATE(Integer, NKB_VALIDATION_INTEGER, "");
+NKB_VALIDATE(Decimal, NKB_VALIDATION_DECIMAL, "");
+NKB_VALIDATE(Alphanumeric, NKB_VALIDATION_ALPHANUMERIC, "");
+NKB_VALIDATE(Name, NKB_VALIDATION_NAME, "");
+NKB_VALIDATE(EmailAddress, NKB_VALIDATION_EMAIL_ADDRESS, "");
+NKB_VALIDATE(IPAddress, NKB_VALIDATION_IP_ADDRESS, "");
+NKB_VALIDATE(Sentence, NKB_VALIDATION_SENTENCE, "");
+NKB_VALIDATE(Custom, NKB_VALIDATION_CUSTOM, customRules(false));
+NKB_VALIDATE(CustomWithRepeats, NKB_VALIDATION_CUSTOM, customRules(true));
+NKB_VALIDATE(DecimalPoint, NKB_VALIDATION_DECIMAL_POINT, "");
+NKB_VALIDATE(UnknownCode, nkb::validationModeForCode(10), "");
 
 #define NKB_KEYSTROKE(name, mode, rules) \
   BENCHMARK_CAPTURE(BM_Keystroke, name, mode, rules)->Apply(keystrokes)
-NKB_KEYSTROKE(None, CharacterValidation::None, "");
-NKB_KEYSTROKE(Integer, CharacterValidation::Integer, "");
-NKB_KEYSTROKE(Decimal, CharacterValidation::Decimal, "");
-NKB_KEYSTROKE(Alphanumeric, CharacterValidation::Alphanumeric, "");
-NKB_KEYSTROKE(Name, CharacterValidation::Name, "");
-NKB_KEYSTROKE(EmailAddress, CharacterValidation::EmailAddress, "");
-NKB_KEYSTROKE(IPAddress, CharacterValidation::IPAddress, "");
-NKB_KEYSTROKE(Sentence, CharacterValidation::Sentence, "");
-NKB_KEYSTROKE(Custom, CharacterValidation::Custom, customRules(false));
-NKB_KEYSTROKE(CustomWithRepeats, CharacterValidation::Custom, customRules(true));
-NKB_KEYSTROKE(DecimalPoint, CharacterValidation::DecimalPoint, "");
+NKB_KEYSTROKE(None, NKB_VALIDATION_NONE, "");
+NKB_KEYSTROKE(Integer, NKB_VALIDATION_INTEGER, "");
+NKB_KEYSTROKE(Decimal, NKB_VALIDATION_DECIMAL, "");
+NKB_KEYSTROKE(Alphanumeric, NKB_VALIDATION_ALPHANUMERIC, "");
+NKB_KEYSTROKE(Name, NKB_VALIDATION_NAME, "");
+NKB_KEYSTROKE(EmailAddress, NKB_VALIDATION_EMAIL_ADDRESS, "");
+NKB_KEYSTROKE(IPAddress, NKB_VALIDATION_IP_ADDRESS, "");
+NKB_KEYSTROKE(Sentence, NKB_VALIDATION_SENTENCE, "");
+NKB_KEYSTROKE(Custom, NKB_VALIDATION_CUSTOM, customRules(false));
+NKB_KEYSTROKE(CustomWithRepeats, NKB_VALIDATION_CUSTOM, customRules(true));
+NKB_KEYSTROKE(DecimalPoint, NKB_VALIDATION_DECIMAL_POINT, "");
 
 }  // namespace

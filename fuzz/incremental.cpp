@@ -38,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto rules = validation == 8 && (bytes.byte() & 1) ? fuzzing::ruleSet(bytes) : nullptr;
 
   NKBTextValidator whole;
-  whole.setValidation(validation);
-  whole.setLineType(lineType);
+  whole.setValidation(nkb::validationModeForCode(validation));
+  whole.setLineType(nkb::lineTypeForCode(lineType));
   whole.setValidator(rules);
   nkb::IncrementalValidator incremental;
-  incremental.configure(validation, lineType, rules);
+  incremental.configure(nkb::validationModeForCode(validation), nkb::lineTypeForCode(lineType),
+                        rules);
 
   std::u16string text = longText(bytes, 3000);
   const auto check = [&](const nkb::ValidationChange& change, std::int32_t caret,

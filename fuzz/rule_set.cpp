@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto ruleSet = NKBCharacterValidator::fromJSONText(text);
   if (!ruleSet) return 0;
   NKBTextValidator validator;
-  validator.setValidation(CharacterValidation::Custom);
-  for (std::int32_t lineType : {0, 2}) {
+  validator.setValidation(NKB_VALIDATION_CUSTOM);
+  for (nkb_LineType lineType : {NKB_LINE_TYPE_SINGLE_LINE, NKB_LINE_TYPE_MULTI_LINE_NEWLINE}) {
     validator.setLineType(lineType);
     validator.setValidator(ruleSet);
     for (std::u16string_view input : kTexts) {

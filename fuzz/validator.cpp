@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t selectionStart = bytes.small(-1, length + 1);
 
   NKBTextValidator validator;
-  validator.setValidation(validation);
-  validator.setLineType(lineType);
+  validator.setValidation(nkb::validationModeForCode(validation));
+  validator.setLineType(nkb::lineTypeForCode(lineType));
   validator.setValidator(rules);
   validator.validate(text, textToAppend, caret, selectionStart);
   const reference::Settings settings{validation, lineType, rules.get()};

@@ -42,11 +42,6 @@ class HiddenViews {
   void setCurrent(NKBInputView* view) { current_ = view; }
 
   const std::shared_ptr<platform::Window>& window() const { return window_; }
-  const std::shared_ptr<NKBSingleLineView>& singleLineView() const { return singleLineView_; }
-  const std::shared_ptr<NKBMultilineView>& multilineView() const { return multilineView_; }
-  const AutofillViews& autofillViews() const { return autofillViews_; }
-  // Where the next view goes: each view sits 50 points above the one before.
-  std::int32_t viewY() const { return viewY_; }
   // The shortcut buttons the views start with, shown beside the suggestions.
   const platform::TextInputAssistantItem::Groups& originalLeadingBarButtonGroups() const {
     return originalLeadingBarButtonGroups_;
@@ -56,6 +51,8 @@ class HiddenViews {
   }
 
  private:
+  friend class HiddenViewsAccess;  // the tests' view of the views
+
   template <class View>
   std::shared_ptr<View> addHiddenView();
   std::shared_ptr<NKBSingleLineView> addSingleLineView();
@@ -67,7 +64,7 @@ class HiddenViews {
   std::shared_ptr<NKBMultilineView> multilineView_;
   AutofillViews autofillViews_;
   NKBInputView* current_ = nullptr;  // one of the views above
-  std::int32_t viewY_ = 0;
+  std::int32_t viewY_ = 0;  // where the next view goes: each sits 50 points above the one before
   platform::TextInputAssistantItem::Groups originalLeadingBarButtonGroups_;
   platform::TextInputAssistantItem::Groups originalTrailingBarButtonGroups_;
 };

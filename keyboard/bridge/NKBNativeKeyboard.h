@@ -79,15 +79,6 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   // One pass: advance the state machine, take the queued events, report the height.
   void update();
 
-  // --- Hidden views and the hardware keyboard -------------------------------------------------
-
-  std::shared_ptr<NKBSingleLineView> getViewForAutofill(std::int64_t autofillType) {
-    return views_.viewForAutofill(autofillType);
-  }
-  std::int64_t getAutofillTypeForHashCode(std::uint64_t hashCode) const {
-    return views_.autofillTypeForHashCode(hashCode);
-  }
-
   // --- Read-only state, main thread -----------------------------------------------------------
 
   KeyboardState state() const { return session_.state(); }
@@ -97,23 +88,17 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
   bool keyboardVisible() const { return metrics_.keyboardVisible(); }
   bool emojisAllowed() const { return relay_.emojisAllowed(); }
-  std::int32_t characterValidation() const { return relay_.characterValidation(); }
-  std::int32_t lineType() const { return relay_.lineType(); }
+  nkb::ValidationMode characterValidation() const { return relay_.characterValidation(); }
+  nkb_LineType lineType() const { return relay_.lineType(); }
   std::uint64_t characterLimit() const { return relay_.characterLimit(); }
   std::uint64_t currentKeyboardHeight() const { return metrics_.currentKeyboardHeight(); }
   std::uint64_t lastKeyboardHeight() const { return metrics_.lastKeyboardHeight(); }
-  std::int32_t viewY() const { return views_.viewY(); }
   std::optional<std::u16string> lastText() const { return relay_.lastText(); }
   std::int32_t lastSelectionStartPosition() const { return relay_.lastSelectionStartPosition(); }
   std::int32_t lastSelectionEndPosition() const { return relay_.lastSelectionEndPosition(); }
   // Whether the pump is carrying out a show or hide request.
   bool requestInProgress() const { return session_.requestInProgress(); }
   NKBInputView* currentView() const { return views_.current(); }
-  const std::shared_ptr<NKBSingleLineView>& singleLineView() const {
-    return views_.singleLineView();
-  }
-  const std::shared_ptr<NKBMultilineView>& multilineView() const { return views_.multilineView(); }
-  const HiddenViews::AutofillViews& autofillViews() const { return views_.autofillViews(); }
   const std::shared_ptr<platform::Window>& window() const { return views_.window(); }
   bool composing() const { return relay_.composing(); }
 
@@ -171,6 +156,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   nkb::KeyboardSession session_;
   bool hardwareKeyboardConnected_ = false;
   HiddenViews views_;
+  friend class HiddenViewsAccess;  // the tests' view of the views
   FieldRect fieldRect_;
   KeyboardMetrics metrics_;
   ExtendedCallbacks extendedCallbacks_;

@@ -147,7 +147,7 @@ void TextRelay::relayEdit(platform::TextInput& input) {
 }
 
 bool TextRelay::writeBackValidated(platform::TextInput& input) {
-  if (rules_.characterValidation == 0) return false;
+  if (rules_.characterValidation == NKB_VALIDATION_NONE) return false;
   const Selection selection = selectionOf(input);
   const std::int32_t selectionStart = nkb::validatorSelectionStart(selection.start, selection.end);
   const auto length = static_cast<std::int64_t>(input.textLength());

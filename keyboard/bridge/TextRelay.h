@@ -102,8 +102,8 @@ class TextRelay final : public InputViewEvents {
   // --- Read-only --------------------------------------------------------------------------------
 
   bool emojisAllowed() const { return rules_.emojisAllowed; }
-  std::int32_t characterValidation() const { return rules_.characterValidation; }
-  std::int32_t lineType() const { return rules_.lineType; }
+  nkb::ValidationMode characterValidation() const { return rules_.characterValidation; }
+  nkb_LineType lineType() const { return rules_.lineType; }
   std::uint64_t characterLimit() const { return rules_.characterLimit; }
   // The text and selection that the engine and the current view last agreed on.
   std::optional<std::u16string> lastText() const {

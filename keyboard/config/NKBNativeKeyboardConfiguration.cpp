@@ -30,8 +30,9 @@ std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfigura
 void NKBNativeKeyboardConfiguration::parseJSON(const nlohmann::json& json) {
   // Every lookup below reads a value that is not an object as the empty object.
   keyboardType_ = nkb::intValueForKey(json, "keyboardType");
-  characterValidation_ = nkb::intValueForKey(json, "characterValidation");
-  lineType_ = nkb::intValueForKey(json, "lineType");
+  characterValidation_ =
+      nkb::validationModeForCode(nkb::intValueForKey(json, "characterValidation"));
+  lineType_ = nkb::lineTypeForCode(nkb::intValueForKey(json, "lineType"));
   autocapitalizationType_ = nkb::intValueForKey(json, "autocapitalizationType");
   autofillType_ = nkb::intValueForKey(json, "autofillType");
   returnKeyType_ = nkb::intValueForKey(json, "returnKeyType");

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "keyboard/validation/NKBCharacterValidator.h"
+#include "keyboard/validation/ValidationCodes.h"
 
 // The keyboard configuration of one show request, read from its JSON object. Every field
 // defaults to 0, false or none; absent or mistyped keys keep the default.
@@ -22,10 +23,11 @@ class NKBNativeKeyboardConfiguration {
 
   std::int32_t keyboardType() const { return keyboardType_; }
   void setKeyboardType(std::int32_t value) { keyboardType_ = value; }
-  std::int32_t characterValidation() const { return characterValidation_; }
-  void setCharacterValidation(std::int32_t value) { characterValidation_ = value; }
-  std::int32_t lineType() const { return lineType_; }
-  void setLineType(std::int32_t value) { lineType_ = value; }
+  // Read from their codes when parsed (see ValidationCodes.h for the codes nkb.h does not name).
+  nkb::ValidationMode characterValidation() const { return characterValidation_; }
+  void setCharacterValidation(nkb::ValidationMode value) { characterValidation_ = value; }
+  nkb_LineType lineType() const { return lineType_; }
+  void setLineType(nkb_LineType value) { lineType_ = value; }
   std::int32_t autocapitalizationType() const { return autocapitalizationType_; }
   void setAutocapitalizationType(std::int32_t value) { autocapitalizationType_ = value; }
   std::int64_t autofillType() const { return autofillType_; }
@@ -53,8 +55,8 @@ class NKBNativeKeyboardConfiguration {
 
  private:
   std::int32_t keyboardType_ = 0;
-  std::int32_t characterValidation_ = 0;
-  std::int32_t lineType_ = 0;
+  nkb::ValidationMode characterValidation_ = NKB_VALIDATION_NONE;
+  nkb_LineType lineType_ = NKB_LINE_TYPE_SINGLE_LINE;
   std::int32_t autocapitalizationType_ = 0;
   std::int64_t autofillType_ = 0;
   std::int32_t returnKeyType_ = 0;

@@ -22,20 +22,6 @@ nkb::EmojiSet buildEmojiSet() {
   return set;
 }
 
-// Pixels per inch of the base screen for the device's idiom, times the screen's scale; held in
-// single precision.
-float screenDensity() {
-  auto& environment = platform::Environment::current();
-  const auto idiom = environment.device().userInterfaceIdiom;
-  double base = 160;
-  if (!idiom || *idiom == platform::Device::kPhone) {
-    base = 163;
-  } else if (*idiom == platform::Device::kTablet) {
-    base = 132;
-  }
-  return static_cast<float>(base * environment.screen().scale);
-}
-
 }  // namespace
 
 const nkb::EmojiSet& NKBUtil::emojiCharacterSet() {
@@ -53,16 +39,6 @@ bool NKBUtil::containsEmoji(std::u16string_view text) {
     if (set.contains(static_cast<char32_t>(codePoint))) return true;
   }
   return false;
-}
-
-double NKBUtil::pixelToPoints(double pixels) {
-  const double scale = platform::Environment::current().screen().scale;
-  return pixels / screenDensity() * 72 / scale;
-}
-
-double NKBUtil::pointsToPixels(double points) {
-  const double scale = platform::Environment::current().screen().scale;
-  return points / 72 * screenDensity() / scale;
 }
 
 void NKBUtil::runOnMainThread(std::function<void()> block, float delay) {

@@ -7,7 +7,7 @@
 #include "keyboard/util/EmojiSet.h"
 
 // Class-method services of the bridge that need the toolkit: the emoji test (the emoji font's
-// coverage), pixel/point conversions (the screen) and the delayed runner on the main thread.
+// coverage) and the delayed runner on the main thread.
 // Text is UTF-16. The code-unit searches are in keyboard/text/CodeUnits.h.
 class NKBUtil {
  public:
@@ -18,9 +18,6 @@ class NKBUtil {
   // False for exactly "\n"; otherwise whether any code point of `text` is in the emoji set.
   // Surrogate pairs are tested as one code point.
   static bool containsEmoji(std::u16string_view text);
-
-  static double pixelToPoints(double pixels);
-  static double pointsToPixels(double points);
 
   // Runs `block` on the main thread after `delay` seconds; never inside this call. Any thread.
   static void runOnMainThread(std::function<void()> block, float delay);

@@ -20,11 +20,11 @@ constexpr std::size_t kSlack = 16;
 // bounds are taken as never reached.
 constexpr auto kLongest = static_cast<std::size_t>(CompiledRuleSet::kReachablePositions);
 
-bool isNumeric(std::int32_t validation) {
-  switch (static_cast<CharacterValidation>(validation)) {
-    case CharacterValidation::Integer:
-    case CharacterValidation::Decimal:
-    case CharacterValidation::DecimalPoint:
+bool isNumeric(ValidationMode validation) {
+  switch (validation.value_or(NKB_VALIDATION_NONE)) {
+    case NKB_VALIDATION_INTEGER:
+    case NKB_VALIDATION_DECIMAL:
+    case NKB_VALIDATION_DECIMAL_POINT:
       return true;
     default:
       return false;
@@ -46,7 +46,7 @@ std::u16string_view SplitText::view(std::size_t from, std::size_t to,
 IncrementalValidator::IncrementalValidator() = default;
 IncrementalValidator::~IncrementalValidator() = default;
 
-void IncrementalValidator::configure(std::int32_t validation, std::int32_t lineType,
+void IncrementalValidator::configure(ValidationMode validation, nkb_LineType lineType,
                                      std::shared_ptr<const NKBCharacterValidator> ruleSet) {
   validation_ = validation;
   lineType_ = lineType;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keyboard/validation/ValidationCodes.h"
 #include "keyboard/validation/fast/ResumablePass.h"
 
 class NKBCharacterValidator;
@@ -65,7 +66,7 @@ class IncrementalValidator {
   IncrementalValidator& operator=(const IncrementalValidator&) = delete;
 
   // The field's rules, as NKBTextValidator takes them. Forgets the known text.
-  void configure(std::int32_t validation, std::int32_t lineType,
+  void configure(ValidationMode validation, nkb_LineType lineType,
                  std::shared_ptr<const NKBCharacterValidator> ruleSet);
 
   // Validates all of `text`. The caller is expected to write the change back: afterwards the
@@ -131,8 +132,8 @@ class IncrementalValidator {
   ValidationChange trimmed(const SplitText& text, std::int32_t start, std::int32_t end,
                            std::u16string_view output);
 
-  std::int32_t validation_ = 0;
-  std::int32_t lineType_ = 0;
+  ValidationMode validation_ = NKB_VALIDATION_NONE;
+  nkb_LineType lineType_ = NKB_LINE_TYPE_SINGLE_LINE;
   std::shared_ptr<const NKBCharacterValidator> ruleSet_;
   std::unique_ptr<ResumablePass> pass_;  // null: only whole passes (filterText)
   std::unique_ptr<FilterScratch> wholeScratch_;

@@ -8,21 +8,6 @@
 #include "keyboard/validation/fast/WholeTextFilter.h"
 #include "nkb/nkb.h"
 
-// The mode and line type codes are the C interface's.
-static_assert(static_cast<int>(CharacterValidation::None) == NKB_VALIDATION_NONE);
-static_assert(static_cast<int>(CharacterValidation::Integer) == NKB_VALIDATION_INTEGER);
-static_assert(static_cast<int>(CharacterValidation::Decimal) == NKB_VALIDATION_DECIMAL);
-static_assert(static_cast<int>(CharacterValidation::Alphanumeric) == NKB_VALIDATION_ALPHANUMERIC);
-static_assert(static_cast<int>(CharacterValidation::Name) == NKB_VALIDATION_NAME);
-static_assert(static_cast<int>(CharacterValidation::EmailAddress) == NKB_VALIDATION_EMAIL_ADDRESS);
-static_assert(static_cast<int>(CharacterValidation::IPAddress) == NKB_VALIDATION_IP_ADDRESS);
-static_assert(static_cast<int>(CharacterValidation::Sentence) == NKB_VALIDATION_SENTENCE);
-static_assert(static_cast<int>(CharacterValidation::Custom) == NKB_VALIDATION_CUSTOM);
-static_assert(static_cast<int>(CharacterValidation::DecimalPoint) == NKB_VALIDATION_DECIMAL_POINT);
-static_assert(static_cast<int>(LineType::SingleLine) == NKB_LINE_TYPE_SINGLE_LINE);
-static_assert(static_cast<int>(LineType::MultiLineSubmit) == NKB_LINE_TYPE_MULTI_LINE_SUBMIT);
-static_assert(static_cast<int>(LineType::MultiLineNewline) == NKB_LINE_TYPE_MULTI_LINE_NEWLINE);
-
 namespace {
 
 constexpr std::size_t kMaxLength = std::numeric_limits<std::int32_t>::max();
@@ -61,33 +46,33 @@ void NKBTextValidator::validate(std::u16string_view text, std::u16string_view te
 char16_t NKBTextValidator::validateChar(char16_t c, const char16_t* text, std::int32_t textLength,
                                         std::int32_t pos, std::int32_t caretPosition,
                                         std::int32_t selectionStartPosition) const {
-  if (lineType_ != static_cast<std::int32_t>(LineType::MultiLineNewline) &&
-      (c == u'\r' || c == u'\n')) {
+  if (lineType_ != NKB_LINE_TYPE_MULTI_LINE_NEWLINE && (c == u'\r' || c == u'\n')) {
     return 0;
   }
   const std::int32_t length = text ? std::max(textLength, 0) : 0;
   const nkb::CharacterContext context{text, length, pos, caretPosition, selectionStartPosition};
-  switch (static_cast<CharacterValidation>(validation_)) {
-    case CharacterValidation::None:
+  if (!validation_) return 0;  // an unknown mode drops every code unit
+  switch (*validation_) {
+    case NKB_VALIDATION_NONE:
       return c;
-    case CharacterValidation::Custom:
+    case NKB_VALIDATION_CUSTOM:
       return validator_ ? validator_->validate(c, text, length, pos, selectionStartPosition) : c;
-    case CharacterValidation::Integer:
+    case NKB_VALIDATION_INTEGER:
       return nkb::numericCharacter(nkb::NumericKind::Integer, c, context);
-    case CharacterValidation::Decimal:
+    case NKB_VALIDATION_DECIMAL:
       return nkb::numericCharacter(nkb::NumericKind::Decimal, c, context);
-    case CharacterValidation::DecimalPoint:
+    case NKB_VALIDATION_DECIMAL_POINT:
       return nkb::numericCharacter(nkb::NumericKind::DecimalPoint, c, context);
-    case CharacterValidation::Alphanumeric:
+    case NKB_VALIDATION_ALPHANUMERIC:
       return nkb::alphanumericCharacter(c);
-    case CharacterValidation::Name:
+    case NKB_VALIDATION_NAME:
       return nkb::nameCharacter(c, context);
-    case CharacterValidation::EmailAddress:
+    case NKB_VALIDATION_EMAIL_ADDRESS:
       return nkb::emailCharacter(c, context);
-    case CharacterValidation::IPAddress:
+    case NKB_VALIDATION_IP_ADDRESS:
       return nkb::ipAddressCharacter(c, context);
-    case CharacterValidation::Sentence:
+    case NKB_VALIDATION_SENTENCE:
       return nkb::sentenceCharacter(c, context);
   }
-  return 0;  // unknown modes drop every code unit
+  return 0;
 }

@@ -7,35 +7,16 @@
 #include <vector>
 
 #include "keyboard/validation/NKBCharacterValidator.h"
+#include "keyboard/validation/ValidationCodes.h"
 
 namespace nkb {
 struct FilterScratch;
 }
 
-// Codes of "characterValidation". Any other code drops every code unit.
-enum class CharacterValidation : std::int32_t {
-  None = 0,
-  Integer = 1,
-  Decimal = 2,
-  Alphanumeric = 3,
-  Name = 4,
-  EmailAddress = 5,
-  IPAddress = 6,
-  Sentence = 7,
-  Custom = 8,
-  DecimalPoint = 9,
-};
-
-// Codes of "lineType". Any other code acts as MultiLineSubmit.
-enum class LineType : std::int32_t {
-  SingleLine = 0,
-  MultiLineSubmit = 1,
-  MultiLineNewline = 2,
-};
-
 // Filters a text one UTF-16 code unit at a time by the built-in mode in `validation`, or by the
-// custom rule set in `validator` when the mode is Custom. Each code unit is judged against the
-// output accepted before it. Unless the line type is MultiLineNewline, CR and LF are dropped.
+// custom rule set in `validator` when the mode is NKB_VALIDATION_CUSTOM. Each code unit is judged
+// against the output accepted before it. Unless the line type is NKB_LINE_TYPE_MULTI_LINE_NEWLINE,
+// CR and LF are dropped.
 class NKBTextValidator {
  public:
   NKBTextValidator();
@@ -54,12 +35,10 @@ class NKBTextValidator {
   char16_t validateChar(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                         std::int32_t caretPosition, std::int32_t selectionStartPosition) const;
 
-  std::int32_t validation() const { return validation_; }
-  void setValidation(std::int32_t value) { validation_ = value; }
-  void setValidation(CharacterValidation value) { validation_ = static_cast<std::int32_t>(value); }
-  std::int32_t lineType() const { return lineType_; }
-  void setLineType(std::int32_t value) { lineType_ = value; }
-  void setLineType(LineType value) { lineType_ = static_cast<std::int32_t>(value); }
+  nkb::ValidationMode validation() const { return validation_; }
+  void setValidation(nkb::ValidationMode value) { validation_ = value; }
+  nkb_LineType lineType() const { return lineType_; }
+  void setLineType(nkb_LineType value) { lineType_ = value; }
   const std::shared_ptr<NKBCharacterValidator>& validator() const { return validator_; }
   void setValidator(std::shared_ptr<NKBCharacterValidator> value) { validator_ = std::move(value); }
 
@@ -68,8 +47,8 @@ class NKBTextValidator {
   std::int32_t resultCaretPosition() const { return resultCaretPosition_; }
 
  private:
-  std::int32_t validation_ = 0;
-  std::int32_t lineType_ = 0;
+  nkb::ValidationMode validation_ = NKB_VALIDATION_NONE;
+  nkb_LineType lineType_ = NKB_LINE_TYPE_SINGLE_LINE;
   std::shared_ptr<NKBCharacterValidator> validator_;
   // Code units that a pass overwrites: growing the buffer writes nothing into it (a string's
   // growth would fill it with zeros first, a tenth of a fast pass).

@@ -20,7 +20,12 @@ using Lines = std::vector<std::string>;
 class ApiEngine : public FakeEngine {
  public:
   ApiEngine() : FakeEngine(nkb_freeString) {}
-  void initialize() { FakeEngine::initialize(nkb_initialize); }
+  void initialize() {
+    const nkb::EngineCallbacks c = callbacks();
+    nkb_initialize(c.onTextEditUpdate, c.onAutofillUpdate, c.onKeyboardShow, c.onKeyboardHide,
+                   c.onKeyboardDone, c.onKeyboardNext, c.onKeyboardCancel, c.onKeyboardDelete,
+                   c.onKeyboardHeightChanged, c.onHardwareKeyboardChanged);
+  }
 };
 
 // The parsed snapshot and log of the simulated device (nkb_sim_snapshot, nkb_sim_takeLog).

@@ -10,6 +10,11 @@ namespace {
 
 using platform::TextContentType;
 
+// Where a hidden view sits: off screen, each 50 points above the one made before it.
+platform::Rect hiddenViewFrame(double y) {
+  return {-500, y, 250, 50};
+}
+
 TEST_F(BridgeSession, CreationPlacesTheHiddenViewsAboveEachOther) {
   const auto& subviews = device().window()->subviews();
   ASSERT_EQ(subviews.size(), 5u) << "single-line, multi-line, user name, companion, password";
@@ -17,29 +22,33 @@ TEST_F(BridgeSession, CreationPlacesTheHiddenViewsAboveEachOther) {
   for (std::size_t i = 0; i < subviews.size(); ++i) {
     EXPECT_EQ(subviews[i]->frame(), (platform::Rect{-500, expectedY[i], 250, 50}));
   }
-  EXPECT_EQ(bridge().viewY(), -250);
-  EXPECT_EQ(bridge().autofillViews().size(), 2u);
-  EXPECT_EQ(bridge().autofillViews().at(1)->textContentType(),
+  EXPECT_EQ(hiddenViews().autofillViews().size(), 2u);
+  EXPECT_EQ(hiddenViews().autofillViews().at(1)->textContentType(),
             std::string(TextContentType::Username));
-  EXPECT_EQ(bridge().autofillViews().at(2)->textContentType(),
+  EXPECT_EQ(hiddenViews().autofillViews().at(2)->textContentType(),
             std::string(TextContentType::Password));
-  EXPECT_TRUE(bridge().autofillViews().at(2)->isSecureTextEntry());
-  EXPECT_EQ(bridge().getAutofillTypeForHashCode(bridge().singleLineView()->getHashCode()), 0);
-  EXPECT_EQ(bridge().getAutofillTypeForHashCode(bridge().autofillViews().at(2)->getHashCode()), 2);
+  EXPECT_TRUE(hiddenViews().autofillViews().at(2)->isSecureTextEntry());
+  EXPECT_EQ(hiddenViews().autofillTypeForHashCode(hiddenViews().singleLineView()->getHashCode()),
+            0);
+  EXPECT_EQ(
+      hiddenViews().autofillTypeForHashCode(hiddenViews().autofillViews().at(2)->getHashCode()), 2);
 }
 
 TEST_F(BridgeSession, AutofillViewsAreMadeOnceEach) {
-  const auto five = bridge().getViewForAutofill(5);
-  EXPECT_EQ(bridge().getViewForAutofill(5), five);
-  EXPECT_EQ(bridge().viewY(), -300);
+  const auto five = hiddenViews().viewForAutofill(5);
+  EXPECT_EQ(hiddenViews().viewForAutofill(5), five);
+  EXPECT_EQ(five->frame(), hiddenViewFrame(-250)) << "above the five made with the bridge";
   EXPECT_EQ(five->textContentType(), std::string(TextContentType::Name));
 
-  bridge().getViewForAutofill(3);  // a companion first, then the view
-  EXPECT_EQ(bridge().viewY(), -400);
-  EXPECT_EQ(device().window()->subviews().size(), 8u);
+  hiddenViews().viewForAutofill(3);  // a companion first, then the view
+  const auto& subviews = device().window()->subviews();
+  ASSERT_EQ(subviews.size(), 8u);
+  EXPECT_EQ(subviews[6]->frame(), hiddenViewFrame(-300));
+  EXPECT_EQ(subviews[7]->frame(), hiddenViewFrame(-350));
+  EXPECT_EQ(subviews[7].get(), hiddenViews().viewForAutofill(3).get());
 
-  bridge().getViewForAutofill(19);
-  EXPECT_FALSE(bridge().getViewForAutofill(19)->textContentType().has_value());
+  hiddenViews().viewForAutofill(19);
+  EXPECT_FALSE(hiddenViews().viewForAutofill(19)->textContentType().has_value());
   EXPECT_EQ(device().takeLogLines(), (std::vector<std::string>{"Unknown type: 19"}));
 }
 
@@ -75,9 +84,9 @@ TEST_F(BridgeSession, SavingCredentials) {
   for (const auto& c : cases) {
     start(platform::sim::DeviceProfile::phone());
     device().takeLogLines();
-    bridge().getViewForAutofill(1)->setText(c.user);
-    bridge().getViewForAutofill(2)->setText(c.password);
-    if (!c.newPassword.empty()) bridge().getViewForAutofill(3)->setText(c.newPassword);
+    hiddenViews().viewForAutofill(1)->setText(c.user);
+    hiddenViews().viewForAutofill(2)->setText(c.password);
+    if (!c.newPassword.empty()) hiddenViews().viewForAutofill(3)->setText(c.newPassword);
     bridge().saveCredentials(u"example.com");
     advance(0.05);
     EXPECT_EQ(device().credentials().count(), 0u) << "the platform is asked 0.1 s later";
@@ -92,16 +101,19 @@ TEST_F(BridgeSession, SavingCredentials) {
 }
 
 TEST_F(BridgeSession, SavingWithAnEmptyPasswordMakesTheNewPasswordView) {
-  bridge().getViewForAutofill(1)->setText(u"ada");
+  hiddenViews().viewForAutofill(1)->setText(u"ada");
   bridge().saveCredentials(u"example.com");
-  EXPECT_EQ(bridge().viewY(), -350) << "the new-password view and its companion";
-  EXPECT_EQ(bridge().autofillViews().count(3), 1u);
+  EXPECT_EQ(hiddenViews().autofillViews().count(3), 1u);
+  const auto& subviews = device().window()->subviews();
+  ASSERT_EQ(subviews.size(), 7u) << "the new-password view and its companion";
+  EXPECT_EQ(subviews[5]->frame(), hiddenViewFrame(-250));
+  EXPECT_EQ(subviews[6]->frame(), hiddenViewFrame(-300));
 }
 
 TEST_F(BridgeSession, AFailingStoreIsLoggedWithoutTheSecret) {
   device().credentials().failWith("denied");
-  bridge().getViewForAutofill(1)->setText(u"ada");
-  bridge().getViewForAutofill(2)->setText(u"s3cret");
+  hiddenViews().viewForAutofill(1)->setText(u"ada");
+  hiddenViews().viewForAutofill(2)->setText(u"s3cret");
   bridge().saveCredentials(u"example.com");
   advance(0.2);
   const auto log = device().takeLogLines();
@@ -110,8 +122,8 @@ TEST_F(BridgeSession, AFailingStoreIsLoggedWithoutTheSecret) {
 }
 
 TEST_F(BridgeSession, SavingWithoutADomainSavesNothing) {
-  bridge().getViewForAutofill(1)->setText(u"ada");
-  bridge().getViewForAutofill(2)->setText(u"pw");
+  hiddenViews().viewForAutofill(1)->setText(u"ada");
+  hiddenViews().viewForAutofill(2)->setText(u"pw");
   for (const auto& domain : {std::optional<std::u16string>{}, std::optional<std::u16string>{u""}}) {
     bridge().saveCredentials(domain);
     advance(0.2);

@@ -10,6 +10,7 @@
 #include "platform/sim/SimulatedDevice.h"
 #include "tests/session/PrintKeyboardState.h"
 #include "tests/support/FakeEngineBridge.h"
+#include "tests/support/HiddenViewsAccess.h"
 
 namespace bridge_test {
 
@@ -28,6 +29,7 @@ class BridgeSession : public ::testing::Test {
   }
 
   NKBNativeKeyboard& bridge() { return *NKBNativeKeyboard::getInstance(); }
+  HiddenViewsAccess hiddenViews() { return HiddenViewsAccess(bridge()); }
   platform::sim::SimulatedDevice& device() { return *device_; }
 
   void show(const std::u16string& text, const std::string& json, std::int32_t start = -1,

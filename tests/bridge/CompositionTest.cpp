@@ -168,8 +168,8 @@ TEST_F(Composition, AHideRequestCommitsAndAShowRequestDiscards) {
   const Calls switched = calls();
   ASSERT_FALSE(switched.empty());
   EXPECT_EQ(switched.front(), "composition:ab:2:2:-1:-1");
-  EXPECT_EQ(bridge().singleLineView()->text(), u"ab");
-  EXPECT_FALSE(bridge().singleLineView()->markedTextRange());
+  EXPECT_EQ(hiddenViews().singleLineView()->text(), u"ab");
+  EXPECT_FALSE(hiddenViews().singleLineView()->markedTextRange());
   EXPECT_EQ(viewText(), u"notes");
   EXPECT_FALSE(bridge().composing());
 }

@@ -74,11 +74,12 @@ TEST_F(BridgeSession, SwitchingToTheMultilineViewWhileTheKeyboardIsUp) {
   show(u"two", R"({"lineType":1})");
   advance(0.1);
   EXPECT_EQ(bridge().state(), KeyboardState::PendingReload);
-  EXPECT_EQ(bridge().currentView(), static_cast<NKBInputView*>(bridge().multilineView().get()));
-  EXPECT_FALSE(bridge().multilineView()->isFirstResponder())
+  EXPECT_EQ(bridge().currentView(),
+            static_cast<NKBInputView*>(hiddenViews().multilineView().get()));
+  EXPECT_FALSE(hiddenViews().multilineView()->isFirstResponder())
       << "focused only once the keyboard went";
   advance(0.5);  // the single-line view's keyboard leaves, then the multi-line view takes focus
-  EXPECT_TRUE(bridge().multilineView()->isFirstResponder());
+  EXPECT_TRUE(hiddenViews().multilineView()->isFirstResponder());
   advance(0.5);
   EXPECT_EQ(bridge().state(), KeyboardState::Visible);
   const auto seen = calls();

@@ -79,7 +79,7 @@ TEST_F(BridgeSession, EveryWaitingPassRepeatsItsFocusMove) {
     SCOPED_TRACE(c.name);
     start(platform::sim::DeviceProfile::phone());
     c.begin();
-    const auto view = bridge().singleLineView();
+    const auto view = hiddenViews().singleLineView();
     // Thirteen passes stay well inside the 1.5 s wait.
     for (int pass = 1; pass <= 13; ++pass) {
       SCOPED_TRACE(pass);

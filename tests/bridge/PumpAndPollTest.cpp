@@ -66,7 +66,7 @@ TEST_F(BridgeSession, RestoreKeyboardBypassesTheQueue) {
   EXPECT_EQ(bridge().state(), KeyboardState::Hidden) << "runs 0.1 s after the call";
   advance(0.1);
   EXPECT_EQ(bridge().state(), KeyboardState::PendingShow);
-  EXPECT_TRUE(bridge().singleLineView()->isFirstResponder());
+  EXPECT_TRUE(hiddenViews().singleLineView()->isFirstResponder());
   advance(1.0);
   EXPECT_TRUE(calls().empty()) << "the show completes only when the pump runs";
   bridge().enableUpdates();
@@ -78,13 +78,13 @@ TEST_F(BridgeSession, RestoreKeyboardBypassesTheQueue) {
 TEST_F(BridgeSession, RequestTextEditUpdateFocusesForAMoment) {
   bridge().requestTextEditUpdate();
   advance(0.09);
-  EXPECT_FALSE(bridge().singleLineView()->isFirstResponder());
+  EXPECT_FALSE(hiddenViews().singleLineView()->isFirstResponder());
   advance(0.02);
-  EXPECT_TRUE(bridge().singleLineView()->isFirstResponder());
+  EXPECT_TRUE(hiddenViews().singleLineView()->isFirstResponder());
   advance(3.45);
-  EXPECT_TRUE(bridge().singleLineView()->isFirstResponder());
+  EXPECT_TRUE(hiddenViews().singleLineView()->isFirstResponder());
   advance(0.1);
-  EXPECT_FALSE(bridge().singleLineView()->isFirstResponder());
+  EXPECT_FALSE(hiddenViews().singleLineView()->isFirstResponder());
 }
 
 TEST_F(BridgeSession, ShowThenHideInOnePass) {
@@ -93,7 +93,7 @@ TEST_F(BridgeSession, ShowThenHideInOnePass) {
   advance(0.0);
   EXPECT_EQ(bridge().state(), KeyboardState::PendingHide);
   EXPECT_EQ(viewText(), u"abc");
-  EXPECT_FALSE(bridge().singleLineView()->isFirstResponder());
+  EXPECT_FALSE(hiddenViews().singleLineView()->isFirstResponder());
   advance(0.1);
   EXPECT_EQ(bridge().state(), KeyboardState::Hidden);
   EXPECT_EQ(calls(), (Calls{"hide"}));
@@ -113,7 +113,8 @@ TEST_F(BridgeSession, MalformedConfigurationShowsWithDefaults) {
     advance(1.0);
     EXPECT_EQ(bridge().state(), KeyboardState::Visible);
     EXPECT_EQ(bridge().characterValidation(), 0);
-    EXPECT_EQ(bridge().currentView(), static_cast<NKBInputView*>(bridge().singleLineView().get()));
+    EXPECT_EQ(bridge().currentView(),
+              static_cast<NKBInputView*>(hiddenViews().singleLineView().get()));
     bridge().hideKeyboard();
     advance(1.0);
   }

@@ -50,7 +50,7 @@ TEST_F(BridgeSession, TraitsFromTheConfiguration) {
     SCOPED_TRACE(c.json);
     show(u"", c.json);
     advance(1.0);  // a pass that waits for the keyboard takes no requests
-    const auto& view = *bridge().singleLineView();
+    const auto& view = *hiddenViews().singleLineView();
     EXPECT_EQ(view.keyboardType(), c.keyboardType);
     EXPECT_EQ(view.autocorrectionType(), c.autocorrection);
     EXPECT_EQ(view.autocapitalizationType(), c.autocapitalization);
@@ -64,14 +64,16 @@ TEST_F(BridgeSession, TraitsFromTheConfiguration) {
 TEST_F(BridgeSession, ReturnKeyOfTheMultilineViewWithNewlines) {
   show(u"", R"({"lineType":2,"hasNext":true})");
   advance(0.1);
-  EXPECT_EQ(bridge().multilineView()->returnKeyType(), platform::ReturnKeyType::Default);
+  EXPECT_EQ(hiddenViews().multilineView()->returnKeyType(), platform::ReturnKeyType::Default);
 }
 
 TEST_F(BridgeSession, ShortcutsComeBackForTheViewThatIsCurrent) {
   show(u"", R"({"lineType":1,"autocorrection":true})");
   advance(0.1);
-  const auto original = bridge().singleLineView()->inputAssistantItem()->leadingBarButtonGroups();
-  EXPECT_EQ(bridge().multilineView()->inputAssistantItem()->leadingBarButtonGroups(), original);
+  const auto original =
+      hiddenViews().singleLineView()->inputAssistantItem()->leadingBarButtonGroups();
+  EXPECT_EQ(hiddenViews().multilineView()->inputAssistantItem()->leadingBarButtonGroups(),
+            original);
 }
 
 TEST_F(BridgeSession, CopiedSettingsAndTheChosenView) {
@@ -163,7 +165,7 @@ TEST_F(BridgeSession, KeyboardDraggedOffTheWindowHoldsTheZeroBack) {
 
 TEST_F(BridgeSession, AnAccessoryViewAddsToTheHeight) {
   auto accessory = std::make_shared<platform::View>(platform::Rect{0, 0, 390, 44});
-  bridge().singleLineView()->setInputAccessoryView(accessory);
+  hiddenViews().singleLineView()->setInputAccessoryView(accessory);
   show(u"", "{}");
   advance(1.0);
   EXPECT_EQ(calls(), (Calls{"show", "height:1005"}));  // (291 + 44) x 3

@@ -103,7 +103,7 @@ TEST_F(BridgeSession, MultilineValidationMovesTheCaretToo) {
 TEST_F(BridgeSession, AFailedCaretMoveOfTheMultilineViewIsLogged) {
   // Typed in front of text that the validation drops: the caret would land before the start.
   showAndSettle(u"abc", R"({"lineType":2,"characterValidation":1})");
-  ASSERT_EQ(bridge().currentView(), bridge().multilineView().get());
+  ASSERT_EQ(bridge().currentView(), hiddenViews().multilineView().get());
   device().takeLogLines();
   device().select(0, 0);
   device().type(u"1");

@@ -19,18 +19,7 @@ using Lines = std::vector<std::string>;
 
 // The recording engine's callbacks, wrapped: each is heard by the recorder first, then throws
 // while its kind is armed. Main thread only, like the callbacks.
-struct Forwarded {
-  nkb_TextEditUpdateCallback text;
-  nkb_AutofillUpdateCallback autofill;
-  nkb_KeyboardShowCallback show;
-  nkb_KeyboardHideCallback hide;
-  nkb_KeyboardDoneCallback done;
-  nkb_KeyboardNextCallback next;
-  nkb_KeyboardCancelCallback cancel;
-  nkb_SpecialKeyPressedCallback special;
-  nkb_KeyboardHeightChangedCallback height;
-  nkb_HardwareKeyboardChangedCallback hardware;
-} forwarded;
+nkb::EngineCallbacks forwarded;
 
 constexpr int kAlways = -1;
 // Kind -> throws left (kAlways: every call).
@@ -43,51 +32,46 @@ void heard(const std::string& kind) {
   throw std::runtime_error(kind + " failed inside the engine");
 }
 
-void initializeThrowing(nkb_TextEditUpdateCallback text, nkb_AutofillUpdateCallback autofill,
-                        nkb_KeyboardShowCallback show, nkb_KeyboardHideCallback hide,
-                        nkb_KeyboardDoneCallback done, nkb_KeyboardNextCallback next,
-                        nkb_KeyboardCancelCallback cancel, nkb_SpecialKeyPressedCallback special,
-                        nkb_KeyboardHeightChangedCallback height,
-                        nkb_HardwareKeyboardChangedCallback hardware) {
-  forwarded = {text, autofill, show, hide, done, next, cancel, special, height, hardware};
+void initializeThrowing(const FakeEngine& engine) {
+  forwarded = engine.callbacks();
   NKBNativeKeyboard::initialize({[](char* t, int32_t start, int32_t end) {
-                                   forwarded.text(t, start, end);
+                                   forwarded.onTextEditUpdate(t, start, end);
                                    heard("text");
                                  },
                                  [](char* t, int32_t type) {
-                                   forwarded.autofill(t, type);
+                                   forwarded.onAutofillUpdate(t, type);
                                    heard("autofill");
                                  },
                                  [] {
-                                   forwarded.show();
+                                   forwarded.onKeyboardShow();
                                    heard("show");
                                  },
                                  [] {
-                                   forwarded.hide();
+                                   forwarded.onKeyboardHide();
                                    heard("hide");
                                  },
                                  [] {
-                                   forwarded.done();
+                                   forwarded.onKeyboardDone();
                                    heard("done");
                                  },
                                  [] {
-                                   forwarded.next();
+                                   forwarded.onKeyboardNext();
                                    heard("next");
                                  },
                                  [] {
-                                   forwarded.cancel();
+                                   forwarded.onKeyboardCancel();
                                    heard("cancel");
                                  },
                                  [](int32_t code) {
-                                   forwarded.special(code);
+                                   forwarded.onKeyboardDelete(code);
                                    heard("special");
                                  },
                                  [](uint64_t pixels) {
-                                   forwarded.height(pixels);
+                                   forwarded.onKeyboardHeightChanged(pixels);
                                    heard("height");
                                  },
                                  [](bool connected) {
-                                   forwarded.hardware(connected);
+                                   forwarded.onHardwareKeyboardChanged(connected);
                                    heard("hardware");
                                  }});
 }
@@ -104,7 +88,7 @@ class ThrowingEngine : public BridgeSession {
   void startThrowing(std::map<std::string, int> arming) {
     device_ = platform::sim::SimulatedDevice::reset(platform::sim::DeviceProfile::phone());
     armed = std::move(arming);
-    engine_.initialize(initializeThrowing);
+    initializeThrowing(engine_);
     bridge().enableUpdates();
   }
 

@@ -63,8 +63,8 @@ TEST(Configuration, ConvertsNumbersStringsAndBooleansLikeThePlatform) {
       "hasNext":"true","autocorrection":"no","emojisAllowed":"0","richTextEditing":"Y"})");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->keyboardType(), 2);
-  EXPECT_EQ(c->characterValidation(), -1);
-  EXPECT_EQ(c->lineType(), 1);
+  EXPECT_EQ(c->characterValidation(), std::nullopt);  // -1: a code with no mode
+  EXPECT_EQ(c->lineType(), NKB_LINE_TYPE_MULTI_LINE_SUBMIT);
   EXPECT_EQ(c->characterLimit(), 12);
   EXPECT_EQ(c->autofillType(), -1);  // widened with its sign
   EXPECT_EQ(c->returnKeyType(), -3);
@@ -82,7 +82,7 @@ TEST(Configuration, HugeNumbersSaturate) {
   EXPECT_EQ(c->characterLimit(), INT32_MAX);
   EXPECT_EQ(c->keyboardType(), INT32_MIN);
   EXPECT_EQ(c->autofillType(), INT32_MAX);
-  EXPECT_EQ(c->lineType(), INT32_MAX);
+  EXPECT_EQ(c->lineType(), NKB_LINE_TYPE_MULTI_LINE_SUBMIT);  // INT32_MAX: an unknown code
 }
 
 TEST(Configuration, WrongTypesAtEveryKeyReadAsAbsent) {

@@ -94,10 +94,17 @@ FakeEngine* FakeEngine::current() {
   return recording;
 }
 
-void FakeEngine::initialize(Initialize initializeWith) {
-  initializeWith(onTextEditUpdate, onAutofillUpdate, onKeyboardShow, onKeyboardHide, onKeyboardDone,
-                 onKeyboardNext, onKeyboardCancel, onKeyboardDelete, onKeyboardHeightChanged,
-                 onHardwareKeyboardChanged);
+nkb::EngineCallbacks FakeEngine::callbacks() {
+  return {.onTextEditUpdate = onTextEditUpdate,
+          .onAutofillUpdate = onAutofillUpdate,
+          .onKeyboardShow = onKeyboardShow,
+          .onKeyboardHide = onKeyboardHide,
+          .onKeyboardDone = onKeyboardDone,
+          .onKeyboardNext = onKeyboardNext,
+          .onKeyboardCancel = onKeyboardCancel,
+          .onKeyboardDelete = onKeyboardDelete,
+          .onKeyboardHeightChanged = onKeyboardHeightChanged,
+          .onHardwareKeyboardChanged = onHardwareKeyboardChanged};
 }
 
 nkb_ExtendedCallbacks FakeEngine::extendedCallbacks() {

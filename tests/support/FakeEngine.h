@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "keyboard/engine/EngineCallbacks.h"
 #include "nkb/nkb.h"
 
 // A recording engine: the ten callbacks append one line each, in arrival order, e.g.
@@ -17,13 +18,6 @@
 // may arrive on any thread. One engine records at a time (the callbacks are plain C functions).
 class FakeEngine {
  public:
-  // How the engine hands its callbacks over: nkb_initialize, or the bridge's own initialize.
-  using Initialize = void (*)(nkb_TextEditUpdateCallback, nkb_AutofillUpdateCallback,
-                              nkb_KeyboardShowCallback, nkb_KeyboardHideCallback,
-                              nkb_KeyboardDoneCallback, nkb_KeyboardNextCallback,
-                              nkb_KeyboardCancelCallback, nkb_SpecialKeyPressedCallback,
-                              nkb_KeyboardHeightChangedCallback,
-                              nkb_HardwareKeyboardChangedCallback);
   using FreeText = void (*)(char*);
 
   // `freeText` releases the text buffers received: the C library's free for the bridge linked
@@ -33,8 +27,8 @@ class FakeEngine {
   FakeEngine(const FakeEngine&) = delete;
   FakeEngine& operator=(const FakeEngine&) = delete;
 
-  // Hands this engine's callbacks to `initializeWith`.
-  void initialize(Initialize initializeWith);
+  // The ten callbacks that record here, to hand to nkb_initialize or the bridge's own initialize.
+  static nkb::EngineCallbacks callbacks();
   // The extended callbacks that record here, `size` filled in; with deltas, onTextEditDelta too.
   static nkb_ExtendedCallbacks extendedCallbacks();
   static nkb_ExtendedCallbacks deltaCallbacks();

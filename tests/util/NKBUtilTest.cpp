@@ -49,36 +49,6 @@ TEST_F(NKBUtilTest, EmojiSetHoldsEmojiBeyondTheBasicPlaneButNotTheRemovedCharact
   EXPECT_EQ(&set, &NKBUtil::emojiCharacterSet());
 }
 
-struct DensityCase {
-  std::optional<std::int64_t> idiom;
-  double scale;
-  double pixels;
-  double points;
-};
-
-TEST_F(NKBUtilTest, PixelAndPointConversionsFollowTheDeviceDensity) {
-  const std::vector<DensityCase> cases = {
-      {platform::Device::kPhone, 2, 326, 36},   // density 326
-      {platform::Device::kTablet, 2, 264, 36},  // density 264
-      {std::nullopt, 2, 326, 36},               // no idiom: phone
-      {7, 1, 160, 72},                          // any other idiom: 160
-  };
-  for (const auto& c : cases) {
-    environment().device().userInterfaceIdiom = c.idiom;
-    environment().screen().scale = c.scale;
-    EXPECT_DOUBLE_EQ(NKBUtil::pixelToPoints(c.pixels), c.points);
-  }
-  environment().device().userInterfaceIdiom = platform::Device::kPhone;
-  environment().screen().scale = 2;
-  EXPECT_DOUBLE_EQ(NKBUtil::pointsToPixels(72), 163);
-  environment().device().userInterfaceIdiom = platform::Device::kTablet;
-  EXPECT_DOUBLE_EQ(NKBUtil::pointsToPixels(72), 132);
-  // Each conversion divides by the scale, so a round trip at scale 2 halves the value twice over.
-  EXPECT_DOUBLE_EQ(NKBUtil::pointsToPixels(NKBUtil::pixelToPoints(264)), 66);
-  environment().screen().scale = 1;
-  EXPECT_DOUBLE_EQ(NKBUtil::pointsToPixels(NKBUtil::pixelToPoints(264)), 264);
-}
-
 TEST_F(NKBUtilTest, RunOnMainThreadNeverRunsInsideTheCall) {
   std::vector<int> ran;
   NKBUtil::runOnMainThread([&] { ran.push_back(1); }, 0);

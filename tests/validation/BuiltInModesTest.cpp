@@ -13,7 +13,7 @@ constexpr std::int32_t kMultiLineSubmit = 1;
 constexpr std::int32_t kMultiLineNewline = 2;
 
 struct ModeCase {
-  CharacterValidation mode;
+  std::int32_t mode;  // the code, as a configuration carries it
   std::int32_t lineType;
   std::u16string input;
   std::u16string expected;
@@ -23,99 +23,103 @@ class BuiltInModes : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(BuiltInModes, ValidatesTheWholeTextAsTheRelayDoes) {
   const ModeCase& c = GetParam();
-  const auto result = relayValidate(static_cast<std::int32_t>(c.mode), c.lineType, c.input);
+  const auto result = relayValidate(c.mode, c.lineType, c.input);
   EXPECT_EQ(printable(result), printable(c.expected)) << "input " << printable(c.input);
 }
 
-using V = CharacterValidation;
+INSTANTIATE_TEST_SUITE_P(
+    Integer, BuiltInModes,
+    testing::Values(ModeCase{NKB_VALIDATION_INTEGER, kSingleLine, u"12-3", u"123"},
+                    ModeCase{NKB_VALIDATION_INTEGER, kSingleLine, u"-5", u"-5"},
+                    ModeCase{NKB_VALIDATION_INTEGER, kSingleLine, u"--5", u"-5"},
+                    ModeCase{NKB_VALIDATION_INTEGER, kSingleLine, u"1.5", u"15"},
+                    ModeCase{NKB_VALIDATION_INTEGER, kSingleLine, u"1a2 3", u"123"}));
 
-INSTANTIATE_TEST_SUITE_P(Integer, BuiltInModes,
-                         testing::Values(ModeCase{V::Integer, kSingleLine, u"12-3", u"123"},
-                                         ModeCase{V::Integer, kSingleLine, u"-5", u"-5"},
-                                         ModeCase{V::Integer, kSingleLine, u"--5", u"-5"},
-                                         ModeCase{V::Integer, kSingleLine, u"1.5", u"15"},
-                                         ModeCase{V::Integer, kSingleLine, u"1a2 3", u"123"}));
+INSTANTIATE_TEST_SUITE_P(
+    Decimal, BuiltInModes,
+    testing::Values(ModeCase{NKB_VALIDATION_DECIMAL, kSingleLine, u"1,5.2", u"1,52"},
+                    ModeCase{NKB_VALIDATION_DECIMAL, kSingleLine, u"1.5", u"1.5"},
+                    ModeCase{NKB_VALIDATION_DECIMAL, kSingleLine, u"-1.5-", u"-1.5"},
+                    ModeCase{NKB_VALIDATION_DECIMAL, kSingleLine, u".,5", u".5"}));
 
-INSTANTIATE_TEST_SUITE_P(Decimal, BuiltInModes,
-                         testing::Values(ModeCase{V::Decimal, kSingleLine, u"1,5.2", u"1,52"},
-                                         ModeCase{V::Decimal, kSingleLine, u"1.5", u"1.5"},
-                                         ModeCase{V::Decimal, kSingleLine, u"-1.5-", u"-1.5"},
-                                         ModeCase{V::Decimal, kSingleLine, u".,5", u".5"}));
+INSTANTIATE_TEST_SUITE_P(
+    DecimalPoint, BuiltInModes,
+    testing::Values(ModeCase{NKB_VALIDATION_DECIMAL_POINT, kSingleLine, u"1,5", u"1.5"},
+                    ModeCase{NKB_VALIDATION_DECIMAL_POINT, kSingleLine, u"1.5,2", u"1.52"},
+                    ModeCase{NKB_VALIDATION_DECIMAL_POINT, kSingleLine, u"-,5,", u"-.5"}));
 
-INSTANTIATE_TEST_SUITE_P(DecimalPoint, BuiltInModes,
-                         testing::Values(ModeCase{V::DecimalPoint, kSingleLine, u"1,5", u"1.5"},
-                                         ModeCase{V::DecimalPoint, kSingleLine, u"1.5,2", u"1.52"},
-                                         ModeCase{V::DecimalPoint, kSingleLine, u"-,5,", u"-.5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Alphanumeric, BuiltInModes,
+    testing::Values(ModeCase{NKB_VALIDATION_ALPHANUMERIC, kSingleLine, u"a-b c1", u"abc1"},
+                    ModeCase{NKB_VALIDATION_ALPHANUMERIC, kSingleLine, u"\u00e9t\u00e9", u"t"},
+                    ModeCase{NKB_VALIDATION_ALPHANUMERIC, kSingleLine, u"Zz09", u"Zz09"}));
 
-INSTANTIATE_TEST_SUITE_P(Alphanumeric, BuiltInModes,
-                         testing::Values(ModeCase{V::Alphanumeric, kSingleLine, u"a-b c1", u"abc1"},
-                                         ModeCase{V::Alphanumeric, kSingleLine, u"\u00e9t\u00e9",
-                                                  u"t"},
-                                         ModeCase{V::Alphanumeric, kSingleLine, u"Zz09", u"Zz09"}));
-
-INSTANTIATE_TEST_SUITE_P(Name, BuiltInModes,
-                         testing::Values(ModeCase{V::Name, kSingleLine, u"john o'neil",
-                                                  u"John O'neil"},
-                                         ModeCase{V::Name, kSingleLine, u"JOHN", u"John"},
-                                         ModeCase{V::Name, kSingleLine, u"O'NEIL", u"O'Neil"},
-                                         ModeCase{V::Name, kSingleLine, u"ann  lee", u"Ann Lee"},
-                                         ModeCase{V::Name, kSingleLine, u"o'n'e", u"O'ne"},
-                                         ModeCase{V::Name, kSingleLine, u"ab1c", u"Abc"},
-                                         ModeCase{V::Name, kSingleLine, u" 'a", u" A"},
-                                         ModeCase{V::Name, kSingleLine, u"a ' b", u"A B"},
-                                         // Not cased in the C locale: accented letters are dropped.
-                                         ModeCase{V::Name, kSingleLine, u"\u00e9mile", u"Mile"}));
+INSTANTIATE_TEST_SUITE_P(
+    Name, BuiltInModes,
+    testing::Values(ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"john o'neil", u"John O'neil"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"JOHN", u"John"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"O'NEIL", u"O'Neil"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"ann  lee", u"Ann Lee"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"o'n'e", u"O'ne"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"ab1c", u"Abc"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u" 'a", u" A"},
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"a ' b", u"A B"},
+                    // Not cased in the C locale: accented letters are dropped.
+                    ModeCase{NKB_VALIDATION_NAME, kSingleLine, u"\u00e9mile", u"Mile"}));
 
 INSTANTIATE_TEST_SUITE_P(
     EmailAddress, BuiltInModes,
-    testing::Values(
-        ModeCase{V::EmailAddress, kSingleLine, u"a..b", u"a.b"},
-        ModeCase{V::EmailAddress, kSingleLine, u"a@b@c", u"a@bc"},
-        ModeCase{V::EmailAddress, kSingleLine, u"@@a", u"@a"},
-        ModeCase{V::EmailAddress, kSingleLine, u"a b", u"ab"},
-        ModeCase{V::EmailAddress, kSingleLine, u".a", u".a"},
-        ModeCase{V::EmailAddress, kSingleLine, u"!#$%&'*+-/=?^_`{|}~", u"!#$%&'*+-/=?^_`{|}~"},
-        ModeCase{V::EmailAddress, kSingleLine, u"j\u00f6rg@\u00e9x.com", u"j\u00f6rg@\u00e9x.com"},
-        ModeCase{V::EmailAddress, kSingleLine, u"a,b;c(d)", u"abcd"}));
+    testing::Values(ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"a..b", u"a.b"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"a@b@c", u"a@bc"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"@@a", u"@a"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"a b", u"ab"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u".a", u".a"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"!#$%&'*+-/=?^_`{|}~",
+                             u"!#$%&'*+-/=?^_`{|}~"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"j\u00f6rg@\u00e9x.com",
+                             u"j\u00f6rg@\u00e9x.com"},
+                    ModeCase{NKB_VALIDATION_EMAIL_ADDRESS, kSingleLine, u"a,b;c(d)", u"abcd"}));
 
 INSTANTIATE_TEST_SUITE_P(
     IPAddress, BuiltInModes,
-    testing::Values(ModeCase{V::IPAddress, kSingleLine, u"192.168.001.1", u"192.168.001.1"},
-                    ModeCase{V::IPAddress, kSingleLine, u"1234", u"123"},
-                    ModeCase{V::IPAddress, kSingleLine, u"1..2", u"1.2"},
-                    ModeCase{V::IPAddress, kSingleLine, u"1.2.3.4.5", u"1.2.3.45"},
-                    ModeCase{V::IPAddress, kSingleLine, u".1", u"1"},
-                    ModeCase{V::IPAddress, kSingleLine, u"1.2345", u"1.234"},
-                    ModeCase{V::IPAddress, kSingleLine, u"1a.b2", u"1.2"}));
+    testing::Values(ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u"192.168.001.1",
+                             u"192.168.001.1"},
+                    ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u"1234", u"123"},
+                    ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u"1..2", u"1.2"},
+                    ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u"1.2.3.4.5", u"1.2.3.45"},
+                    ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u".1", u"1"},
+                    ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u"1.2345", u"1.234"},
+                    ModeCase{NKB_VALIDATION_IP_ADDRESS, kSingleLine, u"1a.b2", u"1.2"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Sentence, BuiltInModes,
-    testing::Values(ModeCase{V::Sentence, kSingleLine, u"hello. world", u"Hello. World"},
-                    ModeCase{V::Sentence, kSingleLine, u"hello.world", u"Hello.world"},
-                    ModeCase{V::Sentence, kSingleLine, u"hi.  there", u"Hi.  there"},
-                    ModeCase{V::Sentence, kSingleLine, u"\u00e9t\u00e9. \u00e9t\u00e9",
+    testing::Values(ModeCase{NKB_VALIDATION_SENTENCE, kSingleLine, u"hello. world",
+                             u"Hello. World"},
+                    ModeCase{NKB_VALIDATION_SENTENCE, kSingleLine, u"hello.world", u"Hello.world"},
+                    ModeCase{NKB_VALIDATION_SENTENCE, kSingleLine, u"hi.  there", u"Hi.  there"},
+                    ModeCase{NKB_VALIDATION_SENTENCE, kSingleLine, u"\u00e9t\u00e9. \u00e9t\u00e9",
                              u"\u00e9t\u00e9. \u00e9t\u00e9"},
-                    ModeCase{V::Sentence, kSingleLine, u"a! b. c", u"A! b. C"}));
+                    ModeCase{NKB_VALIDATION_SENTENCE, kSingleLine, u"a! b. c", u"A! b. C"}));
 
 INSTANTIATE_TEST_SUITE_P(
     LineRule, BuiltInModes,
-    testing::Values(ModeCase{V::Integer, kSingleLine, u"1\n2", u"12"},
-                    ModeCase{V::Integer, kMultiLineSubmit, u"1\r\n2", u"12"},
-                    ModeCase{V::Sentence, kMultiLineNewline, u"a\nb", u"A\nb"},
-                    ModeCase{V::Sentence, kMultiLineNewline, u"a\r\nb", u"A\r\nb"},
-                    ModeCase{V::Integer, kMultiLineNewline, u"1\n2", u"12"},
-                    ModeCase{V::None, kSingleLine, u"a\r\nb", u"ab"},
-                    ModeCase{V::None, kMultiLineNewline, u"a\r\nb", u"a\r\nb"},
+    testing::Values(ModeCase{NKB_VALIDATION_INTEGER, kSingleLine, u"1\n2", u"12"},
+                    ModeCase{NKB_VALIDATION_INTEGER, kMultiLineSubmit, u"1\r\n2", u"12"},
+                    ModeCase{NKB_VALIDATION_SENTENCE, kMultiLineNewline, u"a\nb", u"A\nb"},
+                    ModeCase{NKB_VALIDATION_SENTENCE, kMultiLineNewline, u"a\r\nb", u"A\r\nb"},
+                    ModeCase{NKB_VALIDATION_INTEGER, kMultiLineNewline, u"1\n2", u"12"},
+                    ModeCase{NKB_VALIDATION_NONE, kSingleLine, u"a\r\nb", u"ab"},
+                    ModeCase{NKB_VALIDATION_NONE, kMultiLineNewline, u"a\r\nb", u"a\r\nb"},
                     // Unknown line types act as MultiLineSubmit.
-                    ModeCase{V::Sentence, 7, u"a\nb", u"Ab"},
-                    ModeCase{V::Sentence, -1, u"a\rb", u"Ab"},
-                    ModeCase{V::Custom, kSingleLine, u"a\nb", u"ab"},
-                    ModeCase{V::Custom, kMultiLineNewline, u"a\nb\u00e9", u"a\nb\u00e9"}));
+                    ModeCase{NKB_VALIDATION_SENTENCE, 7, u"a\nb", u"Ab"},
+                    ModeCase{NKB_VALIDATION_SENTENCE, -1, u"a\rb", u"Ab"},
+                    ModeCase{NKB_VALIDATION_CUSTOM, kSingleLine, u"a\nb", u"ab"},
+                    ModeCase{NKB_VALIDATION_CUSTOM, kMultiLineNewline, u"a\nb\u00e9",
+                             u"a\nb\u00e9"}));
 
 INSTANTIATE_TEST_SUITE_P(UnknownMode, BuiltInModes,
-                         testing::Values(ModeCase{static_cast<V>(10), kSingleLine, u"abc 123", u""},
-                                         ModeCase{static_cast<V>(-1), kMultiLineNewline, u"a\n",
-                                                  u""}));
+                         testing::Values(ModeCase{10, kSingleLine, u"abc 123", u""},
+                                         ModeCase{-1, kMultiLineNewline, u"a\n", u""}));
 
 TEST(BuiltInModesNul, CodeUnitZeroIsDroppedInEveryMode) {
   const std::u16string input(u"a\0b-1.2@3", 9);
@@ -135,7 +139,7 @@ TEST(BuiltInModesNul, NoneKeepsEverythingButNul) {
 // ---- the caret and the text before it ----
 
 struct CaretCase {
-  CharacterValidation mode;
+  nkb_CharacterValidation mode;
   std::u16string text;
   std::u16string textToAppend;
   std::int32_t caret;
@@ -156,21 +160,21 @@ TEST_P(CaretAndText, AppendsTheTextAfterTheCaret) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaretAndText,
-    testing::Values(CaretCase{V::None, u"abcdef", u"XY", 2, -1, u"XYcdef"},
-                    CaretCase{V::None, u"abc", u"XY", 3, -1, u"XY"},
-                    CaretCase{V::None, u"abc", u"XY", 9, -1, u"XY"},
-                    CaretCase{V::None, u"abc", u"XY", -1, -1, u"XYabc"},
-                    CaretCase{V::None, u"abc", u"", 0, -1, u"abc"},
+    testing::Values(CaretCase{NKB_VALIDATION_NONE, u"abcdef", u"XY", 2, -1, u"XYcdef"},
+                    CaretCase{NKB_VALIDATION_NONE, u"abc", u"XY", 3, -1, u"XY"},
+                    CaretCase{NKB_VALIDATION_NONE, u"abc", u"XY", 9, -1, u"XY"},
+                    CaretCase{NKB_VALIDATION_NONE, u"abc", u"XY", -1, -1, u"XYabc"},
+                    CaretCase{NKB_VALIDATION_NONE, u"abc", u"", 0, -1, u"abc"},
                     // The text after the caret is judged against what textToAppend left.
-                    CaretCase{V::Decimal, u"1.5", u"2,", 1, -1, u"2,5"},
+                    CaretCase{NKB_VALIDATION_DECIMAL, u"1.5", u"2,", 1, -1, u"2,5"},
                     // A caret or selection start at 0 lets a minus sign stand anywhere.
-                    CaretCase{V::Integer, u"", u"1-2-3", 0, -1, u"1-2-3"},
-                    CaretCase{V::Integer, u"", u"1-2-3", 5, 0, u"1-2-3"},
-                    CaretCase{V::Integer, u"", u"1-2-3", 5, 2, u"123"}));
+                    CaretCase{NKB_VALIDATION_INTEGER, u"", u"1-2-3", 0, -1, u"1-2-3"},
+                    CaretCase{NKB_VALIDATION_INTEGER, u"", u"1-2-3", 5, 0, u"1-2-3"},
+                    CaretCase{NKB_VALIDATION_INTEGER, u"", u"1-2-3", 5, 2, u"123"}));
 
 TEST(CaretAndTextAliasing, InputMayBeThePreviousResult) {
   NKBTextValidator validator;
-  validator.setValidation(CharacterValidation::Name);
+  validator.setValidation(NKB_VALIDATION_NAME);
   validator.validate(u"", u"ann  lee", 8, -1);
   validator.validate(validator.resultText(), validator.resultText(), 2, -1);
   EXPECT_EQ(printable(validator.resultText()), "Ann Leen Lee");
@@ -188,7 +192,7 @@ TEST(TextValidatorDefaults, NewInstanceHasNoModeRulesOrResult) {
 // ---- validateChar over an arbitrary buffer ----
 
 struct CharCase {
-  CharacterValidation mode;
+  nkb_CharacterValidation mode;
   char16_t c;
   std::u16string text;
   std::int32_t pos;
@@ -213,32 +217,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ValidateChar,
     testing::Values(
         // Nothing goes in front of a leading minus sign unless the selection covers it.
-        CharCase{V::Integer, u'5', u"-1", 0, 1, -1, 0},
-        CharCase{V::Integer, u'5', u"-1", 0, 0, 2, u'5'},
-        CharCase{V::Integer, u'5', u"-1", 0, 2, 0, u'5'},
-        CharCase{V::Decimal, u'-', u"-1", 0, 0, -1, 0},
-        CharCase{V::Integer, u'5', u"-1", 1, 1, -1, u'5'},
+        CharCase{NKB_VALIDATION_INTEGER, u'5', u"-1", 0, 1, -1, 0},
+        CharCase{NKB_VALIDATION_INTEGER, u'5', u"-1", 0, 0, 2, u'5'},
+        CharCase{NKB_VALIDATION_INTEGER, u'5', u"-1", 0, 2, 0, u'5'},
+        CharCase{NKB_VALIDATION_DECIMAL, u'-', u"-1", 0, 0, -1, 0},
+        CharCase{NKB_VALIDATION_INTEGER, u'5', u"-1", 1, 1, -1, u'5'},
         // Name looks at the code unit after pos as well.
-        CharCase{V::Name, u' ', u"ab", 1, 2, -1, u' '},
-        CharCase{V::Name, u' ', u"a b", 1, 3, -1, 0}, CharCase{V::Name, u'\'', u"a'b", 3, 3, -1, 0},
-        CharCase{V::Name, u'B', u"a", 1, 1, -1, u'b'},
-        CharCase{V::Name, u'b', u"a ", 2, 2, -1, u'B'},
+        CharCase{NKB_VALIDATION_NAME, u' ', u"ab", 1, 2, -1, u' '},
+        CharCase{NKB_VALIDATION_NAME, u' ', u"a b", 1, 3, -1, 0},
+        CharCase{NKB_VALIDATION_NAME, u'\'', u"a'b", 3, 3, -1, 0},
+        CharCase{NKB_VALIDATION_NAME, u'B', u"a", 1, 1, -1, u'b'},
+        CharCase{NKB_VALIDATION_NAME, u'b', u"a ", 2, 2, -1, u'B'},
         // EmailAddress: a full stop next to another one, either side.
-        CharCase{V::EmailAddress, u'.', u".a", 0, 0, -1, 0},
-        CharCase{V::EmailAddress, u'.', u"a.", 0, 0, -1, 0},
-        CharCase{V::EmailAddress, u'.', u"ab", 1, 1, -1, u'.'},
-        CharCase{V::EmailAddress, u'.', u"", 0, 0, -1, u'.'},
-        CharCase{V::IPAddress, u'1', u"1.234", 5, 5, -1, 0},
-        CharCase{V::IPAddress, u'.', u"1.2.3.4", 7, 7, -1, 0},
-        CharCase{V::Sentence, u'a', u". ", 2, 2, -1, u'A'},
-        CharCase{V::Sentence, u'a', u"x ", 2, 2, -1, u'a'},
-        CharCase{V::Alphanumeric, u'\xD83D', u"", 0, 0, -1, 0}));
+        CharCase{NKB_VALIDATION_EMAIL_ADDRESS, u'.', u".a", 0, 0, -1, 0},
+        CharCase{NKB_VALIDATION_EMAIL_ADDRESS, u'.', u"a.", 0, 0, -1, 0},
+        CharCase{NKB_VALIDATION_EMAIL_ADDRESS, u'.', u"ab", 1, 1, -1, u'.'},
+        CharCase{NKB_VALIDATION_EMAIL_ADDRESS, u'.', u"", 0, 0, -1, u'.'},
+        CharCase{NKB_VALIDATION_IP_ADDRESS, u'1', u"1.234", 5, 5, -1, 0},
+        CharCase{NKB_VALIDATION_IP_ADDRESS, u'.', u"1.2.3.4", 7, 7, -1, 0},
+        CharCase{NKB_VALIDATION_SENTENCE, u'a', u". ", 2, 2, -1, u'A'},
+        CharCase{NKB_VALIDATION_SENTENCE, u'a', u"x ", 2, 2, -1, u'a'},
+        CharCase{NKB_VALIDATION_ALPHANUMERIC, u'\xD83D', u"", 0, 0, -1, 0}));
 
 TEST(ValidateCharOutOfContract, PositionsOutsideTheBufferReadNothing) {
   NKBTextValidator validator;
   const std::u16string text = u"a.b";
   for (std::int32_t mode = 0; mode <= 10; ++mode) {
-    validator.setValidation(mode);
+    validator.setValidation(nkb::validationModeForCode(mode));
     for (std::int32_t pos : {-5, -1, 4, 100, INT32_MIN, INT32_MAX}) {
       validator.validateChar(u'.', text.data(), 3, pos, 0, -1);
       validator.validateChar(u'a', text.data(), 3, pos, 0, -1);
@@ -246,7 +251,7 @@ TEST(ValidateCharOutOfContract, PositionsOutsideTheBufferReadNothing) {
     }
   }
   // A null buffer reads as empty.
-  validator.setValidation(CharacterValidation::IPAddress);
+  validator.setValidation(NKB_VALIDATION_IP_ADDRESS);
   EXPECT_EQ(validator.validateChar(u'.', nullptr, 3, 0, 0, -1), 0);
 }
 

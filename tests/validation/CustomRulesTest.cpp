@@ -19,8 +19,7 @@ std::shared_ptr<NKBCharacterValidator> ruleSet(const char* text) {
 
 std::u16string custom(const std::shared_ptr<NKBCharacterValidator>& rules, std::u16string_view text,
                       std::int32_t lineType = 0) {
-  return relayValidate(static_cast<std::int32_t>(CharacterValidation::Custom), lineType, text,
-                       rules);
+  return relayValidate(static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM), lineType, text, rules);
 }
 
 // ---- every operator ----

@@ -183,8 +183,12 @@ std::u16string passWith(const Trial& t, nkb::BlockWrites writes) {
   const std::u16string_view tail =
       tailStart < t.text.size() ? std::u16string_view(t.text).substr(tailStart) : u"";
   const std::array<std::u16string_view, 2> pieces{t.textToAppend, tail};
-  const nkb::FilterSettings settings{t.validation, t.lineType,       t.ruleSet.get(),
-                                     t.caret,      t.selectionStart, writes};
+  const nkb::FilterSettings settings{nkb::validationModeForCode(t.validation),
+                                     nkb::lineTypeForCode(t.lineType),
+                                     t.ruleSet.get(),
+                                     t.caret,
+                                     t.selectionStart,
+                                     writes};
   std::u16string out(t.textToAppend.size() + tail.size(), u'\0');
   nkb::FilterScratch scratch;
   out.resize(static_cast<std::size_t>(nkb::filterText(settings, pieces, out.data(), scratch)));
@@ -192,8 +196,8 @@ std::u16string passWith(const Trial& t, nkb::BlockWrites writes) {
 }
 
 void expectSameAsReference(NKBTextValidator& validator, const Trial& t, const std::string& rules) {
-  validator.setValidation(t.validation);
-  validator.setLineType(t.lineType);
+  validator.setValidation(nkb::validationModeForCode(t.validation));
+  validator.setLineType(nkb::lineTypeForCode(t.lineType));
   validator.setValidator(t.ruleSet);
   validator.validate(t.text, t.textToAppend, t.caret, t.selectionStart);
   const reference::Settings settings{t.validation, t.lineType, t.ruleSet.get()};
@@ -240,7 +244,7 @@ TEST(DifferentialCustomRules, OnePassMatchesTheReferenceForRandomRuleSets) {
     const auto ruleSet = NKBCharacterValidator::fromJSONText(rules.dump());
     ASSERT_NE(ruleSet, nullptr);
     for (int trial = 0; trial < 12; ++trial) {
-      Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+      Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
       t.ruleSet = ruleSet;
       expectSameAsReference(validator, t, rules.dump());
       if (HasFatalFailure()) return;
@@ -291,7 +295,7 @@ TEST(DifferentialCustomRules, LongRunsMatchTheReference) {
     const json rules = random.ruleSet(8);
     const auto ruleSet = NKBCharacterValidator::initWithJSON(rules);
     for (int trial = 0; trial < 4; ++trial) {
-      Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+      Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
       t.ruleSet = ruleSet;
       t.textToAppend = random.runs(300);
       expectSameAsReference(validator, t, rules.dump());
@@ -307,7 +311,7 @@ TEST(DifferentialCustomRules, SettlingRuleSetsOverLongTextsMatchTheReference) {
   for (int set = 0; set < 400; ++set) {
     const json rules = random.settlingRuleSet();
     const auto ruleSet = NKBCharacterValidator::initWithJSON(rules);
-    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
     t.ruleSet = ruleSet;
     t.textToAppend = random.runs(1200);
     expectSameAsReference(validator, t, rules.dump());
@@ -330,7 +334,7 @@ TEST(DifferentialCustomRules, UnitsKeptOnlyAsRepeatsMatchTheReference) {
   NKBTextValidator validator;
   static constexpr std::u16string_view kUnits = u"aaabnnnnx \u00e9";
   for (int trial = 0; trial < 300; ++trial) {
-    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    Trial t = randomTrial(random, NKB_VALIDATION_CUSTOM);
     t.ruleSet = ruleSet;
     t.textToAppend.clear();
     const int length = random.between(0, 600);
@@ -362,7 +366,7 @@ TEST(DifferentialCustomRules, RuleByRuleEvaluationMatchesTheReference) {
   ASSERT_EQ(ruleSet->compiled(), nullptr);
   NKBTextValidator validator;
   for (int trial = 0; trial < 60; ++trial) {
-    Trial t = randomTrial(random, static_cast<std::int32_t>(CharacterValidation::Custom));
+    Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
     t.ruleSet = ruleSet;
     expectSameAsReference(validator, t, "1500 nested ranges");
     if (HasFatalFailure()) return;
@@ -385,8 +389,8 @@ TEST(DifferentialValidateChar, MatchesTheReferenceOnArbitraryBuffers) {
     const std::int32_t caret = random.between(0, length + 1);
     const std::int32_t selectionStart = random.between(-1, length + 1);
     const char16_t c = random.codeUnit();
-    validator.setValidation(validation);
-    validator.setLineType(lineType);
+    validator.setValidation(nkb::validationModeForCode(validation));
+    validator.setLineType(nkb::lineTypeForCode(lineType));
     validator.setValidator(ruleSet);
     const reference::Settings settings{validation, lineType, ruleSet.get()};
     ASSERT_EQ(

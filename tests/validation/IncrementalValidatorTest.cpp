@@ -49,7 +49,8 @@ class Field {
   Field(std::int32_t validation, std::int32_t lineType, const char* rules = nullptr)
       : validation_(validation), lineType_(lineType) {
     if (rules) ruleSet_ = NKBCharacterValidator::fromJSONText(rules);
-    incremental_.configure(validation, lineType, ruleSet_);
+    incremental_.configure(nkb::validationModeForCode(validation), nkb::lineTypeForCode(lineType),
+                           ruleSet_);
   }
 
   void type(std::u16string text) {
@@ -239,7 +240,7 @@ TEST(IncrementalValidatorUnits, SurrogatePairsAcrossACheckpointMatchAWholePass) 
 // length) is validated whole, with the same result.
 TEST(IncrementalValidatorMisuse, EditsThatDoNotFitAreValidatedWhole) {
   IncrementalValidator incremental;
-  incremental.configure(4, 0, nullptr);
+  incremental.configure(NKB_VALIDATION_NAME, NKB_LINE_TYPE_SINGLE_LINE, nullptr);
   const std::u16string text = repeated(u"john smith ", 3000);
   incremental.validateAll(text, 0, -1);
   const std::u16string edited = u"x" + text;
@@ -264,13 +265,13 @@ TEST(IncrementalValidatorMisuse, EditsThatDoNotFitAreValidatedWhole) {
 // change of that makes the edit a whole pass, with the whole pass's result.
 TEST(IncrementalValidatorCaret, TheMinusRuleFollowsTheCaret) {
   IncrementalValidator incremental;
-  incremental.configure(1, 0, nullptr);
+  incremental.configure(NKB_VALIDATION_INTEGER, NKB_LINE_TYPE_SINGLE_LINE, nullptr);
   std::u16string text = repeated(u"1-2", 3000);
   incremental.validateAll(text, 0, -1);  // caret at 0: every minus kept
   text.insert(5, u"-");
   const ValidationChange change = incremental.validateEdit(text, TextEdit{5, 5, u"-"}, 6, -1);
   NKBTextValidator whole;
-  whole.setValidation(1);
+  whole.setValidation(NKB_VALIDATION_INTEGER);
   whole.validate(u"", text, 6, -1);
   text.replace(static_cast<std::size_t>(change.start),
                static_cast<std::size_t>(change.end - change.start), change.replacement);

@@ -7,14 +7,15 @@
 
 #include "keyboard/validation/NKBTextValidator.h"
 
-// Validates `text` the way the text relay does: the whole text as textToAppend, nothing before
+// Validates `text` with the rules the codes name (as a configuration reads them) the way the
+// text relay does: the whole text as textToAppend, nothing before
 // it, the caret at its end and an empty selection.
 inline std::u16string relayValidate(std::int32_t validation, std::int32_t lineType,
                                     std::u16string_view text,
                                     std::shared_ptr<NKBCharacterValidator> ruleSet = nullptr) {
   NKBTextValidator validator;
-  validator.setValidation(validation);
-  validator.setLineType(lineType);
+  validator.setValidation(nkb::validationModeForCode(validation));
+  validator.setLineType(nkb::lineTypeForCode(lineType));
   validator.setValidator(std::move(ruleSet));
   validator.validate(u"", text, static_cast<std::int32_t>(text.size()), -1);
   return std::u16string(validator.resultText());

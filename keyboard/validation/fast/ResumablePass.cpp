@@ -199,44 +199,43 @@ class CustomRulesPass final : public ResumablePass {
 
 }  // namespace
 
-std::unique_ptr<ResumablePass> makeResumablePass(std::int32_t validation, std::int32_t lineType,
+std::unique_ptr<ResumablePass> makeResumablePass(ValidationMode validation, nkb_LineType lineType,
                                                  const NKBCharacterValidator* ruleSet,
                                                  bool minusAnywhere) {
   using namespace onepass;
-  const bool dropLineBreaks = lineType != static_cast<std::int32_t>(LineType::MultiLineNewline);
-  switch (static_cast<CharacterValidation>(validation)) {
-    case CharacterValidation::None:
+  const bool dropLineBreaks = lineType != NKB_LINE_TYPE_MULTI_LINE_NEWLINE;
+  if (!validation) return std::make_unique<DropAllPass>();  // an unknown mode
+  switch (*validation) {
+    case NKB_VALIDATION_NONE:
       break;
-    case CharacterValidation::Custom:
+    case NKB_VALIDATION_CUSTOM:
       if (!ruleSet) break;
       if (const CompiledRuleSet* compiled = ruleSet->compiled()) {
         return std::make_unique<CustomRulesPass>(*compiled, dropLineBreaks);
       }
       return nullptr;
-    case CharacterValidation::Integer:
+    case NKB_VALIDATION_INTEGER:
       return std::make_unique<BuiltInPass<NumericMode<Separator::None>>>(
           NumericMode<Separator::None>{minusAnywhere});
-    case CharacterValidation::Decimal:
+    case NKB_VALIDATION_DECIMAL:
       return std::make_unique<BuiltInPass<NumericMode<Separator::Either>>>(
           NumericMode<Separator::Either>{minusAnywhere});
-    case CharacterValidation::DecimalPoint:
+    case NKB_VALIDATION_DECIMAL_POINT:
       return std::make_unique<BuiltInPass<NumericMode<Separator::FullStop>>>(
           NumericMode<Separator::FullStop>{minusAnywhere});
-    case CharacterValidation::Alphanumeric:
+    case NKB_VALIDATION_ALPHANUMERIC:
       return std::make_unique<BuiltInPass<AlphanumericMode>>(AlphanumericMode{});
-    case CharacterValidation::Name:
+    case NKB_VALIDATION_NAME:
       return std::make_unique<BuiltInPass<NameMode>>(NameMode{});
-    case CharacterValidation::EmailAddress:
+    case NKB_VALIDATION_EMAIL_ADDRESS:
       return std::make_unique<BuiltInPass<EmailMode>>(EmailMode{});
-    case CharacterValidation::IPAddress:
+    case NKB_VALIDATION_IP_ADDRESS:
       return std::make_unique<IpAddressPass>();
-    case CharacterValidation::Sentence:
+    case NKB_VALIDATION_SENTENCE:
       if (dropLineBreaks) {
         return std::make_unique<BuiltInPass<SentenceMode<true>>>(SentenceMode<true>{});
       }
       return std::make_unique<BuiltInPass<SentenceMode<false>>>(SentenceMode<false>{});
-    default:
-      return std::make_unique<DropAllPass>();
   }
   // None, and Custom without a rule set.
   if (dropLineBreaks) return std::make_unique<BuiltInPass<NoneMode<true>>>(NoneMode<true>{});

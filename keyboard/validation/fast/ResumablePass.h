@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "keyboard/validation/ValidationCodes.h"
+
 class NKBCharacterValidator;
 
 // Whole-text validation cut into stretches that can be judged on their own: what a pass carries
@@ -42,7 +44,7 @@ class ResumablePass {
 // The pass for a mode and line type (and rule set, for Custom); `minusAnywhere` is the numeric
 // modes' caret setting. Null for rule sets too large to rearrange, which only a whole pass
 // judges.
-std::unique_ptr<ResumablePass> makeResumablePass(std::int32_t validation, std::int32_t lineType,
+std::unique_ptr<ResumablePass> makeResumablePass(ValidationMode validation, nkb_LineType lineType,
                                                  const NKBCharacterValidator* ruleSet,
                                                  bool minusAnywhere);
 

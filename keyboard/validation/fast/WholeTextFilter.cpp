@@ -76,16 +76,16 @@ std::int32_t runIpAddress(std::span<const std::u16string_view> pieces, char16_t*
 
 std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16string_view> pieces,
                         char16_t* out, FilterScratch& scratch) {
-  const bool dropLineBreaks =
-      settings.lineType != static_cast<std::int32_t>(LineType::MultiLineNewline);
+  const bool dropLineBreaks = settings.lineType != NKB_LINE_TYPE_MULTI_LINE_NEWLINE;
   const bool minusAnywhere = settings.caretPosition == 0 || settings.selectionStartPosition == 0;
   using namespace onepass;
   const BuiltInRun run(settings.blockWrites);
-  switch (static_cast<CharacterValidation>(settings.validation)) {
-    case CharacterValidation::None:
+  if (!settings.validation) return 0;  // an unknown mode drops every code unit
+  switch (*settings.validation) {
+    case NKB_VALIDATION_NONE:
       return dropLineBreaks ? run(NoneMode<true>{}, pieces, out)
                             : run(NoneMode<false>{}, pieces, out);
-    case CharacterValidation::Custom:
+    case NKB_VALIDATION_CUSTOM:
       if (!settings.ruleSet) {
         return dropLineBreaks ? run(NoneMode<true>{}, pieces, out)
                               : run(NoneMode<false>{}, pieces, out);
@@ -93,25 +93,25 @@ std::int32_t filterText(const FilterSettings& settings, std::span<const std::u16
       return runCustomRules(*settings.ruleSet, dropLineBreaks, pieces, out, scratch,
                             settings.blockWrites);
     // The remaining modes never keep CR, LF or NUL, whatever the line type.
-    case CharacterValidation::Integer:
+    case NKB_VALIDATION_INTEGER:
       return run(NumericMode<Separator::None>{minusAnywhere}, pieces, out);
-    case CharacterValidation::Decimal:
+    case NKB_VALIDATION_DECIMAL:
       return run(NumericMode<Separator::Either>{minusAnywhere}, pieces, out);
-    case CharacterValidation::DecimalPoint:
+    case NKB_VALIDATION_DECIMAL_POINT:
       return run(NumericMode<Separator::FullStop>{minusAnywhere}, pieces, out);
-    case CharacterValidation::Alphanumeric:
+    case NKB_VALIDATION_ALPHANUMERIC:
       return run(AlphanumericMode{}, pieces, out);
-    case CharacterValidation::Name:
+    case NKB_VALIDATION_NAME:
       return run(NameMode{}, pieces, out);
-    case CharacterValidation::EmailAddress:
+    case NKB_VALIDATION_EMAIL_ADDRESS:
       return run(EmailMode{}, pieces, out);
-    case CharacterValidation::IPAddress:
+    case NKB_VALIDATION_IP_ADDRESS:
       return runIpAddress(pieces, out);
-    case CharacterValidation::Sentence:
+    case NKB_VALIDATION_SENTENCE:
       return dropLineBreaks ? run(SentenceMode<true>{}, pieces, out)
                             : run(SentenceMode<false>{}, pieces, out);
   }
-  return 0;  // unknown modes drop every code unit
+  return 0;
 }
 
 }  // namespace nkb

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "keyboard/validation/ValidationCodes.h"
+
 class NKBCharacterValidator;
 
 // Whole-text validation in one pass. Each code unit is judged against the output accepted before
@@ -19,8 +21,8 @@ namespace nkb {
 enum class BlockWrites { Fastest, Shuffled, Portable };
 
 struct FilterSettings {
-  std::int32_t validation = 0;
-  std::int32_t lineType = 0;
+  ValidationMode validation = NKB_VALIDATION_NONE;
+  nkb_LineType lineType = NKB_LINE_TYPE_SINGLE_LINE;
   const NKBCharacterValidator* ruleSet = nullptr;
   std::int32_t caretPosition = 0;
   std::int32_t selectionStartPosition = 0;
