@@ -5,13 +5,15 @@
 # Emscripten compiles against its own sysroot and must not see /usr/include (glibc's headers would
 # mix in), so the header-only libraries that the code uses (JSON, ICU's UTF macros) are reached
 # through a folder that holds only links to them; nothing of ICU is linked. Exceptions are off in
-# Emscripten unless asked for: the code relies on them. The programs run in a web page, never
-# under node.
+# Emscripten unless asked for: the code relies on them. They are WebAssembly's own (every current
+# browser runs them: Chrome 95, Firefox 100, Safari 15.2 and later), not the emulation through
+# JavaScript, whose wrapper around every call that may throw costs 7.5 KB gzip of the npm
+# package. The programs run in a web page, never under node.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The validation and UTF-8 loops have SSE2 forms, which Emscripten translates to WebAssembly SIMD
 # (every current browser runs it: Chrome 91, Firefox 89, Safari 16.4 and later); without it the
 # portable loops run, several times slower on long texts.
