@@ -31,7 +31,8 @@ void NKBTextValidator::validate(std::u16string_view text, std::u16string_view te
   // The inputs may be views of the result, so the result is built in scratch_ and swapped in.
   const std::size_t length = textToAppend.size() + tail.size();
   if (scratch_.capacity < length) {
-    scratch_.units = std::make_unique_for_overwrite<char16_t[]>(length);
+    // Left unfilled: the pass writes every unit it keeps, and only those are read.
+    scratch_.units.reset(new char16_t[length]);
     scratch_.capacity = length;
   }
   const nkb::FilterSettings settings{validation_, lineType_, validator_.get(), caretPosition,
