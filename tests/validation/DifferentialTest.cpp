@@ -235,10 +235,16 @@ TEST(DifferentialBuiltInModes, OnePassMatchesTheReferenceInEveryMode) {
   }
 }
 
-TEST(DifferentialCustomRules, OnePassMatchesTheReferenceForRandomRuleSets) {
-  Random random(7);
+// The random rule sets in four quarters, each a test of its own, so that each stays well within
+// a test's time under the sanitizers.
+class DifferentialRandomRuleSets : public testing::TestWithParam<int> {};
+
+TEST_P(DifferentialRandomRuleSets, OnePassMatchesTheReference) {
+  constexpr int kSetsPerQuarter = 500;
+  const int quarter = GetParam();
+  Random random(7 + static_cast<std::uint32_t>(quarter));
   NKBTextValidator validator;
-  for (int set = 0; set < 2000; ++set) {
+  for (int set = quarter * kSetsPerQuarter; set < (quarter + 1) * kSetsPerQuarter; ++set) {
     const json rules = random.ruleSet(set % 10 == 0 ? 40 : 6);
     // Through the text, as the configuration delivers it.
     const auto ruleSet = NKBCharacterValidator::fromJSONText(rules.dump());
@@ -251,6 +257,8 @@ TEST(DifferentialCustomRules, OnePassMatchesTheReferenceForRandomRuleSets) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, DifferentialRandomRuleSets, testing::Range(0, 4));
 
 TEST(DifferentialBuiltInModes, LongRunsMatchTheReference) {
   Random random(4242);
