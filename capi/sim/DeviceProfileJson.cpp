@@ -59,8 +59,11 @@ std::variant<DeviceProfile, std::string> readProfile(const nlohmann::json& objec
     if (value == object.end()) continue;
     const double number = value->is_number() ? value->get<double>() : NAN;
     if (!std::isfinite(number) || number < 0 || (number == 0 && !mayBeZero)) {
-      return "\"" + std::string(key) + "\" is not a " + (mayBeZero ? "non-negative" : "positive") +
-             " number";
+      // Appended rather than added up: GCC 12 warns wrongly of overlapping copies in the sum.
+      std::string refusal = "\"";
+      refusal.append(key).append("\" is not a ");
+      refusal.append(mayBeZero ? "non-negative" : "positive").append(" number");
+      return refusal;
     }
     profile.*field = number;
   }
