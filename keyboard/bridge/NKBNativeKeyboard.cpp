@@ -14,8 +14,6 @@ namespace {
 
 constexpr float kUpdatePeriodSeconds = 0.1f;
 constexpr float kHardwareKeyboardPollSeconds = 3.0f;
-constexpr float kDeferredStepSeconds = 0.1f;
-constexpr float kTemporaryFocusSeconds = 3.5f;
 
 std::mutex singletonMutex;
 std::shared_ptr<NKBNativeKeyboard> singleton;
@@ -49,7 +47,6 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
 
 NKBNativeKeyboard::NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> callback)
     : unityCallback_(std::move(callback)),
-      unityEventQueue_(std::make_unique<NKBThreadsafeQueue>()),
       metrics_(views_),
       relay_(*unityCallback_, extendedCallbacks_, views_, session_, *this),
       pump_(kUpdatePeriodSeconds, [this] { return pumpPass(); }),
@@ -135,46 +132,39 @@ void NKBNativeKeyboard::showKeyboard(
     std::u16string text, std::int32_t selectionStartPosition, std::int32_t selectionEndPosition,
     std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration) {
   const auto length = static_cast<std::int64_t>(text.size());
-  unityEventQueue_->enqueue(std::make_shared<NKBKeyboardShowEvent>(
+  requests_.queueShow(std::make_shared<NKBKeyboardShowEvent>(
       std::move(text), selectionStartPosition, selectionEndPosition, std::move(configuration)));
   // After the queue, so that the pump never counts a text it cannot take yet.
   relay_.engineSentText(length);
 }
 
 void NKBNativeKeyboard::hideKeyboard() {
-  unityEventQueue_->enqueue(std::make_shared<NKBKeyboardHideEvent>());
+  requests_.queueHide();
 }
 
 void NKBNativeKeyboard::updateTextEdit(std::u16string text, std::int32_t selectionStartPosition,
                                        std::int32_t selectionEndPosition) {
   const auto length = static_cast<std::int64_t>(text.size());
-  auto event = std::make_shared<NKBTextEditUpdateEvent>(
-      std::move(text), selectionStartPosition, selectionEndPosition, relay_.textsRelayed());
-  // Newest first, so the pump never takes an update newer than the slot.
-  setNewestTextEditUpdateEventSafe(event);
-  unityEventQueue_->enqueue(std::move(event));
+  requests_.queueUpdate(std::make_shared<NKBTextEditUpdateEvent>(
+      std::move(text), selectionStartPosition, selectionEndPosition, relay_.textsRelayed()));
   relay_.engineSentText(length);
 }
 
 void NKBNativeKeyboard::requestTextEditUpdate() {
-  auto self = shared_from_this();
-  NKBUtil::runOnMainThread(
-      [self] {
-        self->currentView()->requestFocus();
-        self->currentView()->refreshInputViews();
-        NKBUtil::runOnMainThread([self] { self->currentView()->loseFocus(); },
-                                 kTemporaryFocusSeconds);
-      },
-      kDeferredStepSeconds);
+  requests_.requestTextEditUpdate(*this);
 }
 
 void NKBNativeKeyboard::restoreKeyboard() {
-  auto self = shared_from_this();
-  NKBUtil::runOnMainThread([self] { self->handle(nkb::KeyboardRestored{}); }, kDeferredStepSeconds);
+  requests_.restore(*this);
 }
 
 void NKBNativeKeyboard::saveCredentials(const std::optional<std::u16string>& domain) {
   nkb::saveCredentials(views_, domain);
+}
+
+void NKBNativeKeyboard::setTextFieldRect(std::optional<platform::Rect> pixels) {
+  fieldRect_.set(pixels, platform::Environment::current().screen().nativeScale);
+  fieldRect_.applyTo(views_.current());
 }
 
 // --- The keyboard session -----------------------------------------------------------------------
@@ -214,123 +204,57 @@ void NKBNativeKeyboard::keyboardWillHide() {
 bool NKBNativeKeyboard::pumpPass() {
   update();
   // At rest once nothing is queued or in progress: a stop may then end the pump.
-  return unityEventQueue_->getCount() == 0 && !session_.requestInProgress();
+  return requests_.atRest();
 }
 
 void NKBNativeKeyboard::update() {
   metrics_.updateVisibility();
-  const auto done = handle(session_.tick(now(), metrics_.keyboardVisible()));
-  if (!done.has(nkb::KeyboardAction::TakeRequests)) return;  // still waiting for the keyboard
-  session_.setRequestInProgress(false);
-  // Unless the engine has asked for more since: its newer show or update sets the text anyway,
-  // and it would take this text for that request's field.
-  if (done.has(nkb::KeyboardAction::TellShow) && !hasQueuedRequests()) {
-    relay_.settleEditsMadeWhileWaiting();
-  }
-  takeRequests();
-  metrics_.reportHeight(session_.state(), *unityCallback_);
+  requests_.pumpTick(now(), metrics_.keyboardVisible(), *this);
 }
 
-void NKBNativeKeyboard::takeRequests() {
-  // Every text the engine has sent by now is queued, and taken below.
-  const std::uint64_t textsSent = relay_.engineTextsSent();
-  session_.setRequestInProgress(false);
-  while (auto event = popEvent()) {
-    // A show or hide stays in progress until the keyboard has followed it.
-    session_.setRequestInProgress(true);
-    switch (event->getType()) {
-      case EventType::TextEditUpdate:
-        processTextEditUpdateEvent(event);
-        session_.setRequestInProgress(false);
-        break;
-      case EventType::KeyboardShow:
-        processKeyboardShowEvent(static_cast<const NKBKeyboardShowEvent&>(*event));
-        break;
-      case EventType::KeyboardHide:
-        processKeyboardHideEvent();
-        break;
-    }
-  }
-  relay_.engineTextsTaken(textsSent);
-}
+// --- The engine's requests, carried out ---------------------------------------------------------
 
-std::shared_ptr<NKBIUnityEvent> NKBNativeKeyboard::popEvent() {
-  if (unityEventQueue_->getCount() == 0) return nullptr;
-  return unityEventQueue_->dequeue();
-}
-
-// --- Show and hide requests ---------------------------------------------------------------------
-
-namespace {
-
-// A show request without a configuration reads every setting as 0, false or none.
-const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent& event) {
-  static const NKBNativeKeyboardConfiguration kDefaults;
-  return event.configuration() ? *event.configuration() : kDefaults;
-}
-
-}  // namespace
-
-void NKBNativeKeyboard::processKeyboardShowEvent(const NKBKeyboardShowEvent& event) {
-  relay_.discardComposition();
-  const auto& configuration = configurationOf(event);
+void NKBNativeKeyboard::adoptRules(const NKBNativeKeyboardConfiguration& configuration) {
   relay_.adoptRules(configuration);
-
-  NKBInputView* const previousView = views_.current();
-  determineCurrentView(configuration.autofillType());
+}
+void NKBNativeKeyboard::switchView(nkb::ViewChoice view) {
+  views_.setCurrent(views_.viewFor(view.autofillType, view.multiline));
+  fieldRect_.applyTo(views_.current());
+}
+void NKBNativeKeyboard::applyTraits(const NKBNativeKeyboardConfiguration& configuration) {
   applyKeyboardTraits(*views_.current(), configuration, views_);
-  relay_.applyTextEditUpdate(event.text(), event.selectionStartPosition(),
-                             event.selectionEndPosition(), true);
-  // A switched view is focused by the pump once the previous view's keyboard has gone.
-  handle(nkb::ShowProcessed{.viewSwitched = views_.current() != previousView});
 }
-
-void NKBNativeKeyboard::determineCurrentView(std::int64_t autofillType) {
-  NKBInputView* const wanted = views_.viewFor(autofillType, relay_.lineType() != 0);
-  if (wanted == views_.current()) return;
-  handle(nkb::ViewSwitched{});  // while the previous view is still current
-  views_.setCurrent(wanted);
-  fieldRect_.applyTo(views_.current());
+bool NKBNativeKeyboard::setText(const std::u16string& text, nkb::Selection selection, bool forced) {
+  return relay_.applyTextEditUpdate(text, selection.start, selection.end, forced);
 }
-
-void NKBNativeKeyboard::processKeyboardHideEvent() {
+void NKBNativeKeyboard::discardComposition() {
+  relay_.discardComposition();
+}
+void NKBNativeKeyboard::endComposition() {
   relay_.endComposition();
-  handle(nkb::HideProcessed{});
 }
-
-void NKBNativeKeyboard::setTextFieldRect(std::optional<platform::Rect> pixels) {
-  fieldRect_.set(pixels, platform::Environment::current().screen().nativeScale);
-  fieldRect_.applyTo(views_.current());
+void NKBNativeKeyboard::relayAppliedUpdate() {
+  relay_.relayAppliedUpdate();
 }
-
-// --- The engine's text updates ------------------------------------------------------------------
-
-void NKBNativeKeyboard::setNewestTextEditUpdateEventSafe(
-    std::shared_ptr<NKBTextEditUpdateEvent> event) {
-  std::lock_guard lock(newestTextEditUpdateLock_);
-  newestTextEditUpdateEventSafe_ = std::move(event);
+void NKBNativeKeyboard::settleEditsMadeWhileWaiting() {
+  relay_.settleEditsMadeWhileWaiting();
 }
-
-std::shared_ptr<NKBTextEditUpdateEvent> NKBNativeKeyboard::getNewestTextEditUpdateEventSafe()
-    const {
-  std::lock_guard lock(newestTextEditUpdateLock_);
-  return newestTextEditUpdateEventSafe_;
+std::uint64_t NKBNativeKeyboard::textsRelayed() const {
+  return relay_.textsRelayed();
 }
-
-void NKBNativeKeyboard::processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event) {
-  // Only the newest update is applied; older ones queued before it are stale.
-  const auto newest = getNewestTextEditUpdateEventSafe();
-  if (!newest || event.get() != newest.get()) return;
-  const bool applied = relay_.applyTextEditUpdate(newest->text(), newest->selectionStartPosition(),
-                                                  newest->selectionEndPosition(), false);
-  // The engine's update wins, as its commands do: it is applied even when the user's keys
-  // overtook it. Had the engine heard those keys' texts after sending it, its last word from the
-  // bridge would now be a text the view no longer holds, so it hears the view's.
-  // Unless the engine has asked for more since: a queued show would take that text for its
-  // own field.
-  if (applied && newest->textsHeard() != relay_.textsRelayed() && !hasQueuedRequests()) {
-    relay_.relayAppliedUpdate();
-  }
+std::uint64_t NKBNativeKeyboard::engineTextsSent() const {
+  return relay_.engineTextsSent();
+}
+void NKBNativeKeyboard::engineTextsTaken(std::uint64_t count) {
+  relay_.engineTextsTaken(count);
+}
+void NKBNativeKeyboard::reportHeight(KeyboardState state) {
+  metrics_.reportHeight(state, *unityCallback_);
+}
+void NKBNativeKeyboard::runLater(double seconds, std::function<void(double now)> step) {
+  // The bridge lives until the step has run.
+  NKBUtil::runOnMainThread([self = shared_from_this(), step = std::move(step)] { step(now()); },
+                           static_cast<float>(seconds));
 }
 
 // --- Hardware keyboard --------------------------------------------------------------------------

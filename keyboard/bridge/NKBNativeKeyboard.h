@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +13,7 @@
 #include "keyboard/bridge/PollingChain.h"
 #include "keyboard/bridge/TextRelay.h"
 #include "keyboard/engine/NKBUnityCallback.h"
-#include "keyboard/events/NKBKeyboardHideEvent.h"
-#include "keyboard/events/NKBKeyboardShowEvent.h"
-#include "keyboard/events/NKBTextEditUpdateEvent.h"
-#include "keyboard/events/NKBThreadsafeQueue.h"
+#include "keyboard/session/EngineRequests.h"
 #include "keyboard/session/KeyboardSession.h"
 #include "keyboard/session/KeyboardState.h"
 #include "platform/NotificationCenter.h"
@@ -28,12 +25,12 @@
 //
 // The engine's show, hide and text-update commands only queue an event, so any thread may give
 // them. Everything else happens on the main thread: the update pump (every 0.1 s while enabled)
-// advances the keyboard state machine, drains the queue and reports the keyboard's height; the
-// text relay, delegate of the hidden views, relays the user's edits; the keyboard metrics note
-// the keyboard's height from its notifications; the hardware-keyboard poll reports attach and
-// detach.
+// advances the keyboard session, which takes the queued requests (EngineRequests) and has the
+// keyboard's height reported; the text relay, delegate of the hidden views, relays the user's
+// edits; the keyboard metrics note the keyboard's height from its notifications; the
+// hardware-keyboard poll reports attach and detach.
 class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKeyboard>,
-                                private nkb::SessionEffects {
+                                private nkb::EngineRequestEffects {
  public:
   ~NKBNativeKeyboard();
   NKBNativeKeyboard(const NKBNativeKeyboard&) = delete;
@@ -84,7 +81,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   KeyboardState state() const { return session_.state(); }
   bool updatesEnabled() const { return pump_.enabled(); }
   // Whether an engine request waits for the pump.
-  bool hasQueuedRequests() const { return unityEventQueue_->getCount() > 0; }
+  bool hasQueuedRequests() const { return requests_.hasQueued(); }
   bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
   bool keyboardVisible() const { return metrics_.keyboardVisible(); }
   bool emojisAllowed() const { return relay_.emojisAllowed(); }
@@ -133,27 +130,31 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   void loseFocus() override;
   void requestFocus() override;
   void refreshInputViews() override;
+  void adoptRules(const NKBNativeKeyboardConfiguration& configuration) override;
+  void switchView(nkb::ViewChoice view) override;
+  void applyTraits(const NKBNativeKeyboardConfiguration& configuration) override;
+  bool setText(const std::u16string& text, nkb::Selection selection, bool forced) override;
+  void discardComposition() override;
+  void endComposition() override;
+  void relayAppliedUpdate() override;
+  void settleEditsMadeWhileWaiting() override;
+  std::uint64_t textsRelayed() const override;
+  std::uint64_t engineTextsSent() const override;
+  void engineTextsTaken(std::uint64_t count) override;
+  void reportHeight(KeyboardState state) override;
+  void runLater(double seconds, std::function<void(double now)> step) override;
 
-  // The pump's work.
+  // One pass of the pump; answers whether it is at rest.
   bool pumpPass();
-  void takeRequests();
-  std::shared_ptr<NKBIUnityEvent> popEvent();
-  void processKeyboardShowEvent(const NKBKeyboardShowEvent& event);
-  void determineCurrentView(std::int64_t autofillType);
-  void processKeyboardHideEvent();
-  void processTextEditUpdateEvent(const std::shared_ptr<NKBIUnityEvent>& event);
-  void setNewestTextEditUpdateEventSafe(std::shared_ptr<NKBTextEditUpdateEvent> event);
-  std::shared_ptr<NKBTextEditUpdateEvent> getNewestTextEditUpdateEventSafe() const;
 
   void updateHardwareKeyboardConnectivity();
 
   // Read-only after construction.
   const std::shared_ptr<const NKBUnityCallback> unityCallback_;
-  // Filled by engine threads, drained by the pump; the queue has its own lock.
-  const std::unique_ptr<NKBThreadsafeQueue> unityEventQueue_;
 
-  // Main thread only.
+  // Main thread only, but for the requests' queueing side.
   nkb::KeyboardSession session_;
+  nkb::EngineRequests requests_{session_};
   bool hardwareKeyboardConnected_ = false;
   HiddenViews views_;
   friend class HiddenViewsAccess;  // the tests' view of the views
@@ -165,7 +166,4 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   PollingChain pump_;
   PollingChain hardwareKeyboardPoll_;
   std::vector<platform::NotificationCenter::Token> observerTokens_;
-
-  mutable std::mutex newestTextEditUpdateLock_;
-  std::shared_ptr<NKBTextEditUpdateEvent> newestTextEditUpdateEventSafe_;
 };

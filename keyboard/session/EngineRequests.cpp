@@ -1,0 +1,140 @@
+#include "keyboard/session/EngineRequests.h"
+
+#include "keyboard/events/NKBKeyboardHideEvent.h"
+
+namespace nkb {
+
+// --- Queueing -----------------------------------------------------------------------------------
+
+void EngineRequests::queueShow(std::shared_ptr<NKBKeyboardShowEvent> show) {
+  queue_.enqueue(std::move(show));
+}
+
+void EngineRequests::queueHide() {
+  queue_.enqueue(std::make_shared<NKBKeyboardHideEvent>());
+}
+
+void EngineRequests::queueUpdate(std::shared_ptr<NKBTextEditUpdateEvent> update) {
+  // Newest first, so the pump never takes an update newer than the slot.
+  {
+    std::lock_guard lock(newestUpdateLock_);
+    newestUpdate_ = update;
+  }
+  queue_.enqueue(std::move(update));
+}
+
+std::shared_ptr<NKBTextEditUpdateEvent> EngineRequests::newestUpdate() const {
+  std::lock_guard lock(newestUpdateLock_);
+  return newestUpdate_;
+}
+
+// --- Deferred requests --------------------------------------------------------------------------
+
+void EngineRequests::restore(EngineRequestEffects& effects) {
+  effects.runLater(kDeferredStepSeconds, [this, &effects](double now) {
+    session_.handle(KeyboardRestored{}, now, effects);
+  });
+}
+
+void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
+  // Around the state machine: the session's state does not follow this borrowed focus.
+  effects.runLater(kDeferredStepSeconds, [&effects](double) {
+    effects.requestFocus();
+    effects.refreshInputViews();
+    effects.runLater(kTemporaryFocusSeconds, [&effects](double) { effects.loseFocus(); });
+  });
+}
+
+// --- The update pump ----------------------------------------------------------------------------
+
+void EngineRequests::pumpTick(double now, bool keyboardVisible, EngineRequestEffects& effects) {
+  const auto done = session_.handle(session_.tick(now, keyboardVisible), now, effects);
+  if (!done.has(KeyboardAction::TakeRequests)) return;  // still waiting for the keyboard
+  session_.setRequestInProgress(false);
+  // Unless the engine has asked for more since: its newer show or update sets the text anyway,
+  // and it would take this text for that request's field.
+  if (done.has(KeyboardAction::TellShow) && !hasQueued()) effects.settleEditsMadeWhileWaiting();
+  takeRequests(now, effects);
+  effects.reportHeight(session_.state());
+}
+
+void EngineRequests::takeRequests(double now, EngineRequestEffects& effects) {
+  // Every text the engine has sent by now is queued, and taken below.
+  const std::uint64_t textsSent = effects.engineTextsSent();
+  session_.setRequestInProgress(false);
+  while (auto event = queue_.dequeue()) {
+    // A show or hide stays in progress until the keyboard has followed it.
+    session_.setRequestInProgress(true);
+    switch (event->getType()) {
+      case EventType::TextEditUpdate:
+        update(*event, effects);
+        session_.setRequestInProgress(false);
+        break;
+      case EventType::KeyboardShow:
+        show(static_cast<const NKBKeyboardShowEvent&>(*event), now, effects);
+        break;
+      case EventType::KeyboardHide:
+        hide(now, effects);
+        break;
+    }
+  }
+  effects.engineTextsTaken(textsSent);
+}
+
+// --- Show and hide ------------------------------------------------------------------------------
+
+namespace {
+
+// A show request without a configuration reads every setting as 0, false or none.
+const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent& show) {
+  static const NKBNativeKeyboardConfiguration kDefaults;
+  return show.configuration() ? *show.configuration() : kDefaults;
+}
+
+}  // namespace
+
+void EngineRequests::show(const NKBKeyboardShowEvent& show, double now,
+                          EngineRequestEffects& effects) {
+  effects.discardComposition();
+  const auto& configuration = configurationOf(show);
+  effects.adoptRules(configuration);
+  const bool switched = chooseView(
+      ViewChoice::of(configuration.autofillType(), configuration.lineType() != 0), now, effects);
+  effects.applyTraits(configuration);
+  effects.setText(show.text(), {show.selectionStartPosition(), show.selectionEndPosition()}, true);
+  // A switched view is focused by the pump once the previous view's keyboard has gone.
+  session_.handle(ShowProcessed{.viewSwitched = switched}, now, effects);
+}
+
+bool EngineRequests::chooseView(ViewChoice wanted, double now, EngineRequestEffects& effects) {
+  if (wanted == currentView_) return false;
+  session_.handle(ViewSwitched{}, now, effects);  // while the previous view is still current
+  currentView_ = wanted;
+  effects.switchView(wanted);
+  return true;
+}
+
+void EngineRequests::hide(double now, EngineRequestEffects& effects) {
+  effects.endComposition();
+  session_.handle(HideProcessed{}, now, effects);
+}
+
+// --- The engine's text updates ------------------------------------------------------------------
+
+void EngineRequests::update(const NKBIUnityEvent& update, EngineRequestEffects& effects) {
+  // Only the newest update is applied; older ones queued before it are stale.
+  const auto newest = newestUpdate();
+  if (!newest || &update != newest.get()) return;
+  const bool applied = effects.setText(
+      newest->text(), {newest->selectionStartPosition(), newest->selectionEndPosition()}, false);
+  // The engine's update wins, as its commands do: it is applied even when the user's keys
+  // overtook it. Had the engine heard those keys' texts after sending it, its last word from the
+  // bridge would now be a text the view no longer holds, so it hears the view's.
+  // Unless the engine has asked for more since: a queued show would take that text for its
+  // own field.
+  if (applied && newest->textsHeard() != effects.textsRelayed() && !hasQueued()) {
+    effects.relayAppliedUpdate();
+  }
+}
+
+}  // namespace nkb
