@@ -21,6 +21,7 @@ void installDevice(DeviceTable table) {
     environment.runtime().registerClass(std::move(table.hardwareKeyboardFacility));
   }
   environment.setEmojiCoverageProvider(std::move(table.emojiCoverage));
+  environment.setTextBoundaries(std::move(table.textBoundaries));
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
+#include "platform/TextBoundaries.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -22,8 +23,6 @@ namespace platform {
 // Besides the table, a device does two things of its own: it drives the user's edits through the
 // inputs' user-edit path (userReplace, insertText, deleteBackward, userSelect, setMarkedText),
 // and it posts the keyboard notifications on the notification centre with the keyboard's frames.
-// One more entry is chosen when the device is built rather than here: a build without the ICU
-// library (a web page) leaves out the toolkit's TextBoundaries.cpp and links the device's own.
 struct DeviceTable {
   // The main queue's clock: a manual one that the device advances, or the system's.
   std::shared_ptr<Clock> clock{};
@@ -45,6 +44,9 @@ struct DeviceTable {
   std::shared_ptr<CredentialStore> credentialStore{};
   std::shared_ptr<RuntimeClass> hardwareKeyboardFacility{};
   std::shared_ptr<EmojiCoverageProvider> emojiCoverage{};
+  // Grapheme boundaries. Left out, the toolkit uses its own: ICU's break iterator where ICU is
+  // linked; a device built without ICU (a web page) brings the platform's own segmenter here.
+  std::shared_ptr<TextBoundaries> textBoundaries{};
 };
 
 // A fresh process on `table`'s clock (Environment::reset), with every entry of the table in

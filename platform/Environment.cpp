@@ -17,6 +17,11 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   credentialStore_ = std::make_shared<UnavailableCredentialStore>();
   keyboardHost_.reset();
   emojiCoverageProvider_.reset();
+  textBoundaries_ = builtInTextBoundaries();
+}
+
+void Environment::setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries) {
+  textBoundaries_ = boundaries ? std::move(boundaries) : builtInTextBoundaries();
 }
 
 void Environment::setCredentialStore(std::shared_ptr<CredentialStore> store) {

@@ -11,6 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
 #include "platform/SystemLog.h"
+#include "platform/TextBoundaries.h"
 
 namespace platform {
 
@@ -51,13 +52,18 @@ class Environment {
     emojiCoverageProvider_ = std::move(provider);
   }
 
+  // Where user-perceived characters begin and end: the device's, else the toolkit's own
+  // (builtInTextBoundaries). Asked for every key that deletes, so it stays one call away.
+  const TextBoundaries& textBoundaries() const { return *textBoundaries_; }
+  void setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries);
+
   // Process uptime in seconds, on the main queue's clock.
   double uptime() const { return mainQueue_.now(); }
 
   // A fresh process: empty main queue on `clock`, default screen and device, no observers, no
-  // key window, no runtime classes, no credential store, no keyboard host and no emoji coverage
-  // provider. The calling thread becomes the main thread. Only for the simulated device and tests,
-  // while no other thread uses the platform.
+  // key window, no runtime classes, no credential store, no keyboard host, no emoji coverage
+  // provider, and the toolkit's own text boundaries. The calling thread becomes the main thread.
+  // Only for the simulated device and tests, while no other thread uses the platform.
   void reset(std::shared_ptr<Clock> clock);
 
  private:
@@ -74,6 +80,7 @@ class Environment {
       std::make_shared<UnavailableCredentialStore>();
   std::shared_ptr<KeyboardHost> keyboardHost_;
   std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider_;
+  std::shared_ptr<TextBoundaries> textBoundaries_ = builtInTextBoundaries();
 };
 
 }  // namespace platform

@@ -1,57 +1,45 @@
 #include "platform/TextBoundaries.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
-#include <memory>
+
+#include "platform/Environment.h"
+#include "platform/icu/IcuTextBoundaries.h"
 
 namespace platform {
 namespace {
 
-// A character break iterator over `text`, or null when ICU cannot make one.
-std::unique_ptr<icu::BreakIterator> characterIterator(const icu::UnicodeString& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !it) return nullptr;
-  it->setText(text);
-  return it;
-}
-
-icu::UnicodeString alias(const std::u16string& text) {
-  // Read-only alias: no copy of the caller's text.
-  return icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size()));
-}
-
-}  // namespace
-
-std::int32_t previousCharacterBoundary(const std::u16string& text, std::int32_t offset) {
-  const auto length = static_cast<std::int32_t>(text.size());
-  offset = std::min(offset, length);
-  if (offset <= 0) return 0;
-  const icu::UnicodeString source = alias(text);
-  auto it = characterIterator(source);
-  if (!it) return offset - 1;
-  const std::int32_t boundary = it->preceding(offset);
-  return boundary == icu::BreakIterator::DONE ? 0 : boundary;
-}
-
-std::vector<std::u16string> userPerceivedCharacters(const std::u16string& text) {
-  std::vector<std::u16string> pieces;
-  const icu::UnicodeString source = alias(text);
-  auto it = characterIterator(source);
-  if (!it) {
+// One character per code unit: only for a build without ICU whose device installs nothing.
+class CodeUnitBoundaries final : public TextBoundaries {
+ public:
+  std::int32_t previousBoundary(const std::u16string&, std::int32_t offset) const override {
+    return offset - 1;
+  }
+  std::vector<std::u16string> characters(const std::u16string& text) const override {
+    std::vector<std::u16string> pieces;
+    pieces.reserve(text.size());
     for (char16_t unit : text) pieces.emplace_back(1, unit);
     return pieces;
   }
-  std::int32_t start = it->first();
-  for (std::int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next()) {
-    pieces.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return pieces;
+};
+
+}  // namespace
+
+std::shared_ptr<TextBoundaries> builtInTextBoundaries() {
+#ifdef NKB_ICU_TEXT_BOUNDARIES
+  return std::make_shared<IcuTextBoundaries>();
+#else
+  return std::make_shared<CodeUnitBoundaries>();
+#endif
+}
+
+std::int32_t previousCharacterBoundary(const std::u16string& text, std::int32_t offset) {
+  offset = std::min(offset, static_cast<std::int32_t>(text.size()));
+  if (offset <= 0) return 0;
+  return Environment::current().textBoundaries().previousBoundary(text, offset);
+}
+
+std::vector<std::u16string> userPerceivedCharacters(const std::u16string& text) {
+  return Environment::current().textBoundaries().characters(text);
 }
 
 }  // namespace platform

@@ -47,6 +47,8 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::reset(const DeviceProfile& pro
       .credentialStore = device->credentials_,
       .hardwareKeyboardFacility = device->hardwareKeyboardFacility_,
       .emojiCoverage = std::make_shared<fontconfig::FontconfigEmojiCoverage>(),
+      // Grapheme boundaries: the toolkit's own, ICU's break iterator.
+      .textBoundaries = nullptr,
   });
   Environment& environment = Environment::current();
   environment.log().setCapturing(true);

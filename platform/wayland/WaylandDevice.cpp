@@ -101,6 +101,7 @@ void WaylandDevice::installTable() {
       .credentialStore = credentials_,
       .hardwareKeyboardFacility = hardwareKeyboard_,
       .emojiCoverage = std::make_shared<fontconfig::FontconfigEmojiCoverage>(),
+      .textBoundaries = nullptr,  // the toolkit's own, ICU's break iterator
   });
 }
 

@@ -27,8 +27,9 @@ void DomTextInputPeer::textDidChange(TextInput& input) {
 void DomTextInputPeer::sendText(const TextInput& input) {
   const std::u16string& text = input.text();
   const TextRange selection = input.selectedTextRange();
+  const TextRange marked = input.markedTextRange().value_or(TextRange{{-1}, {-1}});
   nkb_web_set_text(id_, text.data(), static_cast<std::int32_t>(text.size()), selection.start.offset,
-                   selection.end.offset);
+                   selection.end.offset, marked.start.offset, marked.end.offset);
 }
 
 void DomTextInputPeer::selectionDidChange(TextInput& input) {
@@ -69,7 +70,10 @@ void DomTextInputPeer::didResignFirstResponder(TextInput&) {
   nkb_web_blur(id_);
 }
 
-void DomTextInputPeer::markedTextDidChange(TextInput&) {
+// The page keeps no record of the composition: it hears that nothing is marked any more, with
+// the text the toolkit holds, and then that the toolkit ended it.
+void DomTextInputPeer::markedTextDidChange(TextInput& input) {
+  sendText(input);
   nkb_web_end_composition(id_);
 }
 

@@ -10,8 +10,10 @@ extern "C" {
 
 void nkb_web_create_input(std::int32_t id, std::int32_t multiline);
 void nkb_web_remove_input(std::int32_t id);
+// The toolkit's text and selection, and its marked text's range (-1 to -1 when it holds none).
 void nkb_web_set_text(std::int32_t id, const char16_t* text, std::int32_t length,
-                      std::int32_t selectionStart, std::int32_t selectionEnd);
+                      std::int32_t selectionStart, std::int32_t selectionEnd,
+                      std::int32_t markedStart, std::int32_t markedEnd);
 void nkb_web_set_selection(std::int32_t id, std::int32_t start, std::int32_t end);
 // The traits as the toolkit's values; a null content type for none.
 void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t autocorrectionType,
@@ -22,8 +24,8 @@ void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t
 void nkb_web_set_field_rect(std::int32_t id, double x, double y, double width, double height);
 void nkb_web_focus(std::int32_t id);
 void nkb_web_blur(std::int32_t id);
-// The toolkit ended the input method's composition (code set the text, the focus moved): the
-// page ends its own and shows the toolkit's text.
+// The toolkit ended the input method's composition (code set the text, the focus moved), after
+// sending its text: the page ends its own and shows the toolkit's text.
 void nkb_web_end_composition(std::int32_t id);
 
 // Grapheme boundaries from the browser's segmenter: the start of the character holding

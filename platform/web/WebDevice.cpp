@@ -8,6 +8,7 @@
 #include "platform/Environment.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
+#include "platform/web/BrowserTextBoundaries.h"
 #include "platform/web/PageFunctions.h"
 #include "platform/web/PerformanceClock.h"
 
@@ -36,6 +37,9 @@ std::shared_ptr<WebDevice> WebDevice::install() {
       .hardwareKeyboardFacility = device->hardwareKeyboard_,
       // No emoji coverage: a page cannot ask which emoji its fonts draw in colour, so the toolkit
       // answers from its generated Unicode table.
+      .emojiCoverage = nullptr,
+      // No ICU in a page: the browser's segmenter finds the characters.
+      .textBoundaries = std::make_shared<BrowserTextBoundaries>(),
   });
   return device;
 }

@@ -78,9 +78,11 @@ mergeInto(LibraryManager.library, {
   nkb_web_remove_input: function(id) { nkbWeb.device.removeInput(id); },
 
   nkb_web_set_text__deps: ['$nkbWeb', '$nkbWebText'],
-  nkb_web_set_text: function(
-      id, text, length, start,
-      end) { nkbWeb.device.setText(id, nkbWebText(text, length), start, end); },
+  nkb_web_set_text: function(id, text, length, start, end, markedStart, markedEnd) {
+    nkbWeb.device.setText(
+        id, nkbWebText(text, length), start, end,
+        markedStart < 0 ? null : {start: markedStart, end: markedEnd});
+  },
 
   nkb_web_set_selection__deps: ['$nkbWeb'],
   nkb_web_set_selection: function(id, start, end) { nkbWeb.device.setSelection(id, start, end); },

@@ -62,8 +62,9 @@ NkbWeb.DomPeer = class {
     this.fieldRect = null;
     this.place();
     this.element.dataset.nkbInput = String(id);
-    // What the toolkit holds: text and selection in UTF-16 code units.
-    this.model = {text: '', start: 0, end: 0};
+    // What the toolkit holds: text and selection in UTF-16 code units, and its marked text's
+    // range ({start, end}) while it holds one (null or absent otherwise).
+    this.model = {text: '', start: 0, end: 0, marked: null};
     // Bumped by every change that code pushes, to tell whether code acted during a call.
     this.pushes = 0;
     // Set while the toolkit answers an edit that the browser applies afterwards.
@@ -71,11 +72,12 @@ NkbWeb.DomPeer = class {
     // What the browser will show once it has applied an accepted edit ({text, start, end}), until
     // "input".
     this.browserEdit = null;
-    // While a composition runs: the text when it began and the range of it that the marked text
-    // replaces (widened when the browser changes the text around it), the marked text last put
-    // to the toolkit ({text, start, end}, start and end relative to it), and whether code has
-    // set the text since (the toolkit then holds no marked text: the rest of it is not put).
-    this.composition = null;
+    // Whether the browser is composing, and what of it the toolkit has heard: null when it is
+    // not; 'fresh' until a step is put to the toolkit (again once the marked range widens);
+    // 'marking' after; 'abandoned' once code has set the text (the toolkit then holds no marked
+    // text, and the rest is not put). What a step replaces is the toolkit's: the model's marked
+    // range, or its selection while nothing is marked.
+    this.composing = null;
     this.listeners = this.listen({
       beforeinput: (event) => this.onBeforeInput(event),
       input: (event) => this.onInput(event),
@@ -134,15 +136,16 @@ NkbWeb.DomPeer = class {
 
   // --- Changes made by code ---------------------------------------------------------------------
 
-  setText(text, start, end) {
-    this.model = {text, start, end};
+  // `marked` is the toolkit's marked range, null (or absent) for none.
+  setText(text, start, end, marked) {
+    this.model = {text, start, end, marked: marked || null};
     ++this.pushes;
-    if (this.composition) this.composition.textPushed = true;
+    if (this.composing) this.composing = 'abandoned';
     this.showModelUnlessHeld();
   }
 
   setSelection(start, end) {
-    this.model = {text: this.model.text, start, end};
+    this.model = {text: this.model.text, start, end, marked: this.model.marked};
     ++this.pushes;
     this.showModelUnlessHeld();
   }
@@ -172,15 +175,15 @@ NkbWeb.DomPeer = class {
   // the toolkit's text, which ends the browser's composition too, and whatever the browser still
   // reports of it is not put to the toolkit.
   endComposition() {
-    if (!this.composition) return;
-    this.composition = null;
+    if (!this.composing) return;
+    this.composing = null;
     this.showModelUnlessHeld();
   }
 
   blur() { this.device.focusMovedByCode(() => this.element.blur()); }
 
   showModelUnlessHeld() {
-    if (this.answering || this.browserEdit !== null || this.composition) return;
+    if (this.answering || this.browserEdit !== null || this.composing) return;
     this.showModel();
   }
 
@@ -205,11 +208,11 @@ NkbWeb.DomPeer = class {
     if (!this.isFocused()) return;
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
     const key = NkbWeb.DomPeer.keyOf(event);
-    if (this.composition) {
+    if (this.composing) {
       // Inside a composition only the Return and delete keys are the toolkit's (they commit the
       // marked text first, and so end the composition); the rest joins the marked text.
       if (!key) return;
-      this.composition = null;
+      this.composing = null;
     } else {
       this.settleUnfinishedEdit();
       this.reportSelection();
@@ -282,10 +285,8 @@ NkbWeb.DomPeer = class {
   onInput(event) {
     // A composition step after the toolkit ended the composition (a browser that goes on with
     // it): a new composition, on the toolkit's text, which the element showed.
-    if (!this.composition && event.isComposing && this.isFocused()) {
-      this.composition = this.newComposition(this.model.text, this.model.start, this.model.end);
-    }
-    if (this.composition) {
+    if (!this.composing && event.isComposing && this.isFocused()) this.composing = 'fresh';
+    if (this.composing) {
       this.reportMarkedText();
       return;
     }
@@ -338,27 +339,25 @@ NkbWeb.DomPeer = class {
     }
   }
 
+  // The composition replaces the selection, which the toolkit then holds as the element does.
   onCompositionStart() {
     this.settleUnfinishedEdit();
     this.reportSelection();
-    const element = this.element;
-    this.composition =
-        this.newComposition(element.value, element.selectionStart, element.selectionEnd);
+    this.composing = 'fresh';
   }
 
-  newComposition(base, start, end) { return {base, start, end, marked: null, textPushed: false}; }
-
-  // Puts the composition's current step to the toolkit: what the element shows in place of the
-  // range of the text it began on, with its selection. Nothing is written back: the toolkit
-  // judges the marked text only once it is committed.
+  // Puts the composition's current step to the toolkit: what the element shows in place of what
+  // the step replaces in the toolkit's text (its marked text, or its selection), with its
+  // selection. Nothing is written back: the toolkit judges the marked text only once it is
+  // committed.
   reportMarkedText() {
-    const composition = this.composition;
-    if (!composition || composition.textPushed) return;
+    if (this.composing !== 'fresh' && this.composing !== 'marking') return;
     const element = this.element;
     const value = element.value;
-    const region =
-        NkbWeb.TextEdits.changedRegion(composition.base, value, composition.start, composition.end);
-    if ((region.start !== composition.start || region.end !== composition.end) &&
+    const replaced = this.model.marked || this.model;
+    const region = NkbWeb.TextEdits.changedRegion(
+        this.model.text, value, replaced.start, replaced.end);
+    if ((region.start !== replaced.start || region.end !== replaced.end) &&
         !this.widenMarkedRange(region)) {
       return;
     }
@@ -366,67 +365,81 @@ NkbWeb.DomPeer = class {
     const text = region.text;
     const start = clamp(element.selectionStart);
     const end = clamp(element.selectionEnd);
-    const last = composition.marked;
-    if (last && last.text === text && last.start === start && last.end === end) return;
-    composition.marked = {text, start, end};
+    if (this.composing === 'marking' && this.isMarkedInModel(region.start, text, start, end)) {
+      return;
+    }
+    this.composing = 'marking';
     const pushes = this.pushes;
     const before = this.model;
-    this.model = {text: value, start: element.selectionStart, end: element.selectionEnd};
+    // What the toolkit holds after the step.
+    const marked = text.length > 0 ? {start: region.start, end: region.start + text.length} : null;
+    this.model = {text: value, start: region.start + start, end: region.start + end, marked};
     if (!this.port.setMarkedText(this.id, text, start, end) && this.pushes === pushes) {
       this.abandonComposition(before);
     }
   }
 
-  // The browser changed the text outside the marked range (a key deleted what came before it):
-  // the toolkit's marked text is taken out, and the wider range, in the toolkit's text without
-  // it, selected, for the next step to replace. False when the toolkit refused.
+  // Whether the toolkit holds `text` marked at `at` already, with the selection start..end of it
+  // (an empty step leaves nothing marked, and the caret at `at`).
+  isMarkedInModel(at, text, start, end) {
+    const model = this.model;
+    const marked = model.marked || {start: at, end: at};
+    return marked.start === at && model.text.slice(marked.start, marked.end) === text &&
+        model.start === at + start && model.end === at + end;
+  }
+
+  // The browser changed the text outside what the step replaces (a key deleted what came before
+  // it): the toolkit's marked text is taken out, and the wider range, in the toolkit's text
+  // without it, selected, for the next step to replace. False when the toolkit refused.
   widenMarkedRange(region) {
-    const composition = this.composition;
-    const base = composition.base;
-    const before = this.model;
+    const model = this.model;
+    const replaced = model.marked || model;
     const pushes = this.pushes;
-    // Without the marked text (or the selection it began on) the toolkit holds this.
-    const remaining = base.slice(0, composition.start) + base.slice(composition.end);
-    const suffix = base.length - region.end;
-    this.model = {text: remaining, start: region.start, end: remaining.length - suffix};
+    // Without the marked text (or the selection the composition began on) the toolkit holds this.
+    const remaining = model.text.slice(0, replaced.start) + model.text.slice(replaced.end);
+    const suffix = model.text.length - region.end;
+    const widened = {start: region.start, end: remaining.length - suffix};
+    this.model = {text: remaining, start: widened.start, end: widened.end, marked: null};
     if (!this.port.setMarkedText(this.id, '', 0, 0) || this.pushes !== pushes) {
-      if (this.pushes === pushes) this.abandonComposition(before);
+      if (this.pushes === pushes) this.abandonComposition(model);
       return false;
     }
-    this.port.userSelect(this.id, region.start, remaining.length - suffix);
+    this.port.userSelect(this.id, widened.start, widened.end);
     if (this.pushes !== pushes) return false;
-    composition.start = region.start;
-    composition.end = region.end;
-    composition.marked = null;
+    this.composing = 'fresh';
     return true;
   }
 
   // The toolkit has no part in this composition any more: its end shows the toolkit's text.
   abandonComposition(model) {
     this.model = model;
-    this.composition.textPushed = true;
+    this.composing = 'abandoned';
   }
 
   onCompositionEnd() {
-    const composition = this.composition;
     // None: the toolkit ended it already, and the element shows the toolkit's text.
-    if (!composition) return;
+    if (!this.composing) return;
     // The commit's last step may not have come as an "input".
     this.reportMarkedText();
-    this.composition = null;
+    // Ended by the toolkit meanwhile: a step had been put, and the commit finds nothing marked.
+    const composing = this.composing || 'marking';
+    this.composing = null;
     this.browserEdit = null;
-    if (composition.textPushed) {
-      this.showModel();
-    } else if (composition.marked) {
+    if (composing === 'marking') {
+      const pushes = this.pushes;
       this.port.commitMarkedText(this.id);
+      // Committed, the marked text stays in the text as it stood.
+      if (this.pushes === pushes) this.model = Object.assign({}, this.model, {marked: null});
       this.showModel();
-    } else {
+    } else if (composing === 'fresh') {
       this.settle(this.model.text);
+    } else {
+      this.showModel();
     }
   }
 
   onSelectionChange() {
-    if (this.composition || this.answering || !this.isFocused()) return;
+    if (this.composing || this.answering || !this.isFocused()) return;
     this.reportSelection();
   }
 

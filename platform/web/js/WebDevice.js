@@ -163,7 +163,10 @@ NkbWeb.WebDevice = class {
     if (peer) change(peer);
   }
 
-  setText(id, text, start, end) { this.withPeer(id, (peer) => peer.setText(text, start, end)); }
+  // `marked`: the toolkit's marked range ({start, end}), or null.
+  setText(id, text, start, end, marked) {
+    this.withPeer(id, (peer) => peer.setText(text, start, end, marked));
+  }
 
   setSelection(id, start, end) { this.withPeer(id, (peer) => peer.setSelection(start, end)); }
 
