@@ -9,7 +9,8 @@
 // covers every validation mode and custom rules, at the end (WHERE 0) and in the middle (WHERE 1),
 // with the whole text (RELAY 0) and the delta relay (RELAY 1). BM_TypeAndDelete/0/LENGTH/1/RELAY
 // types one character in the middle and deletes it with the delete key (two edits per
-// iteration), in mode None.
+// iteration), in mode None. BM_MoveCaret/0/LENGTH/1/RELAY moves the caret in the middle of the
+// text, in mode None, for an engine that listens for selection moves.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -55,6 +56,9 @@ void onTextEditUpdate(char* text, int32_t, int32_t) {
   std::free(text);
 }
 
+// An engine that listens for selection moves (and does nothing with them).
+void onSelectionChanged(int32_t, int32_t) {}
+
 // Likewise the replacement of a delta.
 void onTextEditDelta(int32_t, int32_t, const char* replacement, int32_t, int32_t) {
   benchmark::DoNotOptimize(replacement[0]);
@@ -98,7 +102,9 @@ constexpr std::int64_t kModeCount = std::size(kModes);
 
 enum class Where { End, Middle };
 enum class Relay { WholeText, Delta };
-enum class Keys { Type, TypeAndDelete };
+// MoveCaret moves the caret one unit back and forth (one selection move per iteration) for an
+// engine that listens for selection moves, instead of typing.
+enum class Keys { Type, TypeAndDelete, MoveCaret };
 
 void typeKeystrokes(benchmark::State& state, const Mode& mode, std::size_t length, Where where,
                     Relay relay, Keys keys = Keys::Type) {
@@ -111,12 +117,13 @@ void typeKeystrokes(benchmark::State& state, const Mode& mode, std::size_t lengt
   auto device = platform::sim::SimulatedDevice::reset();
   NKBNativeKeyboard::initialize({.onTextEditUpdate = onTextEditUpdate});
   auto bridge = NKBNativeKeyboard::getInstance();
-  if (relay == Relay::Delta) {
-    const nkb_ExtendedCallbacks deltas{.size = sizeof(nkb_ExtendedCallbacks),
-                                       .onCompositionUpdate = nullptr,
-                                       .onEditRefused = nullptr,
-                                       .onSelectionChanged = nullptr,
-                                       .onTextEditDelta = onTextEditDelta};
+  if (relay == Relay::Delta || keys == Keys::MoveCaret) {
+    const nkb_ExtendedCallbacks deltas{
+        .size = sizeof(nkb_ExtendedCallbacks),
+        .onCompositionUpdate = nullptr,
+        .onEditRefused = nullptr,
+        .onSelectionChanged = keys == Keys::MoveCaret ? onSelectionChanged : nullptr,
+        .onTextEditDelta = relay == Relay::Delta ? onTextEditDelta : nullptr};
     bridge->setExtendedCallbacks(&deltas);
   }
   bridge->enableUpdates();
@@ -140,6 +147,11 @@ void typeKeystrokes(benchmark::State& state, const Mode& mode, std::size_t lengt
   const int resetEvery = std::max(64, static_cast<int>(text.size() / 1000));
   int sinceReset = 0;
   for (auto _ : state) {
+    if (keys == Keys::MoveCaret) {
+      const std::int32_t at = caret - (++sinceReset & 1);
+      device->select(at, at);
+      continue;
+    }
     device->type(key(++sinceReset));
     if (keys == Keys::TypeAndDelete) device->pressDelete();
     if (sinceReset == resetEvery) {
@@ -198,6 +210,17 @@ void BM_TypeAndDelete(benchmark::State& state) {
                  (relay == Relay::WholeText ? " whole" : " delta"));
 }
 BENCHMARK(BM_TypeAndDelete)
+    ->ArgsProduct({{0}, {1'000, 1'000'000}, {1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MoveCaret(benchmark::State& state) {
+  const auto relay = static_cast<Relay>(state.range(3));
+  typeKeystrokes(state, kModes[state.range(0)], static_cast<std::size_t>(state.range(1)),
+                 Where::Middle, relay, Keys::MoveCaret);
+  state.SetLabel(std::string(kModeNames[state.range(0)]) + " middle" +
+                 (relay == Relay::WholeText ? " whole" : " delta"));
+}
+BENCHMARK(BM_MoveCaret)
     ->ArgsProduct({{0}, {1'000, 1'000'000}, {1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 

@@ -320,6 +320,34 @@ struct AsciiTable {
     return table;
   }
 
+  // Where every packed result of an ASCII unit has its two results below 0xFF: those two as the
+  // low and high byte of a word (all ones still the mark of none), so that one look-up gives both.
+  static bool narrowOf(const std::uint32_t* packedResults, AsciiTable& table) {
+    // The zero-masking shift: the other form leaves GCC warning of an undefined source.
+    constexpr __mmask16 kAll = 0xFFFF;
+    const __m512i below = _mm512_set1_epi32(0xFF);
+    const __m512i none = _mm512_set1_epi32(-1);
+    const __m512i words =
+        _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
+                         24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    bool narrow = true;
+    for (int q = 0; q < 4; ++q) {
+      __m512i halves[2];
+      for (int h = 0; h < 2; ++h) {
+        const __m512i packed = _mm512_loadu_si512(packedResults + 32 * q + 16 * h);
+        const __m512i other = _mm512_and_si512(packed, _mm512_set1_epi32(0xFFFF));
+        const __m512i same = _mm512_maskz_srli_epi32(kAll, packed, 16);
+        narrow &= ((_mm512_cmplt_epu32_mask(other, below) & _mm512_cmplt_epu32_mask(same, below)) |
+                   _mm512_cmpeq_epi32_mask(packed, none)) == kAll;
+        const __m512i sameByte =
+            _mm512_and_si512(_mm512_maskz_srli_epi32(kAll, packed, 8), _mm512_set1_epi32(0xFF00));
+        halves[h] = _mm512_or_si512(_mm512_and_si512(packed, below), sameByte);
+      }
+      table.quarter[q] = _mm512_permutex2var_epi16(halves[0], words, halves[1]);
+    }
+    return narrow;
+  }
+
   // Per lane, the entry of the unit's low seven bits.
   __m512i lookUp(__m512i units) const {
     const __m512i below64 = _mm512_permutex2var_epi16(quarter[0], units, quarter[1]);
@@ -329,33 +357,47 @@ struct AsciiTable {
   }
 };
 
-// Among the lanes in `asked`, those whose unit repeats the last unit kept before it. That unit is
-// the result after another unit of the nearest lane before it that has one (a mover, in `moves`),
-// or `carry` where none has. Worked out for the movers and the others apart, each in order, so that
-// a lane's count of movers before it says which mover's result it meets.
-__mmask32 repeatsOf(__m512i units, __m512i other, __mmask32 moves, __mmask32 asked,
-                    std::uint32_t carry) {
+// Among the lanes in `asked` that do not move (see repeatsOf), those whose unit repeats the last
+// unit kept before it. Each finds the nearest mover before it by a running maximum of the movers'
+// lane numbers plus one (so that 0 is none), spread back only as far as those lanes need.
+__mmask32 stillRepeatsOf(__m512i units, __m512i other, __mmask32 moves, std::uint32_t wanted,
+                         __m512i carried) {
   const __m512i lanes = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
                                          16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  // Entry r: the last unit kept before a lane with r movers before it.
-  const __m512i before = _mm512_mask_permutexvar_epi16(
-      _mm512_set1_epi16(static_cast<short>(carry)), 0xFFFFFFFEu,
-      _mm512_sub_epi16(lanes, _mm512_set1_epi16(1)), _mm512_maskz_compress_epi16(moves, other));
-  std::uint32_t repeats = 0;
-  // The t-th mover has t movers before it.
-  if ((asked & moves) != 0) {
-    const __mmask32 moverRepeats =
-        _mm512_cmpeq_epi16_mask(before, _mm512_maskz_compress_epi16(moves, units));
-    repeats = _pdep_u32(_cvtmask32_u32(moverRepeats), _cvtmask32_u32(moves));
+  // Lane i - 1's number plus one where it moves: the reach so far is one lane back.
+  __m512i nearest = _mm512_maskz_mov_epi16(_kshiftli_mask32(moves, 1), lanes);
+  // The lanes whose reach holds a mover or the block's start (bit i for lane i).
+  std::uint32_t found = _cvtmask32_u32(moves) << 1 | 1;
+  __m512i reach = _mm512_set1_epi16(1);
+  for (int k = 1; (wanted & ~found) != 0; k *= 2) {
+    // Lane i takes lane i - k's too, doubling its reach; below lane k, the index's bit 5 picks
+    // zero.
+    const __m512i back =
+        _mm512_permutex2var_epi16(nearest, _mm512_sub_epi16(lanes, reach), _mm512_setzero_si512());
+    nearest = _mm512_max_epu16(nearest, back);
+    found |= found << k;
+    reach = _mm512_add_epi16(reach, reach);
   }
-  // The t-th other lane, lane i, has i - t.
-  const __mmask32 rest = ~moves;
-  if ((asked & rest) != 0) {
-    const __m512i ranks = _mm512_sub_epi16(_mm512_maskz_compress_epi16(rest, lanes), lanes);
-    const __mmask32 restRepeats = _mm512_cmpeq_epi16_mask(_mm512_permutexvar_epi16(ranks, before),
-                                                          _mm512_maskz_compress_epi16(rest, units));
-    repeats |= _pdep_u32(_cvtmask32_u32(restRepeats), _cvtmask32_u32(rest));
-  }
+  // Index 31 picks the carry; 32 + j, lane j's result.
+  const __m512i before =
+      _mm512_permutex2var_epi16(carried, _mm512_add_epi16(nearest, _mm512_set1_epi16(31)), other);
+  return _mm512_mask_cmpeq_epi16_mask(_cvtu32_mask32(wanted), before, units);
+}
+
+// Among the lanes in `asked`, those whose unit repeats the last unit kept before it. That unit is
+// the result after another unit of the nearest lane before it that has one (a mover, in `moves`),
+// or `carry` where none has. A lane asked is most often a mover itself (a unit kept unless it
+// repeats): the movers' results, listed in order and spread back out one mover further on, give
+// each mover its unit.
+__mmask32 repeatsOf(__m512i units, __m512i other, __mmask32 moves, __mmask32 asked,
+                    std::uint32_t carry) {
+  const __m512i carried = _mm512_set1_epi16(static_cast<short>(carry));
+  const std::uint32_t moved = _cvtmask32_u32(moves);
+  const __m512i beforeMovers = _mm512_mask_expand_epi16(
+      carried, _cvtu32_mask32(moved & (moved - 1)), _mm512_maskz_compress_epi16(moves, other));
+  __mmask32 repeats = _mm512_mask_cmpeq_epi16_mask(asked & moves, beforeMovers, units);
+  const std::uint32_t stillAsked = _cvtmask32_u32(asked) & ~moved;
+  if (stillAsked != 0) repeats |= stillRepeatsOf(units, other, moves, stillAsked, carried);
   return repeats;
 }
 
@@ -364,26 +406,48 @@ Step runSettled(const std::uint32_t* packedResults, std::uint32_t last, const ch
                 const char16_t* const end, char16_t* out) {
   constexpr std::uint32_t kUnpacked = 0xFFFFFFFF;
   if (end - p < 32) return {p, out, last};
-  const AsciiTable others = AsciiTable::of(packedResults, 0);
-  const AsciiTable sames = AsciiTable::of(packedResults, 1);
+  AsciiTable both;
+  const bool narrow = AsciiTable::narrowOf(packedResults, both);
+  const AsciiTable others = narrow ? both : AsciiTable::of(packedResults, 0);
+  const AsciiTable sames = narrow ? both : AsciiTable::of(packedResults, 1);
   const __m512i none = _mm512_set1_epi16(-1);
+  // The last unit outside ASCII looked up, and its results (none yet: an ASCII unit never matches).
+  __m512i seenUnit = _mm512_setzero_si512();
+  __m512i seenOther = none;
+  __m512i seenSame = none;
   for (; end - p >= 32; p += 32) {
     const __m512i units = _mm512_loadu_si512(p);
     const __mmask32 ascii = _mm512_cmplt_epu16_mask(units, _mm512_set1_epi16(128));
-    __m512i other = others.lookUp(units);
-    __m512i same = sames.lookUp(units);
-    const __mmask32 unpacked =
-        ascii & _mm512_cmpeq_epi16_mask(other, none) & _mm512_cmpeq_epi16_mask(same, none);
-    if (unpacked != 0) break;
-    // The other units (few, in most texts) one by one.
+    __m512i other;
+    __m512i same;
+    if (narrow) {
+      const __m512i results = both.lookUp(units);
+      if ((ascii & _mm512_cmpeq_epi16_mask(results, none)) != 0) break;
+      other = _mm512_and_si512(results, _mm512_set1_epi16(0xFF));
+      same = _mm512_srli_epi16(results, 8);
+    } else {
+      other = others.lookUp(units);
+      same = sames.lookUp(units);
+      // Both results all ones: no packed result.
+      if ((ascii & _mm512_cmpeq_epi16_mask(_mm512_and_si512(other, same), none)) != 0) break;
+    }
+    // The other units (few, in most texts): those like the last one looked up straight from its
+    // results, the rest one by one.
+    const std::uint32_t outside = ~_cvtmask32_u32(ascii);
+    const __mmask32 seen = _mm512_mask_cmpeq_epi16_mask(_cvtu32_mask32(outside), units, seenUnit);
+    other = _mm512_mask_mov_epi16(other, seen, seenOther);
+    same = _mm512_mask_mov_epi16(same, seen, seenSame);
     bool found = true;
-    for (std::uint32_t lanes = ~_cvtmask32_u32(ascii); lanes != 0; lanes &= lanes - 1) {
+    for (std::uint32_t lanes = outside & ~_cvtmask32_u32(seen); lanes != 0; lanes &= lanes - 1) {
       const int lane = __builtin_ctz(lanes);
       const std::uint32_t packed = packedResults[p[lane]];
       found &= packed != kUnpacked;
+      seenUnit = _mm512_set1_epi16(static_cast<short>(p[lane]));
+      seenOther = _mm512_set1_epi16(static_cast<short>(packed));
+      seenSame = _mm512_set1_epi16(static_cast<short>(packed >> 16));
       const auto at = static_cast<__mmask32>(1u << lane);
-      other = _mm512_mask_mov_epi16(other, at, _mm512_set1_epi16(static_cast<short>(packed)));
-      same = _mm512_mask_mov_epi16(same, at, _mm512_set1_epi16(static_cast<short>(packed >> 16)));
+      other = _mm512_mask_mov_epi16(other, at, seenOther);
+      same = _mm512_mask_mov_epi16(same, at, seenSame);
     }
     if (!found) break;
     __m512i result = other;
