@@ -1,5 +1,5 @@
-// Prints one line of the npm package's shipped bytes: the wasm, the JavaScript (the program's
-// module, the package's own modules) and both together, raw, gzip -9 and brotli -q 11, in KB
+// Prints one line of the npm package's shipped bytes: the wasm, the JavaScript (every .js file
+// that package.json's "files" ships) and both together, raw, gzip -9 and brotli -q 11, in KB
 // (1000 bytes).  node package-bytes.js LABEL PACKAGE_FOLDER
 'use strict';
 
@@ -8,10 +8,14 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 
 const [label, folder] = process.argv.slice(2);
-const javascript = [
-  'nkb_wasm.js', 'index.js',
-  ...fs.readdirSync(path.join(folder, 'src')).map((name) => `src/${name}`)
-];
+function shipped(name) {
+  if (!fs.statSync(path.join(folder, name)).isDirectory()) return [name];
+  return fs.readdirSync(path.join(folder, name)).flatMap((entry) => shipped(`${name}/${entry}`));
+}
+const {files} = JSON.parse(fs.readFileSync(path.join(folder, 'package.json'), 'utf8'));
+const javascript = files.map((name) => name.replace(/\/$/, ''))
+                       .flatMap(shipped)
+                       .filter((name) => name.endsWith('.js'));
 
 function sizes(files) {
   const bytes = Buffer.concat(files.map((file) => fs.readFileSync(path.join(folder, file))));

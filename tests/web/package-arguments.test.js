@@ -12,7 +12,7 @@ const {test} = require('node:test');
 const installed = path.resolve(__dirname, '..', '..', 'examples', 'pixi', 'node_modules', 'nkb');
 
 function load() {
-  return import(pathToFileURL(path.join(installed, 'src', 'KeyboardBridge.js')).href);
+  return import(pathToFileURL(path.join(installed, 'index.js')).href);
 }
 
 // The C functions the bridge calls, recorded with their texts read back from the stand-in memory.
@@ -194,8 +194,7 @@ test('a destroyed bridge does nothing and says so once', async () => {
 });
 
 test('applyTextDelta replaces the range, and refuses a delta that does not fit', async () => {
-  const {applyTextDelta} =
-      await import(pathToFileURL(path.join(installed, 'src', 'textDelta.js')).href);
+  const {applyTextDelta} = await import(pathToFileURL(path.join(installed, 'index.js')).href);
   const delta = (start, end, replacement) =>
       ({start, end, replacement, selectionStart: 0, selectionEnd: 0});
   assert.equal(applyTextDelta('a\uD83D\uDE00c', delta(1, 3, 'b')), 'abc');
