@@ -17,6 +17,7 @@ void moveUnits(char16_t* to, const char16_t* from, std::size_t count) {
 }  // namespace
 
 void TextStorage::assign(std::u16string text) {
+  ++edits_;
   // Into the room the text had, when it fits: typing on after a text set from code then meets
   // memory already in use rather than a fresh buffer to grow.
   if (text.size() <= buffer_.capacity()) {
@@ -71,6 +72,7 @@ bool TextStorage::equals(std::u16string_view text) const {
 }
 
 void TextStorage::replace(std::size_t position, std::size_t count, std::u16string_view units) {
+  ++edits_;
   const std::less<const char16_t*> before;
   if (!units.empty() && !before(units.data(), buffer_.data()) &&
       before(units.data(), buffer_.data() + buffer_.size())) {

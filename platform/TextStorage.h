@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ class TextStorage {
   std::u16string substr(std::size_t position, std::size_t count) const;
   bool equals(std::u16string_view text) const;
 
+  // How many times the text was assigned or replaced: a reader that saw the text after edit N
+  // knows it unchanged while this is still N.
+  std::uint64_t edits() const { return edits_; }
+
  private:
   // Moves the gap so that it starts at `position`, opening one of at least `room` units.
   void moveGap(std::size_t position, std::size_t room);
@@ -42,6 +47,7 @@ class TextStorage {
   mutable std::u16string buffer_;
   mutable std::size_t gapStart_ = 0;
   mutable std::size_t gapLength_ = 0;
+  std::uint64_t edits_ = 0;
 };
 
 }  // namespace platform

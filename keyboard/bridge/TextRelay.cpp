@@ -43,13 +43,6 @@ std::u16string prefixThatFits(const std::u16string& text, std::uint64_t room) {
   return prefix;
 }
 
-// Whether the view holds the agreed text (an empty one when there is none yet).
-bool sameText(const platform::TextInput& input,
-              const std::optional<platform::TextStorage>& agreed) {
-  if (!agreed) return input.textLength() == 0;
-  return input.textLength() == agreed->size() && agreed->equals(input.text());
-}
-
 // The view's text where the view keeps it, for the units the session asks to see.
 class StorageUnits final : public nkb::TextUnits {
  public:
@@ -243,6 +236,18 @@ void TextRelay::followAgreedText(const platform::TextInput& input, const nkb::Re
   } else if (order.mirror != Mirror::Keep || !lastText_ || lastText_->size() != text.size()) {
     lastText_.emplace(input.text());
   }
+  agreedAt_ = AgreedStamp{&text, text.edits()};
+}
+
+bool TextRelay::holdsAgreedText(const platform::TextInput& input) {
+  const platform::TextStorage& text = input.textStorage();
+  // Untouched since the two were last known equal: no need to read the text.
+  if (agreedAt_ && agreedAt_->storage == &text && agreedAt_->edits == text.edits()) return true;
+  // Before any exchange the engine holds an empty text.
+  if (!lastText_) return text.empty();
+  if (text.size() != lastText_->size() || !lastText_->equals(input.text())) return false;
+  agreedAt_ = AgreedStamp{&text, text.edits()};
+  return true;
 }
 
 void TextRelay::engineTextsTaken(std::uint64_t count) {
@@ -281,7 +286,7 @@ void TextRelay::selectionDidChange(platform::TextInput& input) {
   // A show or update the engine sent and the pump has yet to take sets the selection anyway.
   if (engineText_.textsPending()) return;
   // A text the engine has not heard yet travels with its selection in the next relayed edit.
-  if (!sameText(input, lastText_)) return;
+  if (!holdsAgreedText(input)) return;
   const Selection selection = selectionOf(input);
   // Unless the engine already holds it: the selection it set, or one reported before.
   if (!engineText_.selectionMoved(selection)) return;
@@ -296,7 +301,7 @@ void TextRelay::settleEditsMadeWhileWaiting() {
     return;
   }
   // Before any exchange the engine holds an empty text (a restore shows the keyboard so).
-  if (sameText(*input, lastText_)) {
+  if (holdsAgreedText(*input)) {
     selectionDidChange(*input);
     return;
   }
@@ -400,6 +405,7 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
     if (forced || !lastText_ || !lastText_->equals(text)) {
       view.changeText(text);
       lastText_.emplace(text);
+      agreedAt_.reset();
       engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
       validator_.forget();
       applied = true;

@@ -127,6 +127,8 @@ class TextRelay final : public InputViewEvents {
   void relayText(const platform::TextInput& input, nkb::Selection selection);
   // The copy of the agreed text follows the view's, as the relay order says.
   void followAgreedText(const platform::TextInput& input, const nkb::RelayOrder& order);
+  // Whether the view holds the agreed text (an empty one when there is none yet).
+  bool holdsAgreedText(const platform::TextInput& input);
   // The view's text changed by the edit that should-change told, or by one nobody told.
   void noteEdit(const platform::TextInput& input);
   // Sets `range` of the view's text to `replacement` from code.
@@ -165,4 +167,11 @@ class TextRelay final : public InputViewEvents {
   // Kept with a gap where it was last edited, so that following the view by a keystroke's units
   // moves no more than the view's own text does.
   std::optional<platform::TextStorage> lastText_;
+  // Where and when the view's text was last known to equal lastText_: which storage, after how
+  // many of its edits. A selection move then needs no comparison of the two texts.
+  struct AgreedStamp {
+    const platform::TextStorage* storage = nullptr;
+    std::uint64_t edits = 0;
+  };
+  std::optional<AgreedStamp> agreedAt_;
 };

@@ -26,6 +26,12 @@ TEST_F(SelectionChanged, EachMoveOfTheUserReachesTheEngineOnce) {
 
   device().select(0, 5);
   EXPECT_EQ(calls(), (Calls{"selection:0:5"}));
+
+  // A key moves the caret before the edit is relayed: the move travels with the edit.
+  device().select(5, 5);
+  calls();
+  device().type(u"!");
+  EXPECT_EQ(calls(), (Calls{"text:hello!:6:6"}));
 }
 
 TEST_F(SelectionChanged, NoReportForTheEnginesSelectionEditsOrCompositions) {
