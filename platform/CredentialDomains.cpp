@@ -26,14 +26,21 @@ std::string listedDomainName(std::u16string_view domain) {
   return name;
 }
 
+std::optional<std::string> credentialNameRefusal(const std::string& name) {
+  if (name.empty()) return "the domain is empty";
+  if (name.find('\0') != std::string::npos) return "the domain holds a NUL character";
+  return std::nullopt;
+}
+
+std::string publicSuffixRefusal(const std::string& name) {
+  return "the domain \"" + name + "\" is a public suffix, which no one site may save for";
+}
+
 std::optional<std::string> credentialDomainRefusal(std::u16string_view domain,
                                                    PublicSuffixTest isPublicSuffix) {
   const std::string name = listedDomainName(domain);
-  if (name.empty()) return "the domain is empty";
-  if (name.find('\0') != std::string::npos) return "the domain holds a NUL character";
-  if (isPublicSuffix(name)) {
-    return "the domain \"" + name + "\" is a public suffix, which no one site may save for";
-  }
+  if (auto refused = credentialNameRefusal(name)) return refused;
+  if (isPublicSuffix(name)) return publicSuffixRefusal(name);
   return std::nullopt;
 }
 

@@ -19,4 +19,10 @@ std::string listedDomainName(std::u16string_view domain);
 std::optional<std::string> credentialDomainRefusal(std::u16string_view domain,
                                                    PublicSuffixTest isPublicSuffix);
 
+// The parts of that rule, for a device that learns whether a name is a public suffix some other
+// way: why no credentials may be saved for `name` (as listedDomainName spells it) whatever the
+// list says, or none; and the refusal of `name` as a public suffix.
+std::optional<std::string> credentialNameRefusal(const std::string& name);
+std::string publicSuffixRefusal(const std::string& name);
+
 }  // namespace platform

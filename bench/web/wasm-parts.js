@@ -19,7 +19,7 @@ const parts = [
       'tf[23]')],
   ['malloc', /dlmalloc|dlfree|dlrealloc|sbrk|malloc|free|calloc|memalign|dispose_chunk/],
   ['web device, package C', new RegExp(
-      '^platform::web|PublicSuffix|Browser|DomTextInput|WebDevice|KeyboardNotifier|nkb_web|' +
+      '^platform::web|Browser|DomTextInput|WebDevice|KeyboardNotifier|nkb_web|' +
       'nkb_module')],
   ['validation',
    /Validat|validat|onepass|CompiledRule|CustomRules|BuiltInPass|SplitText|PassState|UnitBlock/],
@@ -144,14 +144,6 @@ const whole = without(() => false);
 const rows = parts.map(([part]) => [part, whole - without((body) => partOf.get(body) === part)]);
 rows.sort((a, b) => b[1] - a[1]);
 rows.push(['data (all of it)', whole - without(() => false, true)]);
-// The public-suffix table's text: from its first line to the zero that ends it.
-const image = Buffer.concat(shipped.map((section) => bytes.subarray(section.start, section.end)));
-const suffixes = image.indexOf('0!ck.www\n');
-if (suffixes >= 0) {
-  const end = image.indexOf(0, suffixes);
-  rows.push(['  of it the public-suffix table',
-    whole - gzip([image.subarray(0, suffixes), image.subarray(end)])]);
-}
 const kb = (size) => (size / 1000).toFixed(1).padStart(6);
 console.log(`wasm without custom sections: gzip ${kb(whole)} KB; each part's share:`);
 for (const [part, size] of rows) console.log(`  ${part.padEnd(32)} ${kb(size)} KB`);

@@ -3,9 +3,25 @@
 #include <cstdint>
 
 // What the page's script (platform/web/nkb_web.js) offers the web device: the DOM peers of the
-// toolkit's inputs, the screen, the main queue's timer and the credential store. Texts cross as
+// toolkit's inputs, the screen, the main queue's timer, the credential store and its public-suffix
+// test. Texts cross as
 // UTF-16 code units with their length, so that every text the toolkit holds arrives unchanged.
 // Main thread only (the browser's one thread).
+namespace platform::web {
+
+// What nkb_web_cookie_suffix_answer says (js/CookieSuffixProbe.js answers with the same numbers).
+enum class CookieSuffixAnswer : std::int32_t {
+  // The browser keeps a cookie for the domain, or it is not the page's host nor a parent domain
+  // of it (the page refuses that when asked to store), or the host is an IP address.
+  NotASuffix = 0,
+  // The browser refuses a cookie for the domain, although it keeps one for the page's host.
+  PublicSuffix = 1,
+  // The page keeps no cookies (blocked, or document.cookie throws), so the browser cannot tell.
+  NoCookies = 2,
+};
+
+}  // namespace platform::web
+
 extern "C" {
 
 void nkb_web_create_input(std::int32_t id, std::int32_t multiline);
@@ -44,6 +60,10 @@ double nkb_web_screen_scale();
 // Arms the one main-queue timer for a time on the performance.now() clock, in seconds; a
 // negative time disarms it.
 void nkb_web_arm_timer(double dueSeconds);
+
+// What the browser's cookie rules say of `domain` (UTF-8, as the public-suffix list spells names),
+// one of platform::web::CookieSuffixAnswer.
+std::int32_t nkb_web_cookie_suffix_answer(const char* domain);
 
 // Asks the browser to store a credential; the answer comes to nkb_web_credential_stored with the
 // same request number.

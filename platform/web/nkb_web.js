@@ -141,6 +141,10 @@ mergeInto(LibraryManager.library, {
   nkb_web_arm_timer: function(
       dueSeconds) { nkbWeb.device.armTimer(dueSeconds < 0 ? null : dueSeconds); },
 
+  nkb_web_cookie_suffix_answer__deps: ['$nkbWeb'],
+  nkb_web_cookie_suffix_answer: function(
+      domain) { return nkbWeb.device.cookieSuffixAnswer(UTF8ToString(domain)); },
+
   nkb_web_store_credential__deps: ['$nkbWeb', '$nkbWebText'],
   nkb_web_store_credential: function(
       request, domain, domainLength, account, accountLength, password, passwordLength) {

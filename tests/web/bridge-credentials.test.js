@@ -1,7 +1,8 @@
 // Credentials through the real bridge: the browser's autofill of the user name and password
 // reaches the engine, and nkb_saveCredentials hands them to the Credential Management API (or,
 // in a browser without it, submits the login form) for the page's host or a parent domain of it,
-// and for no other domain and no public suffix. The outcome goes to the system log (the
+// and for no other domain and no public suffix, which the browser's cookie rules tell (the pages
+// are served under real-looking host names too). The outcome goes to the system log (the
 // console), which never carries the password.
 'use strict';
 
@@ -10,7 +11,7 @@ const {test} = require('node:test');
 const {useBrowser} = require('./support/fixture');
 const {openEnginePage, waitForCallbacks, focusField, recordConsole} = require('./support/engine');
 
-const fixture = useBrowser();
+const fixture = useBrowser({hosts: ['user.github.io', 'www.example.co.uk']});
 
 const account = 'ada@example.com';
 const password = 'hunter2-Zq9';
@@ -106,10 +107,12 @@ test('a domain that is not the page\'s host nor a parent of it is refused', asyn
 });
 
 // A page opened at `host` (Chromium resolves every name under localhost to the loopback
-// address, a secure context) with both login fields filled by the browser.
-async function filledLoginPageAt(host) {
+// address, a secure context; the fixture's hosts are mapped to it) with both login fields filled
+// by the browser. `beforeLoad` runs before the page at `host` loads.
+async function filledLoginPageAt(host, beforeLoad = async () => {}) {
   const page = await openEnginePage(fixture, stubCredentialStore);
-  await page.goto(fixture.origin().replace('127.0.0.1', host) + '/tests/web/pages/engine.html');
+  await beforeLoad(page);
+  await page.goto(fixture.origin(host) + '/tests/web/pages/engine.html');
   await page.waitForFunction(() => engine.ready);
   await focusField(page, {autofillType: 1});
   await autofill(page, account, password);
@@ -117,31 +120,109 @@ async function filledLoginPageAt(host) {
   return page;
 }
 
-test('a parent domain of the page\'s host is accepted', async () => {
-  const page = await filledLoginPageAt('www.game.localhost');
-  assert.deepEqual(
-      await saveCredentials(page, 'GAME.localhost.'), ['Saved credentials successfully']);
-  assert.deepEqual(
-      await page.evaluate(() => storedCredentials),
-      [{isPasswordCredential: true, id: account, password}]);
-  assert.deepEqual(passwordInConsole(page), []);
-  assert.deepEqual(page.pageErrors, []);
+// Every cookie the browser keeps, for any domain, as "name (domain)".
+async function allCookies(page) {
+  const session = await page.target().createCDPSession();
+  const {cookies} = await session.send('Storage.getCookies');
+  await session.detach();
+  return cookies.map((cookie) => `${cookie.name} (${cookie.domain})`);
+}
+
+function publicSuffixRefusal(name) {
+  return `Save credentials failed with error: the domain "${name}" is a public suffix, which no ` +
+      'one site may save for';
+}
+
+test('a parent domain of the page\'s host is accepted, and no probe cookie is left', async () => {
+  for (const [host, domain] of [
+           ['www.game.localhost', 'GAME.localhost.'], ['www.example.co.uk', 'example.co.uk'],
+           ['user.github.io', 'user.github.io']]) {
+    const page = await filledLoginPageAt(host);
+    assert.deepEqual(
+        await saveCredentials(page, domain), ['Saved credentials successfully'], host);
+    assert.deepEqual(
+        await page.evaluate(() => storedCredentials),
+        [{isPasswordCredential: true, id: account, password}]);
+    assert.deepEqual(await allCookies(page), [], host);
+    assert.deepEqual(passwordInConsole(page), []);
+    assert.deepEqual(page.pageErrors, []);
+    await page.close();
+  }
 });
 
-test('a public suffix is refused, whatever the page\'s host', async () => {
-  const page = await filledLoginPageAt('www.game.localhost');
+test('a public suffix above the page\'s host is refused, as the browser\'s cookies tell', async () => {
   // "localhost" is unknown to the list, and so a public suffix by its default rule; the others
-  // are listed: a country's, a private one (github.io), a Unicode one in its ASCII form.
-  for (const [domain, name] of [
-           ['localhost', 'localhost'], ['Co.UK.', 'co.uk'], ['uk', 'uk'],
-           ['github.io', 'github.io'], ['xn--55qx5d.cn', 'xn--55qx5d.cn']]) {
+  // are listed: a private one (github.io), a country's at two levels.
+  for (const [host, domains] of [
+           ['user.github.io', [['github.io', 'github.io'], ['IO.', 'io']]],
+           ['www.example.co.uk', [['Co.UK.', 'co.uk'], ['uk', 'uk']]],
+           ['www.game.localhost', [['localhost', 'localhost']]]]) {
+    const page = await filledLoginPageAt(host);
+    for (const [domain, name] of domains) {
+      assert.deepEqual(await saveCredentials(page, domain), [publicSuffixRefusal(name)], host);
+    }
+    assert.deepEqual(await page.evaluate(() => storedCredentials), []);
+    assert.deepEqual(await allCookies(page), [], host);
+    assert.deepEqual(passwordInConsole(page), []);
+    assert.deepEqual(page.pageErrors, []);
+    await page.close();
+  }
+});
+
+test('a public suffix that the page\'s host is not under is refused as any other domain', async () => {
+  const page = await filledLoginPageAt('www.game.localhost');
+  for (const domain of ['Co.UK.', 'github.io', 'xn--55qx5d.cn']) {
     assert.deepEqual(await saveCredentials(page, domain), [
-      `Save credentials failed with error: the domain "${name}" is a public suffix, which no ` +
-          'one site may save for',
+      `Save credentials failed with error: the domain "${domain}" is neither this page's host ` +
+          '"www.game.localhost" nor a parent domain of it',
     ]);
   }
   assert.deepEqual(await page.evaluate(() => storedCredentials), []);
-  assert.deepEqual(passwordInConsole(page), []);
+  assert.deepEqual(await allCookies(page), []);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+// The page's cookies blocked by the browser (document.cookie reads nothing and keeps nothing),
+// or document.cookie throwing, as it does in a sandboxed frame.
+async function blockCookies(page) {
+  const session = await page.target().createCDPSession();
+  await session.send('Emulation.setDocumentCookieDisabled', {disabled: true});
+}
+
+async function throwingCookies(page) {
+  await page.evaluateOnNewDocument(() => {
+    const refuse = () => {
+      throw new DOMException('The document is sandboxed', 'SecurityError');
+    };
+    Object.defineProperty(Document.prototype, 'cookie', {get: refuse, set: refuse});
+  });
+}
+
+test('without cookies nothing is saved for a domain the browser cannot judge', async () => {
+  for (const withoutCookies of [blockCookies, throwingCookies]) {
+    const page = await filledLoginPageAt('www.example.co.uk', withoutCookies);
+    for (const domain of ['example.co.uk', 'www.example.co.uk', 'co.uk']) {
+      assert.deepEqual(await saveCredentials(page, domain), [
+        'Save credentials failed with error: the browser keeps no cookies for this page (they ' +
+            'are blocked, or it is a sandboxed frame), so it cannot tell whether ' +
+            `"${domain}" is a public suffix`,
+      ], withoutCookies.name);
+    }
+    assert.deepEqual(await page.evaluate(() => storedCredentials), []);
+    assert.deepEqual(page.pageErrors, []);
+    await page.close();
+  }
+});
+
+test('a page at an IP address saves for its address without asking its cookies', async () => {
+  const page = await filledLoginPage(async (page) => {
+    await stubCredentialStore(page);
+    await throwingCookies(page);
+  });
+  assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Saved credentials successfully']);
+  assert.deepEqual(
+      await page.evaluate(() => storedCredentials),
+      [{isPasswordCredential: true, id: account, password}]);
   assert.deepEqual(page.pageErrors, []);
 });
 

@@ -2,7 +2,8 @@
 // browser without it (Safari, Firefox), by submitting the login form that holds them, which is
 // when those browsers offer to save. The page may save credentials for its own host or for a
 // domain that the host belongs to; any other domain is refused before the browser is asked (a
-// public suffix is refused before that, by the toolkit). Error texts never carry the password.
+// public suffix is refused before that, by the toolkit, as CookieSuffixProbe tells it). Error
+// texts never carry the password.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.CredentialSaver = class {
@@ -10,13 +11,14 @@ NkbWeb.CredentialSaver = class {
   // are compared without case and without a trailing dot. An IP address has no parent domains:
   // "0.0.1" is no domain that "127.0.0.1" belongs to.
   static domainCovers(domain, host) {
-    const normalise = (name) => String(name).trim().toLowerCase().replace(/\.$/, '');
-    const wanted = normalise(domain);
-    const own = normalise(host);
+    const wanted = NkbWeb.CredentialSaver.normalise(domain);
+    const own = NkbWeb.CredentialSaver.normalise(host);
     if (!wanted || !own) return false;
     if (own === wanted) return true;
     return !NkbWeb.CredentialSaver.isAddress(own) && own.endsWith('.' + wanted);
   }
+
+  static normalise(name) { return String(name).trim().toLowerCase().replace(/\.$/, ''); }
 
   // An IPv4 address, or an IPv6 one (which a URL's host writes in brackets).
   static isAddress(host) { return /^\d+(\.\d+){3}$/.test(host) || host.includes(':'); }

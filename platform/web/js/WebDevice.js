@@ -187,6 +187,10 @@ NkbWeb.WebDevice = class {
 
   armTimer(dueSeconds) { this.timer.arm(dueSeconds); }
 
+  // Whether `domain` is a public suffix, as the browser's cookie rules tell it: one of
+  // CookieSuffixProbe's answers.
+  cookieSuffixAnswer(domain) { return NkbWeb.CookieSuffixProbe.answer(this.win, domain); }
+
   storeCredential(request, domain, account, password) {
     this.credentials.store(domain, account, password)
         .then((error) => this.port.credentialStored(request, error));

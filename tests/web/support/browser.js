@@ -11,12 +11,25 @@ const phone = {
   hasTouch: true
 };
 
-async function launchBrowser() {
+// `args`: more of Chromium's switches.
+async function launchBrowser(args = []) {
   return puppeteer.launch({
     executablePath: process.env.NKB_CHROMIUM || '/usr/bin/chromium',
     headless: true,  // --headless=new
-    args: ['--no-sandbox'],
+    args: ['--no-sandbox', ...args],
   });
+}
+
+// Chromium's switches that serve `origin` (http://127.0.0.1:port) under each name of `hosts` as
+// well, a secure context as the loopback address is: the names resolve to the loopback address.
+function hostSwitches(origin, hosts) {
+  if (hosts.length === 0) return [];
+  const {port} = new URL(origin);
+  return [
+    '--host-resolver-rules=' + hosts.map((host) => `MAP ${host} 127.0.0.1`).join(', '),
+    '--unsafely-treat-insecure-origin-as-secure=' +
+        hosts.map((host) => `http://${host}:${port}`).join(','),
+  ];
 }
 
 // A new page with phone emulation at `url`. `beforeLoad(page)` may install scripts that run
@@ -34,6 +47,7 @@ async function openPhonePage(browser, url, beforeLoad) {
 
 module.exports = {
   launchBrowser,
+  hostSwitches,
   openPhonePage,
   phone
 };

@@ -2,23 +2,24 @@
 'use strict';
 
 const {after, before} = require('node:test');
-const {launchBrowser, openPhonePage} = require('./browser');
+const {hostSwitches, launchBrowser, openPhonePage} = require('./browser');
 const {startServer} = require('./server');
 
 // Registers the file's before/after hooks; `open(pagePath, beforeLoad)` gives a new phone page.
-function useBrowser() {
+// The pages are served under each name of `hosts` too (`origin(host)`).
+function useBrowser({hosts = []} = {}) {
   let server;
   let browser;
   before(async () => {
     server = await startServer();
-    browser = await launchBrowser();
+    browser = await launchBrowser(hostSwitches(server.origin, hosts));
   });
   after(async () => {
     await browser?.close();
     await server?.close();
   });
   return {
-    origin: () => server.origin,
+    origin: (host) => host ? server.origin.replace('127.0.0.1', host) : server.origin,
     async open(
         pagePath,
         beforeLoad) { return openPhonePage(browser, server.origin + pagePath, beforeLoad); },
