@@ -138,8 +138,7 @@ test('a parent domain of the page\'s host is accepted, and no probe cookie is le
            ['www.game.localhost', 'GAME.localhost.'], ['www.example.co.uk', 'example.co.uk'],
            ['user.github.io', 'user.github.io']]) {
     const page = await filledLoginPageAt(host);
-    assert.deepEqual(
-        await saveCredentials(page, domain), ['Saved credentials successfully'], host);
+    assert.deepEqual(await saveCredentials(page, domain), ['Saved credentials successfully'], host);
     assert.deepEqual(
         await page.evaluate(() => storedCredentials),
         [{isPasswordCredential: true, id: account, password}]);
@@ -150,7 +149,7 @@ test('a parent domain of the page\'s host is accepted, and no probe cookie is le
   }
 });
 
-test('a public suffix above the page\'s host is refused, as the browser\'s cookies tell', async () => {
+test('a public suffix above the page\'s host is refused, as its cookies tell', async () => {
   // "localhost" is unknown to the list, and so a public suffix by its default rule; the others
   // are listed: a private one (github.io), a country's at two levels.
   for (const [host, domains] of [
@@ -169,7 +168,7 @@ test('a public suffix above the page\'s host is refused, as the browser\'s cooki
   }
 });
 
-test('a public suffix that the page\'s host is not under is refused as any other domain', async () => {
+test('a public suffix not above the page\'s host is refused as any other domain', async () => {
   const page = await filledLoginPageAt('www.game.localhost');
   for (const domain of ['Co.UK.', 'github.io', 'xn--55qx5d.cn']) {
     assert.deepEqual(await saveCredentials(page, domain), [
@@ -202,11 +201,10 @@ test('without cookies nothing is saved for a domain the browser cannot judge', a
   for (const withoutCookies of [blockCookies, throwingCookies]) {
     const page = await filledLoginPageAt('www.example.co.uk', withoutCookies);
     for (const domain of ['example.co.uk', 'www.example.co.uk', 'co.uk']) {
-      assert.deepEqual(await saveCredentials(page, domain), [
-        'Save credentials failed with error: the browser keeps no cookies for this page (they ' +
-            'are blocked, or it is a sandboxed frame), so it cannot tell whether ' +
-            `"${domain}" is a public suffix`,
-      ], withoutCookies.name);
+      const refusal = 'Save credentials failed with error: the browser keeps no cookies for this ' +
+          'page (they are blocked, or it is a sandboxed frame), so it cannot tell whether ' +
+          `"${domain}" is a public suffix`;
+      assert.deepEqual(await saveCredentials(page, domain), [refusal], withoutCookies.name);
     }
     assert.deepEqual(await page.evaluate(() => storedCredentials), []);
     assert.deepEqual(page.pageErrors, []);

@@ -18,8 +18,9 @@ NkbWeb.CookieSuffixProbe = {
   // - the page's host itself reads as no public suffix even when it is one ("github.io" opened
   //   as a page): the browser then keeps the cookie for the host alone, which the probe cannot
   //   tell from a domain cookie;
-  // - where the page keeps no cookies at all (blocked, or document.cookie throws in a sandboxed
-  //   frame), the browser cannot tell, which is its own answer: never read as "not a suffix".
+  // - where the page keeps no cookies at all (blocked by the user, or in a frame of another site,
+  //   or document.cookie throws in a sandboxed frame), the browser cannot tell, which is its own
+  //   answer: never read as "not a suffix".
   answer(win, domain) {
     const Saver = NkbWeb.CredentialSaver;
     const host = Saver.normalise(win.location.hostname);
@@ -27,8 +28,8 @@ NkbWeb.CookieSuffixProbe = {
     // The host's own spelling of the domain: it covers the host, so it holds nothing but a
     // host's characters, and cannot add attributes to the cookie.
     const wanted = host.slice(host.length - Saver.normalise(domain).length);
-    const name = 'nkb-suffix-probe-' + Date.now().toString(36) + '-' +
-        Math.random().toString(36).slice(2);
+    const name =
+        'nkb-suffix-probe-' + Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
     try {
       if (this.keeps(win.document, name, '; Domain=' + wanted)) return this.notASuffix;
       // Refused: a public suffix, if the page keeps a cookie for its host alone.
