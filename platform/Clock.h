@@ -3,6 +3,10 @@
 #include <atomic>
 #include <chrono>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform {
 
 // The process's monotonic clock, in seconds. One source serves uptime and timers alike, so a
@@ -25,6 +29,7 @@ class ManualClock final : public Clock {
 };
 
 // Real time since the clock was made, from the steady clock.
+#ifndef __EMSCRIPTEN__
 class SteadyClock final : public Clock {
  public:
   SteadyClock() : origin_(std::chrono::steady_clock::now()) {}
@@ -35,5 +40,18 @@ class SteadyClock final : public Clock {
  private:
   std::chrono::steady_clock::time_point origin_;
 };
+#else
+// In a page, the steady clock is the page's monotonic clock read directly (in milliseconds): the
+// standard one reads the same but throws system_error on a failure the page cannot have, which
+// links the error messages and their printf into the package.
+class SteadyClock final : public Clock {
+ public:
+  SteadyClock() : origin_(emscripten_get_now()) {}
+  double now() const override { return (emscripten_get_now() - origin_) / 1000.0; }
+
+ private:
+  double origin_;
+};
+#endif
 
 }  // namespace platform

@@ -10,7 +10,11 @@ void SystemLog::write(std::string_view line) {
     lines_.emplace_back(line);
     return;
   }
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  // One write of the whole line, and no formatting: printf would bring its floating-point
+  // formatting into the WebAssembly package for nothing.
+  std::string text(line);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void SystemLog::setCapturing(bool capturing) {

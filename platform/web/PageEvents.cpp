@@ -15,10 +15,11 @@ namespace {
 
 using platform::web::WebDevice;
 
-template <typename Report>
-std::int32_t toDevice(const char* name, Report report) {
+// One event for the device, if there is one: 1 when `report` answers true. The only place that
+// catches, so that each entry point below carries its call and not its own copy of the handlers.
+std::int32_t deliver(const char* name, bool (*report)(WebDevice&, void*), void* context) {
   try {
-    if (auto device = WebDevice::current()) return report(*device) ? 1 : 0;
+    if (auto device = WebDevice::current()) return report(*device, context) ? 1 : 0;
   } catch (const std::exception& error) {
     platform::Environment::current().log().write(std::string("web device: ") + name +
                                                  " failed: " + error.what());
@@ -26,6 +27,16 @@ std::int32_t toDevice(const char* name, Report report) {
     platform::Environment::current().log().write(std::string("web device: ") + name + " failed");
   }
   return 0;
+}
+
+template <typename Report>
+std::int32_t toDevice(const char* name, Report report) {
+  return deliver(
+      name,
+      [](WebDevice& device, void* context) -> bool {
+        return (*static_cast<Report*>(context))(device);
+      },
+      &report);
 }
 
 std::u16string textOf(const char16_t* text, std::int32_t length) {

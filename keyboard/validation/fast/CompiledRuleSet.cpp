@@ -42,11 +42,13 @@ struct ReducedRule {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> units;
 };
 
+// Sorted as 64-bit numbers, the type that the rule events sort as, so that the program carries one
+// sort instead of two.
 std::vector<char16_t> sortedUnits(const std::u16string& string) {
-  std::vector<char16_t> units(string.begin(), string.end());
+  std::vector<std::uint64_t> units(string.begin(), string.end());
   std::sort(units.begin(), units.end());
   units.erase(std::unique(units.begin(), units.end()), units.end());
-  return units;
+  return {units.begin(), units.end()};
 }
 
 std::vector<char16_t> intersection(const std::vector<char16_t>& a, const std::vector<char16_t>& b) {
@@ -194,22 +196,30 @@ class CompiledRuleSetBuilder {
     }
     if (rules.empty()) return compiled;
 
+    // Each event is one number, ordered by code unit, then ends before starts (so a rule may end
+    // and start again at one code unit), then rule: sorting plain numbers shares its code with
+    // every other sort of them.
     struct Event {
       std::uint32_t at;
-      bool starts;  // ends sort first, so a rule may end and start again at one code unit
+      bool starts;
       std::uint32_t rule;
-      bool operator<(const Event& other) const {
-        return at != other.at ? at < other.at : starts < other.starts;
+      static std::uint64_t key(std::uint32_t at, bool starts, std::uint32_t rule) {
+        return (std::uint64_t{at} << 33) | (std::uint64_t{starts} << 32) | rule;
       }
+      explicit Event(std::uint64_t key)
+          : at(static_cast<std::uint32_t>(key >> 33)),
+            starts((key >> 32) & 1),
+            rule(static_cast<std::uint32_t>(key)) {}
     };
-    std::vector<Event> events;
+    std::vector<std::uint64_t> keys;
     for (std::uint32_t index = 0; index < rules.size(); ++index) {
       for (const auto& [first, last] : rules[index].units) {
-        events.push_back({first, true, index});
-        events.push_back({last + 1, false, index});
+        keys.push_back(Event::key(first, true, index));
+        keys.push_back(Event::key(last + 1, false, index));
       }
     }
-    std::sort(events.begin(), events.end());
+    std::sort(keys.begin(), keys.end());
+    std::vector<Event> events(keys.begin(), keys.end());
 
     std::set<std::uint32_t> active;
     std::map<std::vector<std::uint32_t>, std::uint16_t> ids;
