@@ -328,30 +328,95 @@ TEST(DifferentialCustomRules, SettlingRuleSetsOverLongTextsMatchTheReference) {
 }
 
 // Units dropped unless they repeat the last unit kept, which only another unit's replacement
-// makes them: whether a dropped unit repeats follows the units kept before it.
+// makes them: whether a dropped unit repeats follows the units kept before it. Such a unit in
+// ASCII (n, made by a), and outside it (\u00e9, made by a) with none in ASCII.
 TEST(DifferentialCustomRules, UnitsKeptOnlyAsRepeatsMatchTheReference) {
-  const auto ruleSet = NKBCharacterValidator::fromJSONText(R"({"otherCharacterAction": 1,
-    "rules": [
-      {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 97}], "action": 4,
-       "actionIntValue": 110},
-      {"conditions": [{"conditionOperator": 19}]},
-      {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 98,
-                       "conditionIntValue2": 109}]}]})");
-  ASSERT_NE(ruleSet, nullptr);
+  struct Case {
+    const char* rules;
+    std::u16string_view units;
+  };
+  static constexpr Case kCases[] = {
+      {R"({"otherCharacterAction": 1, "rules": [
+        {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 97}], "action": 4,
+         "actionIntValue": 110},
+        {"conditions": [{"conditionOperator": 19}]},
+        {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 98,
+                         "conditionIntValue2": 109}]}]})",
+       u"aaabnnnnx \u00e9"},
+      {R"({"otherCharacterAction": 1, "rules": [
+        {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 97}], "action": 4,
+         "actionIntValue": 233},
+        {"conditions": [{"conditionOperator": 5, "conditionIntValue1": 32,
+                         "conditionIntValue2": 127}]},
+        {"conditions": [{"conditionOperator": 19}]}]})",
+       u"aaabnnnnx \u00e9"},
+  };
   Random random(2718);
   NKBTextValidator validator;
-  static constexpr std::u16string_view kUnits = u"aaabnnnnx \u00e9";
-  for (int trial = 0; trial < 300; ++trial) {
-    Trial t = randomTrial(random, NKB_VALIDATION_CUSTOM);
-    t.ruleSet = ruleSet;
-    t.textToAppend.clear();
-    const int length = random.between(0, 600);
-    while (int(t.textToAppend.size()) < length) {
-      const char16_t unit =
-          kUnits[static_cast<std::size_t>(random.between(0, int(kUnits.size()) - 1))];
-      t.textToAppend.append(static_cast<std::size_t>(random.between(1, 5)), unit);
+  for (const Case& c : kCases) {
+    const auto ruleSet = NKBCharacterValidator::fromJSONText(c.rules);
+    ASSERT_NE(ruleSet, nullptr);
+    for (int trial = 0; trial < 300; ++trial) {
+      Trial t = randomTrial(random, NKB_VALIDATION_CUSTOM);
+      t.ruleSet = ruleSet;
+      t.textToAppend.clear();
+      const int length = random.between(0, 600);
+      while (int(t.textToAppend.size()) < length) {
+        const char16_t unit =
+            c.units[static_cast<std::size_t>(random.between(0, int(c.units.size()) - 1))];
+        t.textToAppend.append(static_cast<std::size_t>(random.between(1, 5)), unit);
+      }
+      expectSameAsReference(validator, t, c.rules);
+      if (HasFatalFailure()) return;
     }
-    expectSameAsReference(validator, t, "kept only as repeats");
+  }
+}
+
+// Rule sets over a few units whose results mostly fit in a byte, over long texts mostly of ASCII
+// runs: settled runs go sixty-four units at a time as bytes where the ASCII results fit, and the
+// units around them meet every seam: a unit outside ASCII in either half of a block, units of
+// 0xFF and up (some with results that fit, some not), a last unit kept that does not fit, runs
+// that repeat across halves and blocks, units kept only as repeats, and results that stop fitting
+// once the position passes a limit.
+TEST(DifferentialCustomRules, ByteSizedResultsMatchTheReference) {
+  static constexpr std::u16string_view kAscii = u"aAbB. xz";
+  static constexpr std::u16string_view kOthers = u"\u00e9\u00c9\u00ff\u0100\u4e2d";
+  Random random(3141);
+  const auto unit = [&random](int asciiPercent) {
+    const std::u16string_view units = random.chance(asciiPercent) ? kAscii : kOthers;
+    return units[static_cast<std::size_t>(random.between(0, int(units.size()) - 1))];
+  };
+  NKBTextValidator validator;
+  for (int set = 0; set < 300; ++set) {
+    json rules = json::array();
+    const int count = random.between(1, 6);
+    for (int i = 0; i < count; ++i) {
+      const char16_t first = unit(60);
+      json conditions =
+          json::array({{{"conditionOperator", 5},
+                        {"conditionIntValue1", int(first)},
+                        {"conditionIntValue2", int(random.chance(70) ? first : unit(60))}}});
+      if (random.chance(30)) {
+        conditions.push_back({{"conditionOperator", random.between(8, 14)},
+                              {"conditionIntValue1", random.between(0, 400)},
+                              {"conditionIntValue2", random.between(0, 600)}});
+      }
+      if (random.chance(50)) conditions.push_back({{"conditionOperator", 19}});
+      rules.push_back({{"conditions", conditions},
+                       {"action", random.between(0, 4)},
+                       {"actionIntValue", int(unit(70))}});
+    }
+    const json ruleSet = {{"rules", rules}, {"otherCharacterAction", random.between(0, 1)}};
+    Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
+    t.ruleSet = NKBCharacterValidator::initWithJSON(ruleSet);
+    t.textToAppend.clear();
+    const int length = random.between(0, 1500);
+    const int asciiPercent = random.chance(50) ? 97 : 85;
+    while (int(t.textToAppend.size()) < length) {
+      const int run = random.chance(15) ? random.between(2, 70) : random.between(1, 3);
+      t.textToAppend.append(static_cast<std::size_t>(run), unit(asciiPercent));
+    }
+    expectSameAsReference(validator, t, ruleSet.dump());
     if (HasFatalFailure()) return;
   }
 }

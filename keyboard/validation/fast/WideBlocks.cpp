@@ -401,70 +401,290 @@ __mmask32 repeatsOf(__m512i units, __m512i other, __mmask32 moves, __mmask32 ask
   return repeats;
 }
 
+// Byte indices: lane numbers, and the low bytes of sixty-four words.
+struct ByteIndices {
+  std::uint8_t lanes[64];
+  std::uint8_t lowBytes[64];
+  // Lane 2j: byte j, or 32 + j (a half's thirty-two bytes widened to words, with a zeroing mask
+  // for the high bytes).
+  std::uint8_t halves[2][64];
+};
+constexpr ByteIndices byteIndices() {
+  ByteIndices indices{};
+  for (int i = 0; i < 64; ++i) {
+    indices.lanes[i] = static_cast<std::uint8_t>(i);
+    indices.lowBytes[i] = static_cast<std::uint8_t>(2 * i);
+    indices.halves[0][i] = static_cast<std::uint8_t>(i / 2);
+    indices.halves[1][i] = static_cast<std::uint8_t>(32 + i / 2);
+  }
+  return indices;
+}
+alignas(64) constexpr ByteIndices kByteIndices = byteIndices();
+
+__m512i loadBytes(const std::uint8_t (&bytes)[64]) {
+  return _mm512_loadu_si512(bytes);
+}
+
+// The narrow results of the ASCII units as bytes, 128 to a pair of registers, looked up with one
+// two-register byte permute (which reads an index's low seven bits).
+struct AsciiBytes {
+  __m512i other[2];
+  __m512i same[2];
+  // Whether some ASCII unit has no packed results (its bytes 0xFF, which no narrow result is).
+  bool anyNone;
+  // Whether some ASCII unit is dropped after another unit but kept as a repeat.
+  bool keptOnlyAsRepeats;
+
+  static AsciiBytes of(const AsciiTable& narrow) {
+    const __m512i lowBytes = loadBytes(kByteIndices.lowBytes);
+    const __m512i highBytes = _mm512_add_epi8(lowBytes, _mm512_set1_epi8(1));
+    AsciiBytes table;
+    for (int h = 0; h < 2; ++h) {
+      const __m512i& first = narrow.quarter[2 * h];
+      const __m512i& second = narrow.quarter[2 * h + 1];
+      table.other[h] = _mm512_permutex2var_epi8(first, lowBytes, second);
+      table.same[h] = _mm512_permutex2var_epi8(first, highBytes, second);
+    }
+    const __m512i none = _mm512_set1_epi8(-1);
+    table.anyNone = (_cvtmask64_u64(_mm512_cmpeq_epi8_mask(table.other[0], none)) |
+                     _cvtmask64_u64(_mm512_cmpeq_epi8_mask(table.other[1], none))) != 0;
+    Mask keptOnlyAsRepeats = 0;
+    for (int h = 0; h < 2; ++h) {
+      keptOnlyAsRepeats |= _cvtmask64_u64(_mm512_mask_test_epi8_mask(
+          _mm512_testn_epi8_mask(table.other[h], table.other[h]), table.same[h], table.same[h]));
+    }
+    table.keptOnlyAsRepeats = keptOnlyAsRepeats != 0;
+    return table;
+  }
+
+  static __m512i lookUp(const __m512i (&table)[2], __m512i units) {
+    return _mm512_permutex2var_epi8(table[0], units, table[1]);
+  }
+};
+
+// As stillRepeatsOf, over sixty-four byte lanes.
+Mask stillRepeatsOfBytes(__m512i units, __m512i other, Mask moves, Mask wanted, __m512i carried) {
+  const __m512i lanes = loadBytes(kByteIndices.lanes);
+  __m512i nearest = _mm512_maskz_mov_epi8(_cvtu64_mask64(moves << 1), lanes);
+  Mask found = moves << 1 | 1;
+  __m512i reach = _mm512_set1_epi8(1);
+  for (int k = 1; (wanted & ~found) != 0; k *= 2) {
+    // Below lane k the index is negative, and its bit 6 picks zero.
+    const __m512i back =
+        _mm512_permutex2var_epi8(nearest, _mm512_sub_epi8(lanes, reach), _mm512_setzero_si512());
+    nearest = _mm512_max_epu8(nearest, back);
+    found |= found << k;
+    reach = _mm512_add_epi8(reach, reach);
+  }
+  // Index 63 picks the carry; 64 + j, lane j's result.
+  const __m512i before =
+      _mm512_permutex2var_epi8(carried, _mm512_add_epi8(nearest, _mm512_set1_epi8(63)), other);
+  return _cvtmask64_u64(_mm512_mask_cmpeq_epi8_mask(_cvtu64_mask64(wanted), before, units));
+}
+
+// As repeatsOf, over sixty-four byte lanes, with `stillAsked` the lanes asked that do not move.
+// Every mover is compared: choosing between two equal results changes nothing.
+__mmask64 repeatsOfBytes(__m512i units, __m512i other, Mask moves, Mask stillAsked,
+                         std::uint32_t carry) {
+  const __m512i carried = _mm512_set1_epi8(static_cast<char>(carry));
+  const __m512i beforeMovers =
+      _mm512_mask_expand_epi8(carried, _cvtu64_mask64(moves & (moves - 1)),
+                              _mm512_maskz_compress_epi8(_cvtu64_mask64(moves), other));
+  const __mmask64 repeats = _mm512_mask_cmpeq_epi8_mask(_cvtu64_mask64(moves), beforeMovers, units);
+  if (stillAsked == 0) return repeats;
+  return _kor_mask64(repeats,
+                     _cvtu64_mask64(stillRepeatsOfBytes(units, other, moves, stillAsked, carried)));
+}
+
+// A run of settled units: thirty-two at a time as words, or, where the ASCII results are narrow,
+// sixty-four at a time as bytes.
 template <bool kReadsPrevious>
-Step runSettled(const std::uint32_t* packedResults, std::uint32_t last, const char16_t* p,
-                const char16_t* const end, char16_t* out) {
-  constexpr std::uint32_t kUnpacked = 0xFFFFFFFF;
-  if (end - p < 32) return {p, out, last};
-  AsciiTable both;
-  const bool narrow = AsciiTable::narrowOf(packedResults, both);
-  const AsciiTable others = narrow ? both : AsciiTable::of(packedResults, 0);
-  const AsciiTable sames = narrow ? both : AsciiTable::of(packedResults, 1);
-  const __m512i none = _mm512_set1_epi16(-1);
-  // The last unit outside ASCII looked up, and its results (none yet: an ASCII unit never matches).
-  __m512i seenUnit = _mm512_setzero_si512();
-  __m512i seenOther = none;
-  __m512i seenSame = none;
-  for (; end - p >= 32; p += 32) {
+class SettledRun {
+ public:
+  SettledRun(const std::uint32_t* packedResults, std::uint32_t last)
+      : packedResults_(packedResults), last_(last) {
+    narrow_ = AsciiTable::narrowOf(packedResults, both_);
+    others_ = narrow_ ? both_ : AsciiTable::of(packedResults, 0);
+    sames_ = narrow_ ? both_ : AsciiTable::of(packedResults, 1);
+    if (narrow_) bytes_ = AsciiBytes::of(both_);
+  }
+
+  Step run(const char16_t* p, const char16_t* const end, char16_t* out) {
+    if (narrow_) {
+      while (end - p >= 64) {
+        if (judgeBytes(p, out)) {
+          p += 64;
+          continue;
+        }
+        for (int half = 0; half < 2; ++half, p += 32) {
+          if (!judgeWords(p, out)) return {p, out, last_};
+        }
+      }
+    }
+    for (; end - p >= 32; p += 32) {
+      if (!judgeWords(p, out)) break;
+    }
+    return {p, out, last_};
+  }
+
+ private:
+  static constexpr std::uint32_t kUnpacked = 0xFFFFFFFF;
+
+  // Judges thirty-two units at p and writes what is kept at `out`; false (having written
+  // nothing) where one has no packed results.
+  bool judgeWords(const char16_t* p, char16_t*& out) {
+    const __m512i none = _mm512_set1_epi16(-1);
     const __m512i units = _mm512_loadu_si512(p);
     const __mmask32 ascii = _mm512_cmplt_epu16_mask(units, _mm512_set1_epi16(128));
     __m512i other;
     __m512i same;
-    if (narrow) {
-      const __m512i results = both.lookUp(units);
-      if ((ascii & _mm512_cmpeq_epi16_mask(results, none)) != 0) break;
+    if (narrow_) {
+      const __m512i results = both_.lookUp(units);
+      if ((ascii & _mm512_cmpeq_epi16_mask(results, none)) != 0) return false;
       other = _mm512_and_si512(results, _mm512_set1_epi16(0xFF));
       same = _mm512_srli_epi16(results, 8);
     } else {
-      other = others.lookUp(units);
-      same = sames.lookUp(units);
+      other = others_.lookUp(units);
+      same = sames_.lookUp(units);
       // Both results all ones: no packed result.
-      if ((ascii & _mm512_cmpeq_epi16_mask(_mm512_and_si512(other, same), none)) != 0) break;
+      if ((ascii & _mm512_cmpeq_epi16_mask(_mm512_and_si512(other, same), none)) != 0) {
+        return false;
+      }
     }
     // The other units (few, in most texts): those like the last one looked up straight from its
     // results, the rest one by one.
     const std::uint32_t outside = ~_cvtmask32_u32(ascii);
-    const __mmask32 seen = _mm512_mask_cmpeq_epi16_mask(_cvtu32_mask32(outside), units, seenUnit);
-    other = _mm512_mask_mov_epi16(other, seen, seenOther);
-    same = _mm512_mask_mov_epi16(same, seen, seenSame);
+    const __mmask32 seen = _mm512_mask_cmpeq_epi16_mask(_cvtu32_mask32(outside), units, seenUnit_);
+    other = _mm512_mask_mov_epi16(other, seen, seenOther_);
+    same = _mm512_mask_mov_epi16(same, seen, seenSame_);
     bool found = true;
     for (std::uint32_t lanes = outside & ~_cvtmask32_u32(seen); lanes != 0; lanes &= lanes - 1) {
       const int lane = __builtin_ctz(lanes);
-      const std::uint32_t packed = packedResults[p[lane]];
+      const std::uint32_t packed = packedResults_[p[lane]];
       found &= packed != kUnpacked;
-      seenUnit = _mm512_set1_epi16(static_cast<short>(p[lane]));
-      seenOther = _mm512_set1_epi16(static_cast<short>(packed));
-      seenSame = _mm512_set1_epi16(static_cast<short>(packed >> 16));
+      seenUnit_ = _mm512_set1_epi16(static_cast<short>(p[lane]));
+      seenOther_ = _mm512_set1_epi16(static_cast<short>(packed));
+      seenSame_ = _mm512_set1_epi16(static_cast<short>(packed >> 16));
       const auto at = static_cast<__mmask32>(1u << lane);
-      other = _mm512_mask_mov_epi16(other, at, seenOther);
-      same = _mm512_mask_mov_epi16(same, at, seenSame);
+      other = _mm512_mask_mov_epi16(other, at, seenOther_);
+      same = _mm512_mask_mov_epi16(same, at, seenSame_);
     }
-    if (!found) break;
+    if (!found) return false;
     __m512i result = other;
     if constexpr (kReadsPrevious) {
       const __mmask32 moves = _mm512_test_epi16_mask(other, other);
       // Only lanes whose two results differ ask whether they repeat.
       const __mmask32 asked = _mm512_cmpneq_epi16_mask(other, same);
-      result = _mm512_mask_mov_epi16(other, repeatsOf(units, other, moves, asked, last), same);
+      result = _mm512_mask_mov_epi16(other, repeatsOf(units, other, moves, asked, last_), same);
       // The last unit kept moves to the result after another unit of every unit that has one.
       const std::uint32_t moved = _cvtmask32_u32(moves);
-      if (moved != 0) last = packedResults[p[31 - __builtin_clz(moved)]] & 0xFFFF;
+      if (moved != 0) last_ = packedResults_[p[31 - __builtin_clz(moved)]] & 0xFFFF;
     }
     const __mmask32 keep = _mm512_test_epi16_mask(result, result);
     _mm512_storeu_si512(out, _mm512_maskz_compress_epi16(keep, result));
     out += __builtin_popcount(_cvtmask32_u32(keep));
+    return true;
   }
-  return {p, out, last};
+
+  // Judges sixty-four units at p as bytes and writes what is kept at `out`; false (having written
+  // nothing) where the block is to be judged as words: a unit with no packed results, one outside
+  // ASCII whose results are not narrow, or a last unit kept that is not narrow.
+  bool judgeBytes(const char16_t* p, char16_t*& out) {
+    // Units from 0xFF up all become the byte 0xFF, which no narrow result nor (below) the last
+    // unit kept is: none of them is taken for a repeat, as none of them repeats such a unit.
+    if (kReadsPrevious && last_ >= 0xFF) return false;
+    const __m512i clamp = _mm512_set1_epi16(0xFF);
+    const __m512i units = _mm512_permutex2var_epi8(
+        _mm512_min_epu16(_mm512_loadu_si512(p), clamp), loadBytes(kByteIndices.lowBytes),
+        _mm512_min_epu16(_mm512_loadu_si512(p + 32), clamp));
+    const __mmask64 outsideLanes = _mm512_movepi8_mask(units);
+    const Mask outside = _cvtmask64_u64(outsideLanes);
+    __m512i other = AsciiBytes::lookUp(bytes_.other, units);
+    __m512i same = kReadsPrevious ? AsciiBytes::lookUp(bytes_.same, units) : other;
+    // A unit in ASCII without packed results (~outside & none not empty).
+    if (bytes_.anyNone &&
+        !_ktestc_mask64_u8(outsideLanes, _mm512_cmpeq_epi8_mask(other, _mm512_set1_epi8(-1)))) {
+      return false;
+    }
+    if (outside != 0) {
+      // As with words, but only units below 0xFF are remembered, which their byte tells apart.
+      const Mask seen =
+          _cvtmask64_u64(_mm512_mask_cmpeq_epi8_mask(_cvtu64_mask64(outside), units, seenByte_));
+      other = _mm512_mask_mov_epi8(other, _cvtu64_mask64(seen), seenByteOther_);
+      if constexpr (kReadsPrevious) {
+        same = _mm512_mask_mov_epi8(same, _cvtu64_mask64(seen), seenByteSame_);
+      }
+      for (Mask lanes = outside & ~seen; lanes != 0; lanes &= lanes - 1) {
+        const int lane = __builtin_ctzll(lanes);
+        const char16_t c = p[lane];
+        const std::uint32_t packed = packedResults_[c];
+        // No packed results (all ones) fail this too.
+        if ((packed & 0xFFFF) >= 0xFF || (packed >> 16) >= 0xFF) return false;
+        // Such units are asked about only where the table holds one (see below).
+        if (kReadsPrevious && !bytes_.keptOnlyAsRepeats && (packed & 0xFFFF) == 0 &&
+            (packed >> 16) != 0) {
+          return false;
+        }
+        const __m512i unitOther = _mm512_set1_epi8(static_cast<char>(packed));
+        const __m512i unitSame = _mm512_set1_epi8(static_cast<char>(packed >> 16));
+        if (c < 0xFF) {
+          seenByte_ = _mm512_set1_epi8(static_cast<char>(c));
+          seenByteOther_ = unitOther;
+          seenByteSame_ = unitSame;
+        }
+        const __mmask64 at = _cvtu64_mask64(Mask{1} << lane);
+        other = _mm512_mask_mov_epi8(other, at, unitOther);
+        if constexpr (kReadsPrevious) same = _mm512_mask_mov_epi8(same, at, unitSame);
+      }
+    }
+    __m512i result = other;
+    if constexpr (kReadsPrevious) {
+      const __mmask64 movers = _mm512_test_epi8_mask(other, other);
+      const Mask moves = _cvtmask64_u64(movers);
+      // Lanes that do not move are asked only where their result as a repeat is kept.
+      const Mask stillAsked =
+          bytes_.keptOnlyAsRepeats
+              ? _cvtmask64_u64(_mm512_mask_test_epi8_mask(_knot_mask64(movers), same, same))
+              : 0;
+      result =
+          _mm512_mask_mov_epi8(other, repeatsOfBytes(units, other, moves, stillAsked, last_), same);
+      if (moves != 0) last_ = packedResults_[p[63 - __builtin_clzll(moves)]] & 0xFFFF;
+    }
+    // The kept bytes in order, widened to words thirty-two at a time.
+    const __mmask64 keep = _mm512_test_epi8_mask(result, result);
+    const __m512i kept = _mm512_maskz_compress_epi8(keep, result);
+    constexpr __mmask64 kLowBytes = 0x5555555555555555;
+    for (int half = 0; half < 2; ++half) {
+      _mm512_storeu_si512(
+          out + 32 * half,
+          _mm512_maskz_permutexvar_epi8(kLowBytes, loadBytes(kByteIndices.halves[half]), kept));
+    }
+    out += __builtin_popcountll(_cvtmask64_u64(keep));
+    return true;
+  }
+
+  const std::uint32_t* packedResults_;
+  std::uint32_t last_;
+  bool narrow_ = false;
+  AsciiTable both_;
+  AsciiTable others_;
+  AsciiTable sames_;
+  AsciiBytes bytes_{};
+  // The last unit outside ASCII looked up, and its results (none yet: an ASCII unit never
+  // matches); for bytes, the last below 0xFF (none yet: 0, which no such unit is).
+  __m512i seenUnit_ = _mm512_setzero_si512();
+  __m512i seenOther_ = _mm512_set1_epi16(-1);
+  __m512i seenSame_ = _mm512_set1_epi16(-1);
+  __m512i seenByte_ = _mm512_setzero_si512();
+  __m512i seenByteOther_ = _mm512_setzero_si512();
+  __m512i seenByteSame_ = _mm512_setzero_si512();
+};
+
+template <bool kReadsPrevious>
+Step runSettled(const std::uint32_t* packedResults, std::uint32_t last, const char16_t* p,
+                const char16_t* const end, char16_t* out) {
+  if (end - p < 32) return {p, out, last};
+  return SettledRun<kReadsPrevious>(packedResults, last).run(p, end, out);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // The built-in modes' steady judgements sixty-four code units at a time, and runs of settled
-// custom-rule units thirty-two at a time, where the processor has AVX-512 with its word compress
-// (BW and VBMI2, and BMI2): lane tests straight into bit masks, and the kept units of thirty-two
+// custom-rule units thirty-two at a time (sixty-four as bytes where the ASCII units' results fit
+// in a byte), where the processor has AVX-512 with its byte permutes and word compress (BW, VBMI
+// and VBMI2, and BMI2): lane tests straight into bit masks, and the kept units of thirty-two
 // written with one compress and one store. Only WideBlocks.cpp is built for those instructions,
 // and nothing in it is shared with the rest of the library (each of its functions stands alone),
 // so that a processor without them never runs its code: callers ask wideBlocksAvailable() first.
@@ -11,7 +12,8 @@
 //
 // Each function judges blocks from p while a whole one remains before `end` and the mode can
 // judge the block at once, writing what it keeps at `out` (which has room for every unit read, as
-// UnitBlock::emit() needs: up to thirty-two units past the end of what is kept are written);
+// UnitBlock::emit() needs: up to sixty-four units past the end of what is kept are written, never
+// past the room of the units read);
 // `facts` are the mode's facts() before the first block, and the step's those after the last.
 
 #include <cstdint>
@@ -26,8 +28,8 @@ struct Step {
 
 #if defined(NKB_WIDE_BLOCKS)
 inline bool wideBlocksAvailable() {
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
-         __builtin_cpu_supports("bmi2");
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+         __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
 }
 #else
 inline bool wideBlocksAvailable() {
@@ -48,10 +50,11 @@ Step email(std::uint32_t facts, const char16_t* p, const char16_t* end, char16_t
 Step sentence(bool dropLineBreaks, std::uint32_t facts, const char16_t* p, const char16_t* end,
               char16_t* out);
 
-// Runs of custom-rule units whose decisions have settled (SettledBlocks.h), thirty-two at a time
-// while all of them have packed results in `packedResults` (per code unit: the result after
-// another unit, then after a repeat in the high half; all ones for none). With readsPrevious,
-// `facts` is the last unit kept (known), carried as the rules pass carries it; otherwise 0.
+// Runs of custom-rule units whose decisions have settled (SettledBlocks.h), thirty-two or
+// sixty-four at a time while all of them have packed results in `packedResults` (per code unit: the
+// result after another unit, then after a repeat in the high half; all ones for none). With
+// readsPrevious, `facts` is the last unit kept (known), carried as the rules pass carries it;
+// otherwise 0.
 Step settled(bool readsPrevious, const std::uint32_t* packedResults, std::uint32_t facts,
              const char16_t* p, const char16_t* end, char16_t* out);
 
