@@ -90,5 +90,17 @@ TEST_F(TextEditDeltas, TheEnginesUpdateIsTheNextDeltasBase) {
   EXPECT_EQ(deltas(), (Calls{"2:2:z"}));
 }
 
+TEST_F(TextEditDeltas, AnEngineThatTakesDeltasLaterAppliesThemToTheWholeTextItHeard) {
+  const nkb_ExtendedCallbacks whole = FakeEngine::extendedCallbacks();
+  bridge().setExtendedCallbacks(&whole);
+  showAndSettle(u"");
+  device().type(u"ab");
+  const nkb_ExtendedCallbacks deltas = FakeEngine::deltaCallbacks();
+  bridge().setExtendedCallbacks(&deltas);
+  device().type(u"c");
+  EXPECT_EQ(this->deltas(), (Calls{"2:2:c"}));
+  EXPECT_EQ(engine_.lastText(), "abc");
+}
+
 }  // namespace
 }  // namespace bridge_test

@@ -20,6 +20,7 @@ void onTextEditUpdate(char* text, int32_t start, int32_t end) {
   if (FakeEngine* engine = ::engine()) {
     auto copy = engine->takeText(text);
     engine->checkCopy(copy);
+    engine->receivedWhole(copy);
     engine->recordText(copy);
     engine->record("text:" + copy + ":" + std::to_string(start) + ":" + std::to_string(end));
   }
@@ -124,6 +125,11 @@ nkb_ExtendedCallbacks FakeEngine::deltaCallbacks() {
 void FakeEngine::sent(const std::u16string& text) {
   std::lock_guard lock(mutex_);
   copy_ = text;
+}
+
+void FakeEngine::receivedWhole(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  copy_ = nkb::fromUnityString(text.c_str());
 }
 
 void FakeEngine::applyDelta(int32_t start, int32_t end, std::string replacement,

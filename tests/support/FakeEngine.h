@@ -35,6 +35,9 @@ class FakeEngine {
 
   // The engine sent a show or an update with this text: its copy from now on.
   void sent(const std::u16string& text);
+  // A whole text arrived (onTextEditUpdate): the copy that later deltas apply to, as for an
+  // engine that takes deltas only from some point on.
+  void receivedWhole(const std::string& text);
   // When set, each text edit that arrives is held against the text this answers (the view's):
   // a copy that differs is a problem.
   void checkCopyAgainst(std::function<std::u16string()> viewText) {
