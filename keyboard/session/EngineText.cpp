@@ -88,10 +88,11 @@ RelayOrder EngineText::relay(std::int64_t length, Selection selection, bool delt
   order.selection = selection;
   order.length = length;
   textsRelayed_.fetch_add(1, std::memory_order_acq_rel);
-  if (deltaWanted) {
-    order.delta = deltaOf(length, units);
+  if (deltaWanted) order.delta = deltaOf(length, units);
+  {
+    // The engine's own texts are superseded now, also those the pump has yet to take, whether it
+    // hears this text whole or as a delta: a delta it takes later counts from this text.
     std::lock_guard lock(textsLock_);
-    // The engine's own texts are superseded now, also those the pump has yet to take.
     if (textsSeen_ != textsSent_) textsSuperseded_ = textsSent_;
     textsSeen_ = textsSent_;
   }

@@ -208,6 +208,22 @@ TEST(EngineText, TheEnginesOwnTextsDecideWhatADeltaReplaces) {
   EXPECT_EQ(order.mirror, RelayOrder::Mirror::TakeAgain);
   EXPECT_EQ(exchange.engine, u"abc");
 
+  // A whole text supersedes the engine's as a delta does: an engine that takes deltas from then
+  // on holds the text it heard, not the one it sent.
+  Exchange whole(u"hello");
+  whole.model.engineSent(3);
+  whole.engine = u"abc";
+  whole.play({Step::Typed, 5, 0, u"!"});
+  EXPECT_TRUE(whole.relay(false).whole);
+  EXPECT_EQ(whole.engine, u"hello!");
+  // The pump shows the engine's text in the view, then counts it taken.
+  whole.view = u"abc";
+  whole.model.engineTextShown(3);
+  whole.model.textsTaken(whole.model.textsSent(), 3);
+  order = whole.relay(true);
+  EXPECT_EQ(order.delta.referenceEnd, 6);
+  EXPECT_EQ(whole.engine, u"abc");
+
   // A text the pump took before any relay is the engine's and the view's: nothing to replace.
   Exchange taken(u"hi");
   taken.model.engineSent(2);
