@@ -411,10 +411,18 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
       applied = true;
       view.changeSelection(selectionStartPosition, selectionEndPosition);
       engineText_.selectionAgreed(selection);
-    } else if (selection != engineText_.agreedSelection()) {
-      view.changeSelection(selectionStartPosition, selectionEndPosition);
-      engineText_.selectionAgreed(selection);
-      applied = true;
+    } else {
+      // The view holds the engine's text already, which the engine holds from now on too, also
+      // when it last heard another one (a text relayed after it sent a show).
+      const auto* input = dynamic_cast<const platform::TextInput*>(&view);
+      if (input && holdsAgreedText(*input)) {
+        engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
+      }
+      if (selection != engineText_.agreedSelection()) {
+        view.changeSelection(selectionStartPosition, selectionEndPosition);
+        engineText_.selectionAgreed(selection);
+        applied = true;
+      }
     }
   } catch (const std::exception&) {
     // A refused update leaves the view as the platform left it; the engine's next update or the

@@ -102,5 +102,21 @@ TEST_F(TextEditDeltas, AnEngineThatTakesDeltasLaterAppliesThemToTheWholeTextItHe
   EXPECT_EQ(engine_.lastText(), "abc");
 }
 
+TEST_F(TextEditDeltas, AnUpdateTheViewAlreadyHoldsIsTheNextDeltasBase) {
+  showAndSettle(u"");
+  // A key before the pump takes the engine's second show: the engine holds what it heard.
+  show(u"", "{}");
+  engine_.sent(u"");
+  device().type(u"a");
+  advance(1.0);
+  EXPECT_EQ(viewText(), u"");
+  // The engine sends the text the view holds, then the user types.
+  bridge().updateTextEdit(u"", 0, 0);
+  engine_.sent(u"");
+  advance(0.1);
+  device().type(u"x");
+  EXPECT_EQ(deltas(), (Calls{"0:0:a", "0:0:x"}));
+}
+
 }  // namespace
 }  // namespace bridge_test
