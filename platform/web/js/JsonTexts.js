@@ -9,7 +9,18 @@ NkbWeb.JsonTexts = (function() {
   const decoder = new TextDecoder('utf-8', {fatal: true});
   const encoder = new TextEncoder();
   const keyDecoder = new TextDecoder('utf-8');
-  const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+  // Whether `text` holds a surrogate code unit that is not half of a pair.
+  function hasLoneSurrogate(text) {
+    for (let at = 0; at < text.length; ++at) {
+      const unit = text.charCodeAt(at);
+      if (unit < 0xD800 || unit > 0xDFFF) continue;
+      const next = at + 1 < text.length ? text.charCodeAt(at + 1) : 0;
+      if (unit > 0xDBFF || next < 0xDC00 || next > 0xDFFF) return true;
+      ++at;
+    }
+    return false;
+  }
 
   // Whether anything (a container, a key, a value) sits inside `limit` open arrays and objects.
   // Exact for a valid text; an invalid one is refused by JSON.parse anyway.
@@ -38,11 +49,11 @@ NkbWeb.JsonTexts = (function() {
   // no number beyond a double's range.
   function wellFormed(value) {
     if (typeof value === 'number') return Number.isFinite(value);
-    if (typeof value === 'string') return !loneSurrogate.test(value);
+    if (typeof value === 'string') return !hasLoneSurrogate(value);
     if (Array.isArray(value)) return value.every(wellFormed);
     if (value !== null && typeof value === 'object') {
       for (const key of Object.keys(value)) {
-        if (loneSurrogate.test(key) || !wellFormed(value[key])) return false;
+        if (hasLoneSurrogate(key) || !wellFormed(value[key])) return false;
       }
     }
     return true;
@@ -95,7 +106,7 @@ NkbWeb.JsonTexts = (function() {
   function kind(value) {
     if (value === null) return Kind.null;
     if (Array.isArray(value)) return Kind.array;
-    return Kind[typeof value] ?? Kind.null;
+    return Kind[typeof value] !== undefined ? Kind[typeof value] : Kind.null;
   }
 
   function isObject(value) { return kind(value) === Kind.object; }
