@@ -17,7 +17,3 @@ extern "C" char* test_json_outcome(const char* text, int length) {
   if (out) std::memcpy(out, outcome.c_str(), outcome.size() + 1);
   return out;
 }
-
-int main() {
-  return 0;
-}
