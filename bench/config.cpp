@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+#include "platform/json/NlohmannJsonReader.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ constexpr const char* kConfiguration = R"({
 
 void BM_ConfigurationFromText(benchmark::State& state) {
   const std::string text = kConfiguration;
+  const platform::NlohmannJsonReader reader;
   for (auto _ : state) {
-    auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(text);
+    auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(text, reader);
     if (!configuration || !configuration->characterValidator()) state.SkipWithError("no rules");
     benchmark::DoNotOptimize(configuration.get());
   }

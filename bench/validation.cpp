@@ -15,6 +15,7 @@
 
 #include "keyboard/validation/IncrementalValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "platform/json/NlohmannJsonReader.h"
 
 namespace {
 
@@ -108,7 +109,9 @@ void BM_Validate(benchmark::State& state, nkb::ValidationMode mode, const std::s
   NKBTextValidator validator;
   validator.setValidation(mode);
   validator.setLineType(NKB_LINE_TYPE_MULTI_LINE_SUBMIT);
-  if (!rules.empty()) validator.setValidator(NKBCharacterValidator::fromJSONText(rules));
+  if (!rules.empty())
+    validator.setValidator(
+        NKBCharacterValidator::fromJSONText(rules, platform::NlohmannJsonReader()));
   const auto caret = static_cast<std::int32_t>(text.size());
   const auto validate = [&] {
     validator.validate(u"", text, caret, -1);
@@ -170,7 +173,8 @@ void BM_Keystroke(benchmark::State& state, nkb::ValidationMode mode, const std::
   const auto length = static_cast<std::size_t>(state.range(0));
   const bool middle = state.range(1) != 0;
   std::shared_ptr<NKBCharacterValidator> ruleSet;
-  if (!rules.empty()) ruleSet = NKBCharacterValidator::fromJSONText(rules);
+  if (!rules.empty())
+    ruleSet = NKBCharacterValidator::fromJSONText(rules, platform::NlohmannJsonReader());
   NKBTextValidator whole;
   whole.setValidation(mode);
   whole.setLineType(NKB_LINE_TYPE_MULTI_LINE_SUBMIT);

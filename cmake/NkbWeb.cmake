@@ -74,9 +74,10 @@ install(TARGETS nkb_static nkb_web_link EXPORT nkbWebTargets
 install(FILES ${PROJECT_SOURCE_DIR}/include/nkb/nkb.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nkb)
 nkb_install_package(nkbWebTargets ${PROJECT_SOURCE_DIR}/cmake/nkbWebConfig.cmake.in)
 
-# The programs that run in a page: the browser tests' engine, and the web playground (the demo
-# engine's form, build/web/playground/).
+# The programs that run in a page: the browser tests' engine and JSON program, and the web
+# playground (the demo engine's form, build/web/playground/).
 add_subdirectory(tests/web/engine)
+add_subdirectory(tests/web/json)
 if(NKB_BUILD_DEMO)
   add_subdirectory(demo/engine)
   add_subdirectory(demo/web)

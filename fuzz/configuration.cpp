@@ -7,10 +7,12 @@
 
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "platform/json/NlohmannJsonReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto configuration = NKBNativeKeyboardConfiguration::fromJSONText(text);
+  const auto configuration =
+      NKBNativeKeyboardConfiguration::fromJSONText(text, platform::NlohmannJsonReader());
   if (!configuration) return 0;
   NKBTextValidator validator;
   validator.setValidation(configuration->characterValidation());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "keyboard/validation/NKBTextValidator.h"
+#include "platform/json/NlohmannJsonReader.h"
 #include "tests/validation/ReferenceValidator.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr std::u16string_view kTexts[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto ruleSet = NKBCharacterValidator::fromJSONText(text);
+  const auto ruleSet = NKBCharacterValidator::fromJSONText(text, platform::NlohmannJsonReader());
   if (!ruleSet) return 0;
   NKBTextValidator validator;
   validator.setValidation(NKB_VALIDATION_CUSTOM);

@@ -22,6 +22,7 @@ void installDevice(DeviceTable table) {
   }
   environment.setEmojiCoverageProvider(std::move(table.emojiCoverage));
   environment.setTextBoundaries(std::move(table.textBoundaries));
+  environment.setJsonReader(std::move(table.jsonReader));
 }
 
 }  // namespace platform

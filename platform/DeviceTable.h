@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/EmojiCoverage.h"
+#include "platform/JsonReader.h"
 #include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
 #include "platform/Runtime.h"
@@ -47,6 +48,9 @@ struct DeviceTable {
   // Grapheme boundaries. Left out, the toolkit uses its own: ICU's break iterator where ICU is
   // linked; a device built without ICU (a web page) brings the platform's own segmenter here.
   std::shared_ptr<TextBoundaries> textBoundaries{};
+  // The JSON texts' reader. Left out, the toolkit's own: nlohmann/json where it is linked; a
+  // device built without it (a web page) brings the platform's own parser here.
+  std::shared_ptr<JsonReader> jsonReader{};
 };
 
 // A fresh process on `table`'s clock (Environment::reset), with every entry of the table in

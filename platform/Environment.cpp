@@ -18,6 +18,11 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   keyboardHost_.reset();
   emojiCoverageProvider_.reset();
   textBoundaries_ = builtInTextBoundaries();
+  jsonReader_ = builtInJsonReader();
+}
+
+void Environment::setJsonReader(std::shared_ptr<JsonReader> reader) {
+  jsonReader_ = reader ? std::move(reader) : builtInJsonReader();
 }
 
 void Environment::setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries) {

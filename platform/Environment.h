@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "platform/Application.h"
+#include "platform/BuiltInJsonReader.h"
 #include "platform/CredentialStore.h"
 #include "platform/EmojiCoverage.h"
+#include "platform/JsonReader.h"
 #include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -57,13 +59,18 @@ class Environment {
   const TextBoundaries& textBoundaries() const { return *textBoundaries_; }
   void setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries);
 
+  // Reads the JSON texts that the engine hands over (configurations, rule sets): the device's,
+  // else the toolkit's own (builtInJsonReader).
+  const JsonReader& jsonReader() const { return *jsonReader_; }
+  void setJsonReader(std::shared_ptr<JsonReader> reader);
+
   // Process uptime in seconds, on the main queue's clock.
   double uptime() const { return mainQueue_.now(); }
 
   // A fresh process: empty main queue on `clock`, default screen and device, no observers, no
   // key window, no runtime classes, no credential store, no keyboard host, no emoji coverage
-  // provider, and the toolkit's own text boundaries. The calling thread becomes the main thread.
-  // Only for the simulated device and tests, while no other thread uses the platform.
+  // provider, and the toolkit's own text boundaries and JSON reader. The calling thread becomes the
+  // main thread. Only for the simulated device and tests, while no other thread uses the platform.
   void reset(std::shared_ptr<Clock> clock);
 
  private:
@@ -81,6 +88,7 @@ class Environment {
   std::shared_ptr<KeyboardHost> keyboardHost_;
   std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider_;
   std::shared_ptr<TextBoundaries> textBoundaries_ = builtInTextBoundaries();
+  std::shared_ptr<JsonReader> jsonReader_ = builtInJsonReader();
 };
 
 }  // namespace platform

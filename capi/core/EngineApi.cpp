@@ -10,6 +10,7 @@
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/UnityStringExchange.h"
 #include "nkb/nkb.h"
+#include "platform/Environment.h"
 
 using nkb::abi::currentBridge;
 using nkb::abi::guarded;
@@ -61,7 +62,8 @@ void nkb_showKeyboard(const char* text, int32_t selectionStartPosition,
     // goes ahead with every setting at its default.
     std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration;
     if (configurationJSON) {
-      configuration = NKBNativeKeyboardConfiguration::fromJSONText(configurationJSON);
+      configuration = NKBNativeKeyboardConfiguration::fromJSONText(
+          configurationJSON, platform::Environment::current().jsonReader());
     }
     bridge.showKeyboard(nkb::fromUnityString(text), selectionStartPosition, selectionEndPosition,
                         std::move(configuration));

@@ -121,8 +121,8 @@ void NKBNativeKeyboard::showKeyboard(std::u16string text, std::int32_t selection
                                      const std::optional<std::u16string>& configurationJSON) {
   std::shared_ptr<const NKBNativeKeyboardConfiguration> configuration;
   if (configurationJSON) {
-    configuration =
-        NKBNativeKeyboardConfiguration::fromJSONText(nkb::utf8FromUtf16(*configurationJSON));
+    configuration = NKBNativeKeyboardConfiguration::fromJSONText(
+        nkb::utf8FromUtf16(*configurationJSON), platform::Environment::current().jsonReader());
   }
   showKeyboard(std::move(text), selectionStartPosition, selectionEndPosition,
                std::move(configuration));

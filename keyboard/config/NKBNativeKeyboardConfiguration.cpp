@@ -7,14 +7,14 @@
 #include "keyboard/text/Utf.h"
 
 std::shared_ptr<NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::initWithJSON(
-    const nlohmann::json& json) {
+    const platform::JsonValue& json) {
   auto configuration = std::make_shared<NKBNativeKeyboardConfiguration>();
   configuration->parseJSON(json);
   return configuration;
 }
 
 std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::fromJSONText(
-    std::string_view utf8) {
+    std::string_view utf8, const platform::JsonReader& reader) {
   // The engine's bytes that are not UTF-8 read as U+FFFD, as in every other text it hands over;
   // the JSON parser itself would refuse a string holding one.
   std::string repaired;
@@ -22,12 +22,12 @@ std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfigura
     repaired = nkb::wellFormedUtf8(utf8);
     utf8 = repaired;
   }
-  const auto parsed = nkb::parseJsonText(utf8);
+  const auto parsed = nkb::parseJsonText(utf8, reader);
   if (!parsed) return nullptr;
-  return initWithJSON(*parsed);
+  return initWithJSON(platform::JsonValue(*parsed));
 }
 
-void NKBNativeKeyboardConfiguration::parseJSON(const nlohmann::json& json) {
+void NKBNativeKeyboardConfiguration::parseJSON(const platform::JsonValue& json) {
   // Every lookup below reads a value that is not an object as the empty object.
   keyboardType_ = nkb::intValueForKey(json, "keyboardType");
   characterValidation_ =
@@ -45,8 +45,10 @@ void NKBNativeKeyboardConfiguration::parseJSON(const nlohmann::json& json) {
 
   // Never a rule set that this configuration's own text did not describe.
   characterValidator_ = nullptr;
-  const nlohmann::json* rules = nkb::member(json, "characterValidatorJSON");
-  if (rules && rules->is_string()) {
-    characterValidator_ = NKBCharacterValidator::fromJSONText(rules->get_ref<const std::string&>());
+  const auto rules = nkb::member(json, "characterValidatorJSON");
+  if (rules && rules->isString()) {
+    // The rule set's text is read by the reader that read this one.
+    characterValidator_ =
+        NKBCharacterValidator::fromJSONText(rules->string(), json.document().reader());
   }
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonReader.h"
 
 #include "keyboard/validation/NKBCharacterValidator.h"
 #include "keyboard/validation/ValidationCodes.h"
@@ -14,12 +14,14 @@
 class NKBNativeKeyboardConfiguration {
  public:
   // A top-level value that is not an object reads as the empty object.
-  static std::shared_ptr<NKBNativeKeyboardConfiguration> initWithJSON(const nlohmann::json& json);
+  static std::shared_ptr<NKBNativeKeyboardConfiguration> initWithJSON(
+      const platform::JsonValue& json);
   // Parses a configuration text as the engine hands it over: UTF-8, where bytes that are not
   // UTF-8 read as U+FFFD (so no conversion to UTF-16 and back is needed first). None when it
-  // does not parse.
-  static std::shared_ptr<const NKBNativeKeyboardConfiguration> fromJSONText(std::string_view utf8);
-  void parseJSON(const nlohmann::json& json);
+  // does not parse. `reader` is the platform's; its rule set is read with the same one.
+  static std::shared_ptr<const NKBNativeKeyboardConfiguration> fromJSONText(
+      std::string_view utf8, const platform::JsonReader& reader);
+  void parseJSON(const platform::JsonValue& json);
 
   std::int32_t keyboardType() const { return keyboardType_; }
   void setKeyboardType(std::int32_t value) { keyboardType_ = value; }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonReader.h"
 
 namespace nkb {
 
-// Deeper than any configuration or rule set; deeper input is refused rather than built.
-inline constexpr int kMaxJsonDepth = 512;
+inline constexpr int kMaxJsonDepth = platform::kMaxJsonDepth;
 
-// Parses a UTF-8 JSON text; none when it is not valid JSON, when its top level is neither an
-// object nor an array, or when it nests more than kMaxJsonDepth arrays and objects.
-// Never throws.
-std::optional<nlohmann::json> parseJsonText(std::string_view utf8);
+// Parses a UTF-8 JSON text with `reader`, the platform's; none when it is not valid JSON, when its
+// top level is neither an object nor an array, or when it nests more than
+// platform::kMaxJsonDepth arrays and objects. Never throws.
+std::unique_ptr<platform::JsonDocument> parseJsonText(std::string_view utf8,
+                                                      const platform::JsonReader& reader);
 
 }  // namespace nkb

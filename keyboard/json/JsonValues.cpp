@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t saturate(std::int64_t value) {
+std::int32_t saturateInteger(std::int64_t value) {
   if (value < kIntMin) return static_cast<std::int32_t>(kIntMin);
   if (value > kIntMax) return static_cast<std::int32_t>(kIntMax);
   return static_cast<std::int32_t>(value);
@@ -57,7 +57,7 @@ std::int32_t leadingInteger(const std::string& text) {
     // Past the int32 range the result is pinned to a bound, so stop growing there.
     if (magnitude <= kIntMax + 1) magnitude = magnitude * 10 + (text[i] - '0');
   }
-  return saturate(negative ? -magnitude : magnitude);
+  return saturateInteger(negative ? -magnitude : magnitude);
 }
 
 bool leadingTruth(const std::string& text) {
@@ -73,65 +73,54 @@ bool leadingTruth(const std::string& text) {
 
 namespace nkb {
 
-std::int32_t intValue(const nlohmann::json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::number_integer:
-      return saturate(value.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned: {
-      const auto unsignedValue = value.get<std::uint64_t>();
-      return unsignedValue > static_cast<std::uint64_t>(kIntMax)
-                 ? static_cast<std::int32_t>(kIntMax)
-                 : static_cast<std::int32_t>(unsignedValue);
-    }
-    case nlohmann::json::value_t::number_float:
-      return saturate(value.get<double>());
-    case nlohmann::json::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    case nlohmann::json::value_t::string:
-      return leadingInteger(value.get_ref<const std::string&>());
+std::int32_t intValue(const platform::JsonValue& value) {
+  // Every number is a double here: an integer that a double rounds still saturates to the same
+  // bound, and one within the int32 range is exact.
+  switch (value.kind()) {
+    case platform::JsonDocument::Kind::Number:
+      return saturate(value.number());
+    case platform::JsonDocument::Kind::Boolean:
+      return value.boolean() ? 1 : 0;
+    case platform::JsonDocument::Kind::String:
+      return leadingInteger(value.string());
     default:
       return 0;
   }
 }
 
-bool boolValue(const nlohmann::json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::number_integer:
-      return value.get<std::int64_t>() != 0;
-    case nlohmann::json::value_t::number_unsigned:
-      return value.get<std::uint64_t>() != 0;
-    case nlohmann::json::value_t::number_float:
-      return value.get<double>() != 0.0;
-    case nlohmann::json::value_t::boolean:
-      return value.get<bool>();
-    case nlohmann::json::value_t::string:
-      return leadingTruth(value.get_ref<const std::string&>());
+bool boolValue(const platform::JsonValue& value) {
+  switch (value.kind()) {
+    case platform::JsonDocument::Kind::Number:
+      return value.number() != 0.0;
+    case platform::JsonDocument::Kind::Boolean:
+      return value.boolean();
+    case platform::JsonDocument::Kind::String:
+      return leadingTruth(value.string());
     default:
       return false;
   }
 }
 
-const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
+std::optional<platform::JsonValue> member(const platform::JsonValue& object, std::string_view key) {
+  if (!object.isObject()) return std::nullopt;
+  return object.member(key);
 }
 
-std::int32_t intValueForKey(const nlohmann::json& object, std::string_view key) {
-  const nlohmann::json* value = member(object, key);
+std::int32_t intValueForKey(const platform::JsonValue& object, std::string_view key) {
+  const auto value = member(object, key);
   return value ? intValue(*value) : 0;
 }
 
-bool boolValueForKey(const nlohmann::json& object, std::string_view key) {
-  const nlohmann::json* value = member(object, key);
+bool boolValueForKey(const platform::JsonValue& object, std::string_view key) {
+  const auto value = member(object, key);
   return value ? boolValue(*value) : false;
 }
 
-std::optional<std::u16string> stringValueForKey(const nlohmann::json& object,
+std::optional<std::u16string> stringValueForKey(const platform::JsonValue& object,
                                                 std::string_view key) {
-  const nlohmann::json* value = member(object, key);
-  if (!value || !value->is_string()) return std::nullopt;
-  const auto& utf8 = value->get_ref<const std::string&>();
+  const auto value = member(object, key);
+  if (!value || !value->isString()) return std::nullopt;
+  const std::string utf8 = value->string();
   if (utf8.size() > static_cast<std::size_t>(INT32_MAX / 2)) return std::nullopt;
   return utf16FromUtf8(utf8);
 }

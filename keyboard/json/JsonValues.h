@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonReader.h"
 
 // Reading configuration and rule-set values the way the platform's number and string
 // conversions read them, so both formats accept the same spellings.
@@ -14,18 +14,19 @@ namespace nkb {
 // intValue: a number truncated toward zero, true/false as 1/0, a string's leading decimal
 // integer after white space and an optional sign (0 when there is none). Values outside the
 // int32 range saturate to the nearest bound. Anything else (null, array, object) gives 0.
-std::int32_t intValue(const nlohmann::json& value);
+std::int32_t intValue(const platform::JsonValue& value);
 
 // boolValue: true, or a number other than 0; a string whose first character after white space,
 // an optional sign and leading zeros is Y, y, T, t or a digit 1-9. Anything else gives false.
-bool boolValue(const nlohmann::json& value);
+bool boolValue(const platform::JsonValue& value);
 
-// The value under `key` when `object` is an object holding it; nullptr otherwise.
-const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
+// The value under `key` when `object` is an object holding it; none otherwise.
+std::optional<platform::JsonValue> member(const platform::JsonValue& object, std::string_view key);
 
-std::int32_t intValueForKey(const nlohmann::json& object, std::string_view key);
-bool boolValueForKey(const nlohmann::json& object, std::string_view key);
+std::int32_t intValueForKey(const platform::JsonValue& object, std::string_view key);
+bool boolValueForKey(const platform::JsonValue& object, std::string_view key);
 // A string member as UTF-16; none when absent or not a string.
-std::optional<std::u16string> stringValueForKey(const nlohmann::json& object, std::string_view key);
+std::optional<std::u16string> stringValueForKey(const platform::JsonValue& object,
+                                                std::string_view key);
 
 }  // namespace nkb

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonReader.h"
 
 // Codes of "conditionOperator". Any other code (negative ones included) is never met.
 enum class ConditionOperator : std::int32_t {
@@ -39,8 +39,8 @@ class NKBCharacterCondition {
  public:
   // Reads "conditionOperator", "conditionIntValue1", "conditionIntValue2" and
   // "conditionStringValue"; absent or mistyped values read as 0 / no string.
-  static std::shared_ptr<NKBCharacterCondition> initWithJSON(const nlohmann::json& json);
-  void parseJSON(const nlohmann::json& json);
+  static std::shared_ptr<NKBCharacterCondition> initWithJSON(const platform::JsonValue& json);
+  void parseJSON(const platform::JsonValue& json);
 
   // The text is read only below textLength (occurrences) and at pos - 1 (SameAsPrevious);
   // the caller keeps 0 <= pos <= textLength. The selection start is accepted and unused.

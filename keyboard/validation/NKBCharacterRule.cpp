@@ -11,20 +11,22 @@ static_assert(static_cast<int>(CharacterAction::ToUpperCase) == NKB_ACTION_TO_UP
 static_assert(static_cast<int>(CharacterAction::ToLowerCase) == NKB_ACTION_TO_LOWER_CASE);
 static_assert(static_cast<int>(CharacterAction::Replace) == NKB_ACTION_REPLACE);
 
-std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nlohmann::json& json) {
+std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const platform::JsonValue& json) {
   auto rule = std::make_shared<NKBCharacterRule>();
   rule->parseJSON(json);
   return rule;
 }
 
-void NKBCharacterRule::parseJSON(const nlohmann::json& json) {
+void NKBCharacterRule::parseJSON(const platform::JsonValue& json) {
   conditions_.clear();
-  const nlohmann::json* conditions = nkb::member(json, "conditions");
-  if (conditions && conditions->is_array()) {
-    conditions_.reserve(conditions->size());
+  const auto conditions = nkb::member(json, "conditions");
+  if (conditions && conditions->isArray()) {
+    const std::int32_t count = conditions->size();
+    conditions_.reserve(static_cast<std::size_t>(count));
     // An element that is not an object is not a condition; it is skipped.
-    for (const auto& element : *conditions) {
-      if (element.is_object()) conditions_.push_back(NKBCharacterCondition::initWithJSON(element));
+    for (std::int32_t i = 0; i < count; ++i) {
+      const platform::JsonValue element = (*conditions)[i];
+      if (element.isObject()) conditions_.push_back(NKBCharacterCondition::initWithJSON(element));
     }
   }
   action_ = nkb::intValueForKey(json, "action");

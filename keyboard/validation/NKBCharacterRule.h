@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/JsonReader.h"
 
 #include "keyboard/validation/NKBCharacterCondition.h"
 
@@ -22,8 +22,8 @@ enum class CharacterAction : std::int32_t {
 class NKBCharacterRule {
  public:
   // Reads "conditions", "action" and "actionIntValue"; mistyped values read as absent.
-  static std::shared_ptr<NKBCharacterRule> initWithJSON(const nlohmann::json& json);
-  void parseJSON(const nlohmann::json& json);
+  static std::shared_ptr<NKBCharacterRule> initWithJSON(const platform::JsonValue& json);
+  void parseJSON(const platform::JsonValue& json);
 
   // True when the rule has at least one condition and every condition holds (evaluated in
   // order, stopping at the first that fails).

@@ -13,26 +13,29 @@ NKBCharacterValidator::NKBCharacterValidator() {
 NKBCharacterValidator::~NKBCharacterValidator() = default;
 
 std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::initWithJSON(
-    const nlohmann::json& json) {
+    const platform::JsonValue& json) {
   auto ruleSet = std::make_shared<NKBCharacterValidator>();
   ruleSet->parseJSON(json);
   return ruleSet;
 }
 
-std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::fromJSONText(std::string_view utf8) {
-  const auto parsed = nkb::parseJsonText(utf8);
+std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::fromJSONText(
+    std::string_view utf8, const platform::JsonReader& reader) {
+  const auto parsed = nkb::parseJsonText(utf8, reader);
   if (!parsed) return nullptr;
-  return initWithJSON(*parsed);
+  return initWithJSON(platform::JsonValue(*parsed));
 }
 
-void NKBCharacterValidator::parseJSON(const nlohmann::json& json) {
+void NKBCharacterValidator::parseJSON(const platform::JsonValue& json) {
   rules_.clear();
-  const nlohmann::json* rules = nkb::member(json, "rules");
-  if (rules && rules->is_array()) {
-    rules_.reserve(rules->size());
+  const auto rules = nkb::member(json, "rules");
+  if (rules && rules->isArray()) {
+    const std::int32_t count = rules->size();
+    rules_.reserve(static_cast<std::size_t>(count));
     // An element that is not an object is not a rule; it is skipped.
-    for (const auto& element : *rules) {
-      if (element.is_object()) rules_.push_back(NKBCharacterRule::initWithJSON(element));
+    for (std::int32_t i = 0; i < count; ++i) {
+      const platform::JsonValue element = (*rules)[i];
+      if (element.isObject()) rules_.push_back(NKBCharacterRule::initWithJSON(element));
     }
   }
   otherCharacterAction_ = nkb::intValueForKey(json, "otherCharacterAction");

@@ -4,7 +4,7 @@
 
 // What the page's script (platform/web/nkb_web.js) offers the web device: the DOM peers of the
 // toolkit's inputs, the screen, the main queue's timer, the credential store and its public-suffix
-// test. Texts cross as
+// test, the JSON texts' parser. Texts cross as
 // UTF-16 code units with their length, so that every text the toolkit holds arrives unchanged.
 // Main thread only (the browser's one thread).
 namespace platform::web {
@@ -51,6 +51,26 @@ std::int32_t nkb_web_previous_grapheme_boundary(const char16_t* text, std::int32
                                                 std::int32_t offset);
 std::int32_t nkb_web_grapheme_ends(const char16_t* text, std::int32_t length, std::int32_t* ends,
                                    std::int32_t capacity);
+
+// JSON texts read by the page (js/JsonTexts.js): a document number for a UTF-8 text, 0 when it is
+// refused; then its values by node number (0 the top level, a negative one for none), the kinds
+// in platform::JsonDocument::Kind's order, strings as UTF-8 of nkb_web_json_string_size bytes.
+std::int32_t nkb_web_json_parse(const char* text, std::int32_t length, std::int32_t maxDepth);
+void nkb_web_json_close(std::int32_t document);
+std::int32_t nkb_web_json_kind(std::int32_t document, std::int32_t node);
+std::int32_t nkb_web_json_boolean(std::int32_t document, std::int32_t node);
+double nkb_web_json_number(std::int32_t document, std::int32_t node);
+std::int32_t nkb_web_json_string_size(std::int32_t document, std::int32_t node);
+void nkb_web_json_string(std::int32_t document, std::int32_t node, char* buffer);
+std::int32_t nkb_web_json_size(std::int32_t document, std::int32_t node);
+std::int32_t nkb_web_json_element(std::int32_t document, std::int32_t node, std::int32_t index);
+std::int32_t nkb_web_json_member(std::int32_t document, std::int32_t node, const char* key,
+                                 std::int32_t keyLength);
+std::int32_t nkb_web_json_member_count(std::int32_t document, std::int32_t node);
+// Writes at most `capacity` node numbers of the object's keys (string nodes) to `names`,
+// returning how many.
+std::int32_t nkb_web_json_member_names(std::int32_t document, std::int32_t node,
+                                       std::int32_t* names, std::int32_t capacity);
 
 // The layout viewport in CSS pixels, and device pixels per CSS pixel.
 double nkb_web_screen_width();

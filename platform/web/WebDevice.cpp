@@ -8,6 +8,7 @@
 #include "platform/Environment.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
+#include "platform/web/BrowserJsonReader.h"
 #include "platform/web/BrowserTextBoundaries.h"
 #include "platform/web/PageFunctions.h"
 #include "platform/web/PerformanceClock.h"
@@ -40,6 +41,8 @@ std::shared_ptr<WebDevice> WebDevice::install() {
       .emojiCoverage = nullptr,
       // No ICU in a page: the browser's segmenter finds the characters.
       .textBoundaries = std::make_shared<BrowserTextBoundaries>(),
+      // No nlohmann/json in a page: the page's JSON.parse reads the texts, to the same rules.
+      .jsonReader = std::make_shared<BrowserJsonReader>(),
   });
   return device;
 }

@@ -128,6 +128,39 @@ mergeInto(LibraryManager.library, {
     return count;
   },
 
+  // JSON texts (BrowserJsonReader.cpp): documents and their nodes live in js/JsonTexts.js.
+  nkb_web_json_parse: function(
+      text, length,
+      maxDepth) { return NkbWeb.JsonTexts.open(HEAPU8.subarray(text, text + length), maxDepth); },
+  nkb_web_json_close: function(document) { NkbWeb.JsonTexts.close(document); },
+  nkb_web_json_kind: function(
+      document, node) { return NkbWeb.JsonTexts.kind(NkbWeb.JsonTexts.valueAt(document, node)); },
+  nkb_web_json_boolean: function(
+      document, node) { return NkbWeb.JsonTexts.valueAt(document, node) === true ? 1 : 0; },
+  nkb_web_json_number: function(document, node) { return NkbWeb.JsonTexts.number(document, node); },
+  nkb_web_json_string_size: function(
+      document, node) { return NkbWeb.JsonTexts.utf8(document, node).length; },
+  nkb_web_json_string: function(
+      document, node, buffer) { HEAPU8.set(NkbWeb.JsonTexts.utf8(document, node), buffer); },
+  nkb_web_json_size: function(document, node) {
+    const value = NkbWeb.JsonTexts.valueAt(document, node);
+    return Array.isArray(value) ? value.length : 0;
+  },
+  nkb_web_json_element: function(
+      document, node, index) { return NkbWeb.JsonTexts.element(document, node, index); },
+  nkb_web_json_member: function(document, node, key, keyLength) {
+    return NkbWeb.JsonTexts.member(document, node, HEAPU8.subarray(key, key + keyLength));
+  },
+  nkb_web_json_member_count: function(document, node) {
+    const value = NkbWeb.JsonTexts.valueAt(document, node);
+    return NkbWeb.JsonTexts.kind(value) === 5 ? Object.keys(value).length : 0;
+  },
+  nkb_web_json_member_names: function(document, node, names, capacity) {
+    const found = NkbWeb.JsonTexts.memberNames(document, node).slice(0, capacity);
+    HEAP32.set(found, names >> 2);
+    return found.length;
+  },
+
   nkb_web_screen_width__deps: ['$nkbWeb'],
   nkb_web_screen_width: function() { return nkbWeb.device.screen().width; },
 

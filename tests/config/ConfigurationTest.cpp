@@ -3,13 +3,14 @@
 #include <string>
 
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+#include "tests/support/JsonDocuments.h"
 
 namespace {
 
 using nlohmann::json;
 
 std::shared_ptr<const NKBNativeKeyboardConfiguration> parse(const std::string& text) {
-  return NKBNativeKeyboardConfiguration::fromJSONText(text);
+  return NKBNativeKeyboardConfiguration::fromJSONText(text, nkb::test::jsonReader());
 }
 
 void expectDefaults(const NKBNativeKeyboardConfiguration& c) {
@@ -133,9 +134,9 @@ TEST(Configuration, EmptyRuleSetObjectGivesARuleSetWithNoRules) {
 
 TEST(Configuration, ParsingAgainReplacesTheRuleSet) {
   NKBNativeKeyboardConfiguration configuration;
-  configuration.parseJSON(json{{"characterValidatorJSON", "{\"rules\":[]}"}});
+  configuration.parseJSON(nkb::test::JsonOf(json{{"characterValidatorJSON", "{\"rules\":[]}"}}));
   ASSERT_NE(configuration.characterValidator(), nullptr);
-  configuration.parseJSON(json{{"secure", true}});
+  configuration.parseJSON(nkb::test::JsonOf(json{{"secure", true}}));
   EXPECT_EQ(configuration.characterValidator(), nullptr);
 }
 
@@ -171,7 +172,7 @@ TEST(Configuration, TopLevelArrayReadsAsTheEmptyObject) {
   const auto configuration = parse(R"([{"secure":true}])");
   ASSERT_NE(configuration, nullptr);
   expectDefaults(*configuration);
-  const auto direct = NKBNativeKeyboardConfiguration::initWithJSON(json(42));
+  const auto direct = NKBNativeKeyboardConfiguration::initWithJSON(nkb::test::JsonOf(json(42)));
   expectDefaults(*direct);
 }
 

@@ -5,9 +5,11 @@
 
 #include "keyboard/json/JsonText.h"
 #include "keyboard/json/JsonValues.h"
+#include "tests/support/JsonDocuments.h"
 
 namespace {
 
+using nkb::test::JsonOf;
 using nlohmann::json;
 
 struct IntCase {
@@ -18,7 +20,7 @@ struct IntCase {
 class IntValue : public testing::TestWithParam<IntCase> {};
 
 TEST_P(IntValue, ReadsLikeThePlatformConversion) {
-  const json value = json::parse(GetParam().valueJson);
+  const JsonOf value(json::parse(GetParam().valueJson));
   EXPECT_EQ(nkb::intValue(value), GetParam().expected) << GetParam().valueJson;
 }
 
@@ -49,7 +51,7 @@ struct BoolCase {
 class BoolValue : public testing::TestWithParam<BoolCase> {};
 
 TEST_P(BoolValue, ReadsLikeThePlatformConversion) {
-  const json value = json::parse(GetParam().valueJson);
+  const JsonOf value(json::parse(GetParam().valueJson));
   EXPECT_EQ(nkb::boolValue(value), GetParam().expected) << GetParam().valueJson;
 }
 
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoolValue,
                                          BoolCase{R"({"a":true})", false}));
 
 TEST(ValuesForKeys, AbsentKeysAndNonObjectsGiveDefaults) {
-  const json object = {{"n", 5}, {"b", true}, {"s", "\u00e9t\u00e9"}, {"x", nullptr}};
+  const JsonOf object(json{{"n", 5}, {"b", true}, {"s", "\u00e9t\u00e9"}, {"x", nullptr}});
   EXPECT_EQ(nkb::intValueForKey(object, "n"), 5);
   EXPECT_EQ(nkb::intValueForKey(object, "N"), 0);  // keys are case-sensitive
   EXPECT_EQ(nkb::intValueForKey(object, "x"), 0);
@@ -78,29 +80,29 @@ TEST(ValuesForKeys, AbsentKeysAndNonObjectsGiveDefaults) {
   EXPECT_EQ(nkb::stringValueForKey(object, "s"), std::u16string(u"\u00e9t\u00e9"));
   EXPECT_FALSE(nkb::stringValueForKey(object, "n").has_value());
   for (const json& notObject : {json(5), json::array({1}), json(nullptr), json("n")}) {
-    EXPECT_EQ(nkb::intValueForKey(notObject, "n"), 0);
-    EXPECT_FALSE(nkb::boolValueForKey(notObject, "b"));
-    EXPECT_FALSE(nkb::stringValueForKey(notObject, "s").has_value());
+    EXPECT_EQ(nkb::intValueForKey(JsonOf(notObject), "n"), 0);
+    EXPECT_FALSE(nkb::boolValueForKey(JsonOf(notObject), "b"));
+    EXPECT_FALSE(nkb::stringValueForKey(JsonOf(notObject), "s").has_value());
   }
 }
 
 TEST(ValuesForKeys, StringsConvertToUtf16WithoutLosingCharacters) {
-  const json object = {{"s", "a\xF0\x9F\x98\x80z"}};  // U+1F600 between two letters
+  const JsonOf object(json{{"s", "a\xF0\x9F\x98\x80z"}});  // U+1F600 between two letters
   EXPECT_EQ(nkb::stringValueForKey(object, "s"), std::u16string(u"a\U0001F600z"));
   // Built in code rather than parsed, a string may hold broken UTF-8: it is substituted.
-  const json broken = {{"s", std::string("a\xFFz")}};
+  const JsonOf broken(json{{"s", std::string("a\xFFz")}});
   EXPECT_EQ(nkb::stringValueForKey(broken, "s"), std::u16string(u"a\uFFFDz"));
 }
 
 TEST(JsonText, ParsesObjectsAndArraysOnly) {
-  EXPECT_TRUE(nkb::parseJsonText("{}").has_value());
-  EXPECT_TRUE(nkb::parseJsonText(" [1, {\"a\": \"b\"}] ").has_value());
+  EXPECT_TRUE(nkb::parseJsonText("{}", nkb::test::jsonReader()));
+  EXPECT_TRUE(nkb::parseJsonText(" [1, {\"a\": \"b\"}] ", nkb::test::jsonReader()));
   for (std::string_view text : {"", " ", "{", "}", "5", "\"text\"", "true", "null", "{\"a\":}",
                                 "{} {}", "{'a':1}", "{\"a\":1e400}", "{\"a\":\"\xFF\"}"}) {
-    EXPECT_FALSE(nkb::parseJsonText(text).has_value()) << text;
+    EXPECT_FALSE(nkb::parseJsonText(text, nkb::test::jsonReader())) << text;
   }
-  EXPECT_FALSE(nkb::parseJsonText(std::string_view("{}\0", 3)).has_value());
-  EXPECT_FALSE(nkb::parseJsonText(std::string_view("{\"a\":\"\0\"}", 9)).has_value());
+  EXPECT_FALSE(nkb::parseJsonText(std::string_view("{}\0", 3), nkb::test::jsonReader()));
+  EXPECT_FALSE(nkb::parseJsonText(std::string_view("{\"a\":\"\0\"}", 9), nkb::test::jsonReader()));
 }
 
 TEST(JsonText, RefusesNestingBeyondTheLimitWithoutBuildingIt) {
@@ -108,15 +110,16 @@ TEST(JsonText, RefusesNestingBeyondTheLimitWithoutBuildingIt) {
     return std::string(static_cast<std::size_t>(depth), open) +
            std::string(static_cast<std::size_t>(depth), close);
   };
-  EXPECT_TRUE(nkb::parseJsonText(nested(nkb::kMaxJsonDepth, '[', ']')).has_value());
-  EXPECT_FALSE(nkb::parseJsonText(nested(nkb::kMaxJsonDepth + 1, '[', ']')).has_value());
-  EXPECT_FALSE(nkb::parseJsonText(nested(100000, '[', ']')).has_value());
+  EXPECT_TRUE(nkb::parseJsonText(nested(nkb::kMaxJsonDepth, '[', ']'), nkb::test::jsonReader()));
+  EXPECT_FALSE(
+      nkb::parseJsonText(nested(nkb::kMaxJsonDepth + 1, '[', ']'), nkb::test::jsonReader()));
+  EXPECT_FALSE(nkb::parseJsonText(nested(100000, '[', ']'), nkb::test::jsonReader()));
   std::string objects;
   for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
   objects += "1" + std::string(100000, '}');
-  EXPECT_FALSE(nkb::parseJsonText(objects).has_value());
+  EXPECT_FALSE(nkb::parseJsonText(objects, nkb::test::jsonReader()));
   // Unbalanced: still no crash, still no value.
-  EXPECT_FALSE(nkb::parseJsonText(std::string(100000, '[')).has_value());
+  EXPECT_FALSE(nkb::parseJsonText(std::string(100000, '['), nkb::test::jsonReader()));
 }
 
 }  // namespace

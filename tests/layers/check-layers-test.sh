@@ -33,6 +33,9 @@ refused keyboard/views/View.h platform/web/DomPeer.h
 refused keyboard/validation/Rule.cpp platform/TextInput.h
 refused keyboard/config/Config.h platform/Environment.h
 refused keyboard/events/Event.h platform/MainQueue.h
+refused keyboard/json/JsonText.cpp platform/BuiltInJsonReader.h
+refused keyboard/config/Config.cpp platform/json/NlohmannJsonReader.h
+refused keyboard/validation/Rule.h platform/JsonReader.hpp
 refused keyboard/validation/Rule.h keyboard/util/NKBUtil.h
 refused keyboard/engine/Callback.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/TextInput.cpp keyboard/bridge/NKBNativeKeyboard.h
@@ -77,6 +80,9 @@ printf '#include "keyboard/%s.h"\n' text/CodeUnits validation/NKBTextValidator c
   events/NKBIUnityEvent >>"$scratch/keyboard/session/Session.h"
 printf '#include "nkb/nkb.h"\n#include <vector>\n' >>"$scratch/keyboard/session/Session.h"
 printf '#include "nkb/nkb.h"\n#include "demo/engine/Fields.h"\n' >"$scratch/demo/engine/Engine.cpp"
+mkdir -p "$scratch/keyboard/json" "$scratch/keyboard/config"
+printf '#include "platform/JsonReader.h"\n' >"$scratch/keyboard/json/JsonText.h"
+printf '#include "platform/JsonReader.h"\n' >"$scratch/keyboard/config/Config.cpp"
 if ! out="$("$check" "$scratch" 2>&1)"; then
   echo "FAIL: allowed includes refused: $out"
   failures=$((failures + 1))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keyboard/session/EngineRequests.h"
+#include "tests/support/JsonDocuments.h"
 
 namespace nkb {
 namespace {
@@ -96,8 +97,9 @@ class RecordedEffects final : public EngineRequestEffects {
 
 std::shared_ptr<NKBKeyboardShowEvent> showRequest(std::u16string text, const char* json = "{}") {
   const auto length = static_cast<std::int32_t>(text.size());
-  return std::make_shared<NKBKeyboardShowEvent>(std::move(text), length, length,
-                                                NKBNativeKeyboardConfiguration::fromJSONText(json));
+  return std::make_shared<NKBKeyboardShowEvent>(
+      std::move(text), length, length,
+      NKBNativeKeyboardConfiguration::fromJSONText(json, nkb::test::jsonReader()));
 }
 
 std::shared_ptr<NKBTextEditUpdateEvent> updateRequest(std::u16string text,

@@ -11,8 +11,12 @@ foreach(archive IN LISTS ARCHIVES)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "nm could not read ${archive}: ${errors}")
   endif()
-  # ICU's C functions carry its version as a suffix (u_charType_72), its C++ its namespace.
-  string(REGEX MATCHALL "[^\n]*( [A-Za-z][A-Za-z0-9_]*_[0-9][0-9]+|icu_[0-9]+::|platform::)[^\n]*"
+  # ICU's C functions carry its version as a suffix (u_charType_72), its C++ its namespace. A
+  # toolkit symbol is one named in namespace platform (its functions, or the vtable or type
+  # information of a class it defines out of line); a pure function that takes a header-only
+  # toolkit interface (platform::JsonValue) as a parameter type names none.
+  string(REGEX MATCHALL
+    "[^\n]*( [A-Za-z][A-Za-z0-9_]*_[0-9][0-9]+|icu_[0-9]+::|[Uw] (vtable for |typeinfo for |typeinfo name for |VTT for |guard variable for )?platform::)[^\n]*"
     needed "${symbols}")
   foreach(symbol IN LISTS needed)
     string(STRIP "${symbol}" symbol)

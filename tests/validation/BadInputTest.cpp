@@ -5,6 +5,7 @@
 #include <string>
 
 #include "keyboard/validation/NKBTextValidator.h"
+#include "tests/support/JsonDocuments.h"
 #include "tests/validation/ValidationTestSupport.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(BadRuleSets, ThousandsOfRulesStillDecideFirstMatchWins) {
                      {"action", 1}});
   }
   const auto ruleSet = NKBCharacterValidator::fromJSONText(
-      json{{"rules", rules}, {"otherCharacterAction", 1}}.dump());
+      json{{"rules", rules}, {"otherCharacterAction", 1}}.dump(), nkb::test::jsonReader());
   ASSERT_NE(ruleSet, nullptr);
   ASSERT_EQ(ruleSet->rules().size(), 2u * (0x1800 - 0x100));
   std::u16string text;
@@ -47,7 +48,8 @@ TEST(BadRuleSets, HugeOperandsDoNotOverflow) {
       {"conditions":[{"conditionOperator":17,"conditionIntValue2":2147483647}],"action":1},
       {"conditions":[{"conditionOperator":15,"conditionIntValue2":-2147483648}],"action":1},
       {"conditions":[{"conditionOperator":9,"conditionIntValue1":99999999999999999999}],
-       "action":4,"actionIntValue":"99999999999"}]})");
+       "action":4,"actionIntValue":"99999999999"}]})",
+                                                           nkb::test::jsonReader());
   ASSERT_NE(ruleSet, nullptr);
   // Only the last rule can match: every position is below INT32_MAX, and the replacement is
   // INT32_MAX's low 16 bits, U+FFFF.
@@ -57,7 +59,7 @@ TEST(BadRuleSets, HugeOperandsDoNotOverflow) {
 TEST(BadRuleSets, DeeplyNestedRuleTextDoesNotParse) {
   std::string text = "{\"rules\":";
   text += std::string(100000, '[') + std::string(100000, ']') + "}";
-  EXPECT_EQ(NKBCharacterValidator::fromJSONText(text), nullptr);
+  EXPECT_EQ(NKBCharacterValidator::fromJSONText(text, nkb::test::jsonReader()), nullptr);
 }
 
 TEST(BadTexts, LoneSurrogatesAndNulsAreJudgedOneCodeUnitAtATime) {
@@ -74,7 +76,8 @@ TEST(BadTexts, LongTextsInEveryModeStayWithinTheirInput) {
   std::u16string text;
   for (int i = 0; i < 200000; ++i) text += static_cast<char16_t>((i * 7919) & 0xFFFF);
   const auto ruleSet = NKBCharacterValidator::fromJSONText(
-      R"({"rules":[{"conditions":[{"conditionOperator":18,"conditionIntValue2":2}],"action":1}]})");
+      R"({"rules":[{"conditions":[{"conditionOperator":18,"conditionIntValue2":2}],"action":1}]})",
+      nkb::test::jsonReader());
   for (std::int32_t mode = -1; mode <= 10; ++mode) {
     const auto result = relayValidate(mode, 2, text, ruleSet);
     EXPECT_LE(result.size(), text.size());

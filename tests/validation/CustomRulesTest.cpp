@@ -5,6 +5,7 @@
 
 #include "keyboard/validation/NKBCharacterValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "tests/support/JsonDocuments.h"
 #include "tests/validation/ValidationTestSupport.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 std::shared_ptr<NKBCharacterValidator> ruleSet(const char* text) {
-  auto rules = NKBCharacterValidator::fromJSONText(text);
+  auto rules = NKBCharacterValidator::fromJSONText(text, nkb::test::jsonReader());
   EXPECT_NE(rules, nullptr) << text;
   return rules;
 }
@@ -300,7 +301,7 @@ TEST(RuleSetParsing, MistypedValuesReadAsAbsent) {
 
 TEST(RuleSetParsing, TextThatIsNotARuleSetGivesNone) {
   for (const char* text : {"", "{", "not json", "5", "\"text\"", "null", "{\"a\":1}x"}) {
-    EXPECT_EQ(NKBCharacterValidator::fromJSONText(text), nullptr) << text;
+    EXPECT_EQ(NKBCharacterValidator::fromJSONText(text, nkb::test::jsonReader()), nullptr) << text;
   }
 }
 

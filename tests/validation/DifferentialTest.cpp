@@ -11,6 +11,7 @@
 #include "keyboard/validation/NKBTextValidator.h"
 #include "keyboard/validation/fast/CompiledRuleSet.h"
 #include "keyboard/validation/fast/WholeTextFilter.h"
+#include "tests/support/JsonDocuments.h"
 #include "tests/validation/ReferenceValidator.h"
 #include "tests/validation/ValidationTestSupport.h"
 
@@ -247,7 +248,7 @@ TEST_P(DifferentialRandomRuleSets, OnePassMatchesTheReference) {
   for (int set = quarter * kSetsPerQuarter; set < (quarter + 1) * kSetsPerQuarter; ++set) {
     const json rules = random.ruleSet(set % 10 == 0 ? 40 : 6);
     // Through the text, as the configuration delivers it.
-    const auto ruleSet = NKBCharacterValidator::fromJSONText(rules.dump());
+    const auto ruleSet = NKBCharacterValidator::fromJSONText(rules.dump(), nkb::test::jsonReader());
     ASSERT_NE(ruleSet, nullptr);
     for (int trial = 0; trial < 12; ++trial) {
       Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
@@ -301,7 +302,7 @@ TEST(DifferentialCustomRules, LongRunsMatchTheReference) {
   NKBTextValidator validator;
   for (int set = 0; set < 300; ++set) {
     const json rules = random.ruleSet(8);
-    const auto ruleSet = NKBCharacterValidator::initWithJSON(rules);
+    const auto ruleSet = NKBCharacterValidator::initWithJSON(nkb::test::JsonOf(rules));
     for (int trial = 0; trial < 4; ++trial) {
       Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
       t.ruleSet = ruleSet;
@@ -318,7 +319,7 @@ TEST(DifferentialCustomRules, SettlingRuleSetsOverLongTextsMatchTheReference) {
   NKBTextValidator validator;
   for (int set = 0; set < 400; ++set) {
     const json rules = random.settlingRuleSet();
-    const auto ruleSet = NKBCharacterValidator::initWithJSON(rules);
+    const auto ruleSet = NKBCharacterValidator::initWithJSON(nkb::test::JsonOf(rules));
     Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
     t.ruleSet = ruleSet;
     t.textToAppend = random.runs(1200);
@@ -354,7 +355,7 @@ TEST(DifferentialCustomRules, UnitsKeptOnlyAsRepeatsMatchTheReference) {
   Random random(2718);
   NKBTextValidator validator;
   for (const Case& c : kCases) {
-    const auto ruleSet = NKBCharacterValidator::fromJSONText(c.rules);
+    const auto ruleSet = NKBCharacterValidator::fromJSONText(c.rules, nkb::test::jsonReader());
     ASSERT_NE(ruleSet, nullptr);
     for (int trial = 0; trial < 300; ++trial) {
       Trial t = randomTrial(random, NKB_VALIDATION_CUSTOM);
@@ -408,7 +409,7 @@ TEST(DifferentialCustomRules, ByteSizedResultsMatchTheReference) {
     }
     const json ruleSet = {{"rules", rules}, {"otherCharacterAction", random.between(0, 1)}};
     Trial t = randomTrial(random, static_cast<std::int32_t>(NKB_VALIDATION_CUSTOM));
-    t.ruleSet = NKBCharacterValidator::initWithJSON(ruleSet);
+    t.ruleSet = NKBCharacterValidator::initWithJSON(nkb::test::JsonOf(ruleSet));
     t.textToAppend.clear();
     const int length = random.between(0, 1500);
     const int asciiPercent = random.chance(50) ? 97 : 85;
@@ -434,8 +435,8 @@ TEST(DifferentialCustomRules, RuleByRuleEvaluationMatchesTheReference) {
          {"action", random.between(0, 4)},
          {"actionIntValue", random.operand()}});
   }
-  const auto ruleSet =
-      NKBCharacterValidator::initWithJSON({{"rules", rules}, {"otherCharacterAction", 1}});
+  const auto ruleSet = NKBCharacterValidator::initWithJSON(
+      nkb::test::JsonOf({{"rules", rules}, {"otherCharacterAction", 1}}));
   ASSERT_EQ(ruleSet->compiled(), nullptr);
   NKBTextValidator validator;
   for (int trial = 0; trial < 60; ++trial) {
@@ -454,7 +455,7 @@ TEST(DifferentialValidateChar, MatchesTheReferenceOnArbitraryBuffers) {
   for (int trial = 0; trial < 60000; ++trial) {
     const std::int32_t validation = random.between(-1, 10);
     if (validation == 8 && trial % 20 == 0)
-      ruleSet = NKBCharacterValidator::initWithJSON(random.ruleSet(6));
+      ruleSet = NKBCharacterValidator::initWithJSON(nkb::test::JsonOf(random.ruleSet(6)));
     const std::int32_t lineType = random.between(-1, 3);
     const std::u16string text = random.text(12);
     const auto length = static_cast<std::int32_t>(text.size());

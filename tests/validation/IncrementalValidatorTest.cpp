@@ -10,6 +10,7 @@
 
 #include "keyboard/validation/IncrementalValidator.h"
 #include "keyboard/validation/NKBTextValidator.h"
+#include "tests/support/JsonDocuments.h"
 #include "tests/validation/ValidationTestSupport.h"
 
 namespace {
@@ -48,7 +49,7 @@ class Field {
  public:
   Field(std::int32_t validation, std::int32_t lineType, const char* rules = nullptr)
       : validation_(validation), lineType_(lineType) {
-    if (rules) ruleSet_ = NKBCharacterValidator::fromJSONText(rules);
+    if (rules) ruleSet_ = NKBCharacterValidator::fromJSONText(rules, nkb::test::jsonReader());
     incremental_.configure(nkb::validationModeForCode(validation), nkb::lineTypeForCode(lineType),
                            ruleSet_);
   }
