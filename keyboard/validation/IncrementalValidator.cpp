@@ -168,10 +168,15 @@ ValidationChange IncrementalValidator::trimmed(const SplitText& text, std::int32
 // the last pass's, or to the end. A run that reaches the next region before agreeing takes it in.
 ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
   const auto length = static_cast<std::int32_t>(text.size());
-  const std::int32_t lastChangeEnd = changeStart_ != changeEnd_ || changeLength_ != 0
-                                         ? changeEnd_
-                                         : std::numeric_limits<std::int32_t>::max();
   const std::int32_t lastGrowth = changeLength_ - (changeEnd_ - changeStart_);
+  // Where the last pass's output from `kept` on lies in the last input: the known text is that
+  // output, and it is the last input with the last change applied. Inside the change's
+  // replacement it lies nowhere in the input (-1).
+  const auto inputOf = [&](std::int32_t kept) -> std::int64_t {
+    if (kept < changeStart_) return kept;
+    if (kept >= changeStart_ + changeLength_) return std::int64_t{kept} - lastGrowth;
+    return -1;
+  };
 
   // The last pass's checkpoints placed in `text`: moved by the edits before them, their output
   // and log positions by what the runs before them kept and logged more.
@@ -210,6 +215,7 @@ ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
     const std::size_t outputBegin = written;
     const std::int32_t textFrom = origin.state.kept - outputAhead;
     const PassState* rejoined = nullptr;
+    std::int64_t reusedInput = 0;
     for (;;) {
       // Past the region (and any next one reached before agreeing), only checkpoints of the
       // last pass after it may agree.
@@ -240,7 +246,13 @@ ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
       if (!lay) {
         if (!candidate) break;  // the end of the text
         const Checkpoint known = placed(checkpoints_[old]);
-        if (pass_->agree(state, known.state)) {
+        // Agreeing here is of use only if the last pass's output from here on is input that no
+        // region replaced: past the region, and not past this checkpoint (then it ends before
+        // the next region, as a unit is kept at most once). Rules whose results they drop when
+        // judged again keep the output behind the checkpoint, while still reading as the input.
+        reusedInput = inputOf(checkpoints_[old].state.kept);
+        if (reusedInput >= regions_[region].oldEnd && reusedInput <= checkpoints_[old].at &&
+            pass_->agree(state, known.state)) {
           pass_->end(origin.state, &known.state, state);
           rejoined = &checkpoints_[old].state;
           break;
@@ -255,10 +267,9 @@ ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
       runs_.push_back({outputBegin, written - outputBegin, textFrom, length});
       break;
     }
-    // From here the output is the last pass's, which past the last change is the last input
-    // (see IncrementalValidator.h), and so `text`, moved by the edits before.
-    const std::int32_t reusedFrom =
-        rejoined->kept - (checkpoints_[old].at >= lastChangeEnd ? lastGrowth : 0) + shift;
+    // From here the output is the last pass's, which is the last input from `reusedInput` on,
+    // and so `text`, moved by the edits before.
+    const auto reusedFrom = static_cast<std::int32_t>(reusedInput + shift);
     runs_.push_back({outputBegin, written - outputBegin, textFrom, reusedFrom});
     outputAhead = state.kept - reusedFrom;
     keptShift = state.kept - rejoined->kept;

@@ -224,6 +224,30 @@ TEST(IncrementalValidatorReach, EditsThatChangeWhatFollowsThemMatchAWholePass) {
   address.edit(0, 3, u"");
 }
 
+// A dash that repeats the last unit kept becomes a line break, which a single-line field drops
+// when the text is judged again: "-\n-\n" becomes "-\n". Each pass over the known text keeps half
+// of it while its output still reads as the text's own start, so the last pass's output at a
+// checkpoint lies far before the checkpoint's place in the text. An edit between the two must
+// not be taken as already past when the judgement agrees there again.
+const char* const kDashRules = R"({"otherCharacterAction": 0, "rules": [
+  {"conditions": [{"conditionOperator": 0, "conditionIntValue1": 45},
+                  {"conditionOperator": 19}], "action": 4, "actionIntValue": 10}]})";
+
+TEST(IncrementalValidatorReach, EditsBehindTheLastPassOutputMatchAWholePass) {
+  struct Case {
+    std::int32_t start;
+    std::int32_t end;
+    std::u16string_view replacement;
+  };
+  for (const Case& edit : {Case{500, 500, u"-"}, Case{500, 501, u""}, Case{300, 300, u"x"},
+                           Case{700, 710, u"--"}, Case{1000, 1000, u"-\n-"}}) {
+    Field field(8, 0, kDashRules);
+    field.type(repeated(u"-\n", 4800));
+    field.edit(edit.start, edit.end, edit.replacement);
+    field.edit(edit.start, edit.start, u"-");
+  }
+}
+
 // Surrogate pairs and emojis straddling a checkpoint, cut and joined by edits.
 TEST(IncrementalValidatorUnits, SurrogatePairsAcrossACheckpointMatchAWholePass) {
   for (const std::int32_t validation : {0, 7, 8}) {
