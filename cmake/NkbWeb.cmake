@@ -29,6 +29,9 @@ foreach(language C CXX)
   string(REGEX REPLACE "(^| )-O[0-9sz]( |$)" "\\1${NKB_WEB_OPTIMIZATION}\\2"
     CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
 endforeach()
+# The programs take Emscripten's small allocator (emmalloc) rather than dlmalloc: a page's
+# bridge allocates little and from one thread.
+add_link_options(-sMALLOC=emmalloc)
 
 set(NKB_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${NKB_WEB_INCLUDE})
