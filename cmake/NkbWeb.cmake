@@ -30,8 +30,9 @@ foreach(language C CXX)
     CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
 endforeach()
 # The programs take Emscripten's small allocator (emmalloc) rather than dlmalloc: a page's
-# bridge allocates little and from one thread.
-add_link_options(-sMALLOC=emmalloc)
+# bridge allocates little and from one thread. wasm-opt repeats its passes until the program
+# stops shrinking (--converge).
+add_link_options(-sMALLOC=emmalloc -sBINARYEN_EXTRA_PASSES=--converge)
 
 set(NKB_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${NKB_WEB_INCLUDE})
