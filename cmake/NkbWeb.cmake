@@ -22,6 +22,18 @@ if(NKB_WEB_SIMD)
   add_compile_options(-msimd128 -msse2 -mbulk-memory)
 endif()
 
+# The page downloads the program: it is compiled for size, as the npm package links it (-Oz);
+# bench/web/run times what that costs a keystroke.
+set(NKB_WEB_OPTIMIZATION -Oz CACHE STRING "Optimisation level of the web build's Release config")
+foreach(language C CXX)
+  string(REGEX REPLACE "(^| )-O[0-9sz]( |$)" "\\1${NKB_WEB_OPTIMIZATION}\\2"
+    CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
+endforeach()
+# The programs take Emscripten's small allocator (emmalloc) rather than dlmalloc: a page's
+# bridge allocates little and from one thread. wasm-opt repeats its passes until the program
+# stops shrinking (--converge).
+add_link_options(-sMALLOC=emmalloc -sBINARYEN_EXTRA_PASSES=--converge)
+
 set(NKB_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${NKB_WEB_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${NKB_WEB_INCLUDE}/nlohmann SYMBOLIC)

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/Mutex.h"
 #include "platform/Clock.h"
 
 namespace platform {
@@ -73,9 +74,9 @@ class MainQueue {
   void announceEarliest(Announce when);
   std::optional<double> earliestLocked() const;
 
-  mutable std::mutex mutex_;
+  mutable nkb::Mutex mutex_;
   // Held while the observer runs, so that announcements from several threads arrive in order.
-  std::recursive_mutex announcing_;
+  nkb::RecursiveMutex announcing_;
   std::shared_ptr<Clock> clock_;
   std::map<Key, Task> tasks_;
   std::uint64_t nextSequence_ = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Mutex.h"
 #include "platform/Geometry.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ class NotificationCenter {
     std::string name;
     std::shared_ptr<Observer> observer;
   };
-  std::mutex mutex_;
+  nkb::Mutex mutex_;
   std::vector<Entry> entries_;
   Token nextToken_ = 1;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Mutex.h"
+
 namespace platform {
 
 // Raised when an object or class is sent a message that it does not understand.
@@ -52,7 +54,7 @@ class Runtime {
   void removeAll();
 
  private:
-  mutable std::mutex mutex_;
+  mutable nkb::Mutex mutex_;
   std::map<std::string, std::shared_ptr<RuntimeClass>, std::less<>> classes_;
 };
 

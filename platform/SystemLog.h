@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Mutex.h"
+
 namespace platform {
 
 // The system log: one line per message. Lines go to standard error, or to a capturing buffer
@@ -20,7 +22,7 @@ class SystemLog {
   std::vector<std::string> takeLines();
 
  private:
-  std::mutex mutex_;
+  nkb::Mutex mutex_;
   bool capturing_ = false;
   std::vector<std::string> lines_;
 };

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/Mutex.h"
 #include "capi/core/DeviceHooks.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 
@@ -9,7 +10,7 @@ namespace nkb::abi {
 namespace {
 
 // The singleton that the last fresh process left behind; it belongs to the process that ended.
-std::mutex forgottenMutex;
+nkb::Mutex forgottenMutex;
 std::weak_ptr<NKBNativeKeyboard> forgotten;
 
 }  // namespace

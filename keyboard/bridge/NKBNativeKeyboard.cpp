@@ -1,6 +1,7 @@
 // Creation, the engine's commands, the update pump and the one place the keyboard state changes.
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 
+#include "base/Mutex.h"
 #include "keyboard/bridge/CredentialSaving.h"
 #include "keyboard/bridge/HardwareKeyboardProbe.h"
 #include "keyboard/bridge/InputTraits.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr float kUpdatePeriodSeconds = 0.1f;
 constexpr float kHardwareKeyboardPollSeconds = 3.0f;
 
-std::mutex singletonMutex;
+nkb::Mutex singletonMutex;
 std::shared_ptr<NKBNativeKeyboard> singleton;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/Mutex.h"
 #include "keyboard/events/NKBIUnityEvent.h"
 #include "keyboard/events/NKBQueueNode.h"
 
@@ -30,7 +31,7 @@ class NKBThreadsafeQueue {
   // nodes recursively.
   void unlinkAll();
 
-  mutable std::mutex queueLock_;
+  mutable nkb::Mutex queueLock_;
   std::unique_ptr<NKBQueueNode> firstNode_;
   NKBQueueNode* lastNode_ = nullptr;
   std::uint64_t count_ = 0;

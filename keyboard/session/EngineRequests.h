@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/Mutex.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/events/NKBKeyboardShowEvent.h"
 #include "keyboard/events/NKBTextEditUpdateEvent.h"
@@ -110,7 +111,7 @@ class EngineRequests {
   KeyboardSession& session_;
   // Filled by engine threads, drained by the pump; the queue has its own lock.
   NKBThreadsafeQueue queue_;
-  mutable std::mutex newestUpdateLock_;
+  mutable nkb::Mutex newestUpdateLock_;
   std::shared_ptr<NKBTextEditUpdateEvent> newestUpdate_;
   // Main thread only: the views start with the plain single-line view current.
   ViewChoice currentView_;

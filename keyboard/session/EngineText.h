@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/Mutex.h"
 #include "keyboard/session/ChangeSpan.h"
 
 namespace nkb {
@@ -137,7 +138,7 @@ class EngineText {
 
   // The engine's texts, counted as the engine sends them (any thread) and as the pump takes them
   // or a relayed text supersedes them.
-  mutable std::mutex textsLock_;
+  mutable nkb::Mutex textsLock_;
   std::uint64_t textsSent_ = 0;
   std::int64_t lastSentLength_ = 0;
   std::uint64_t textsSeen_ = 0;
