@@ -100,6 +100,22 @@ TEST_F(BridgeSession, EveryWaitingPassRepeatsItsFocusMove) {
   }
 }
 
+// The focus lost since the last pass of the wait (a keyboard that never reports a height,
+// dismissed): the pass that times out asks for it once more, so Visible has a focused view.
+TEST_F(BridgeSession, AShowThatTimesOutFocusesItsViewOnceMore) {
+  device().setHardwareKeyboard(true);
+  show(u"", "{}");
+  advance(0.0);
+  const auto view = hiddenViews().singleLineView();
+  advance(1.45);
+  ASSERT_EQ(bridge().state(), KeyboardState::PendingShow);
+  view->resignFirstResponder();
+  advance(0.2);
+  EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+  EXPECT_TRUE(view->isFirstResponder());
+  EXPECT_EQ(calls(), (Calls{"show"}));
+}
+
 TEST_F(BridgeSession, APendingHideTimesOutWhileTheKeyboardStaysUp) {
   showAndSettle(u"abc");
   // Another input of the app takes the focus, so the keyboard stays up for it.
