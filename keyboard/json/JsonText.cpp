@@ -5,11 +5,10 @@ namespace nkb {
 std::unique_ptr<platform::JsonDocument> parseJsonText(std::string_view utf8,
                                                       const platform::JsonReader& reader) {
   auto parsed = reader.parse(utf8);
+  if (!parsed) return nullptr;
   // Like the platform's JSON reader, a text is an object or an array at the top.
-  if (!parsed ||
-      !(platform::JsonValue(*parsed).isObject() || platform::JsonValue(*parsed).isArray())) {
-    return nullptr;
-  }
+  const platform::JsonValue top(*parsed);
+  if (!top.isObject() && !top.isArray()) return nullptr;
   return parsed;
 }
 

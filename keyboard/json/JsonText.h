@@ -7,8 +7,6 @@
 
 namespace nkb {
 
-inline constexpr int kMaxJsonDepth = platform::kMaxJsonDepth;
-
 // Parses a UTF-8 JSON text with `reader`, the platform's; none when it is not valid JSON, when its
 // top level is neither an object nor an array, or when it nests more than
 // platform::kMaxJsonDepth arrays and objects. Never throws.

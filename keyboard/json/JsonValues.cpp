@@ -106,6 +106,20 @@ std::optional<platform::JsonValue> member(const platform::JsonValue& object, std
   return object.member(key);
 }
 
+std::vector<platform::JsonValue> objectElementsForKey(const platform::JsonValue& object,
+                                                      std::string_view key) {
+  std::vector<platform::JsonValue> objects;
+  const auto array = member(object, key);
+  if (!array || !array->isArray()) return objects;
+  const std::int32_t count = array->size();
+  objects.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const platform::JsonValue element = (*array)[i];
+    if (element.isObject()) objects.push_back(element);
+  }
+  return objects;
+}
+
 std::int32_t intValueForKey(const platform::JsonValue& object, std::string_view key) {
   const auto value = member(object, key);
   return value ? intValue(*value) : 0;

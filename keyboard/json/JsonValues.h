@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/JsonReader.h"
 
@@ -22,6 +23,10 @@ bool boolValue(const platform::JsonValue& value);
 
 // The value under `key` when `object` is an object holding it; none otherwise.
 std::optional<platform::JsonValue> member(const platform::JsonValue& object, std::string_view key);
+// The elements that are objects of the array under `key`, in order; none when `key` holds no
+// array (a rule set's rules, a rule's conditions: any other element is skipped).
+std::vector<platform::JsonValue> objectElementsForKey(const platform::JsonValue& object,
+                                                      std::string_view key);
 
 std::int32_t intValueForKey(const platform::JsonValue& object, std::string_view key);
 bool boolValueForKey(const platform::JsonValue& object, std::string_view key);

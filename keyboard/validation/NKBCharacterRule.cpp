@@ -19,15 +19,9 @@ std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const platform:
 
 void NKBCharacterRule::parseJSON(const platform::JsonValue& json) {
   conditions_.clear();
-  const auto conditions = nkb::member(json, "conditions");
-  if (conditions && conditions->isArray()) {
-    const std::int32_t count = conditions->size();
-    conditions_.reserve(static_cast<std::size_t>(count));
-    // An element that is not an object is not a condition; it is skipped.
-    for (std::int32_t i = 0; i < count; ++i) {
-      const platform::JsonValue element = (*conditions)[i];
-      if (element.isObject()) conditions_.push_back(NKBCharacterCondition::initWithJSON(element));
-    }
+  // An element that is not an object is not a condition; it is skipped.
+  for (const auto& element : nkb::objectElementsForKey(json, "conditions")) {
+    conditions_.push_back(NKBCharacterCondition::initWithJSON(element));
   }
   action_ = nkb::intValueForKey(json, "action");
   actionIntValue_ = nkb::intValueForKey(json, "actionIntValue");

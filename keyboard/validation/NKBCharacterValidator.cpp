@@ -28,15 +28,9 @@ std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::fromJSONText(
 
 void NKBCharacterValidator::parseJSON(const platform::JsonValue& json) {
   rules_.clear();
-  const auto rules = nkb::member(json, "rules");
-  if (rules && rules->isArray()) {
-    const std::int32_t count = rules->size();
-    rules_.reserve(static_cast<std::size_t>(count));
-    // An element that is not an object is not a rule; it is skipped.
-    for (std::int32_t i = 0; i < count; ++i) {
-      const platform::JsonValue element = (*rules)[i];
-      if (element.isObject()) rules_.push_back(NKBCharacterRule::initWithJSON(element));
-    }
+  // An element that is not an object is not a rule; it is skipped.
+  for (const auto& element : nkb::objectElementsForKey(json, "rules")) {
+    rules_.push_back(NKBCharacterRule::initWithJSON(element));
   }
   otherCharacterAction_ = nkb::intValueForKey(json, "otherCharacterAction");
   otherCharacterActionIntValue_ = nkb::intValueForKey(json, "otherCharacterActionIntValue");

@@ -153,7 +153,7 @@ mergeInto(LibraryManager.library, {
   },
   nkb_web_json_member_count: function(document, node) {
     const value = NkbWeb.JsonTexts.valueAt(document, node);
-    return NkbWeb.JsonTexts.kind(value) === 5 ? Object.keys(value).length : 0;
+    return NkbWeb.JsonTexts.isObject(value) ? Object.keys(value).length : 0;
   },
   nkb_web_json_member_names: function(document, node, names, capacity) {
     const found = NkbWeb.JsonTexts.memberNames(document, node).slice(0, capacity);

@@ -149,6 +149,7 @@ NkbWeb.JsonTexts = (function() {
     close,
     valueAt,
     kind,
+    isObject,
     number,
     member,
     element,
