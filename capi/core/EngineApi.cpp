@@ -38,16 +38,13 @@ void nkb_initialize(
     nkb_HardwareKeyboardChangedCallback onHardwareKeyboardChanged) {
   guarded("nkb_initialize", [&] {
     // The extended callbacks outlive the bridge they were given to.
-    ExtendedCallbacks kept;
-    if (auto previous = currentBridge()) kept = previous->extendedCallbacks();
+    nkb_ExtendedCallbacks kept{};
+    if (auto previous = currentBridge()) kept = previous->extendedCallbacks().get();
     NKBNativeKeyboard::initialize({onTextEditUpdate, onAutofillUpdate, onKeyboardShow,
                                    onKeyboardHide, onKeyboardDone, onKeyboardNext, onKeyboardCancel,
                                    onKeyboardDelete, onKeyboardHeightChanged,
                                    onHardwareKeyboardChanged});
-    const nkb_ExtendedCallbacks callbacks{sizeof(nkb_ExtendedCallbacks), kept.compositionUpdate(),
-                                          kept.editRefused(), kept.selectionChanged(),
-                                          kept.textEditDelta()};
-    NKBNativeKeyboard::getInstance()->setExtendedCallbacks(&callbacks);
+    NKBNativeKeyboard::getInstance()->setExtendedCallbacks(&kept);
   });
 }
 

@@ -12,8 +12,9 @@
 extern "C" EMSCRIPTEN_KEEPALIVE void nkb_web_user_gesture_handled() {
   try {
     nkb::abi::runUpdatePassNow();
-  } catch (const std::exception& error) {
+  } catch (...) {
+    // Named only: an exception's message may carry the player's text.
     platform::Environment::current().log().write(
-        std::string("web device: the pass after a user gesture failed: ") + error.what());
+        "web device: the pass after a user gesture failed");
   }
 }

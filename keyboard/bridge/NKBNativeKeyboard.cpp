@@ -26,10 +26,7 @@ std::shared_ptr<NKBNativeKeyboard> singleton;
 void NKBNativeKeyboard::initialize(const nkb::EngineCallbacks& callbacks) {
   // The bridge is built before it is published: engine threads may call getInstance at any
   // time and must never see a bridge without its queue.
-  std::shared_ptr<NKBNativeKeyboard> bridge(new NKBNativeKeyboard(
-      std::make_shared<NKBUnityCallback>(callbacks, [](const std::string& line) {
-        platform::Environment::current().log().write(line);
-      })));
+  std::shared_ptr<NKBNativeKeyboard> bridge(new NKBNativeKeyboard(callbacks));
   bridge->create();
   std::shared_ptr<NKBNativeKeyboard> previous;
   {
@@ -46,10 +43,13 @@ std::shared_ptr<NKBNativeKeyboard> NKBNativeKeyboard::getInstance() {
   return singleton;
 }
 
-NKBNativeKeyboard::NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> callback)
-    : unityCallback_(std::move(callback)),
+NKBNativeKeyboard::NKBNativeKeyboard(const nkb::EngineCallbacks& callbacks)
+    : callbackGuard_(
+          [](const std::string& line) { platform::Environment::current().log().write(line); }),
+      unityCallback_(callbacks, callbackGuard_),
       metrics_(views_),
-      relay_(*unityCallback_, extendedCallbacks_, views_, session_, *this),
+      extendedCallbacks_(callbackGuard_),
+      relay_(unityCallback_, extendedCallbacks_, views_, session_, *this),
       pump_(kUpdatePeriodSeconds, [this] { return pumpPass(); }),
       hardwareKeyboardPoll_(kHardwareKeyboardPollSeconds, [this] {
         updateHardwareKeyboardConnectivity();
@@ -106,6 +106,9 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
 }
 
 void NKBNativeKeyboard::detach() {
+  // Whatever pass it is still in (a callback of its own may have replaced it), the engine hears
+  // no more of it.
+  callbackGuard_.silence();
   auto& center = platform::Environment::current().notificationCenter();
   for (auto token : observerTokens_) center.removeObserver(token);
   observerTokens_.clear();
@@ -175,13 +178,13 @@ nkb::KeyboardActions NKBNativeKeyboard::handle(const nkb::KeyboardInput& input) 
 }
 
 void NKBNativeKeyboard::tellCancel() {
-  unityCallback_->onKeyboardCancel();
+  unityCallback_.onKeyboardCancel();
 }
 void NKBNativeKeyboard::tellShow() {
-  unityCallback_->onKeyboardShow();
+  unityCallback_.onKeyboardShow();
 }
 void NKBNativeKeyboard::tellHide() {
-  unityCallback_->onKeyboardHide();
+  unityCallback_.onKeyboardHide();
 }
 void NKBNativeKeyboard::loseFocus() {
   views_.current()->loseFocus();
@@ -250,7 +253,7 @@ void NKBNativeKeyboard::engineTextsTaken(std::uint64_t count) {
   relay_.engineTextsTaken(count);
 }
 void NKBNativeKeyboard::reportHeight(KeyboardState state) {
-  metrics_.reportHeight(state, *unityCallback_);
+  metrics_.reportHeight(state, unityCallback_);
 }
 void NKBNativeKeyboard::runLater(double seconds, std::function<void(double now)> step) {
   // The bridge lives until the step has run.
@@ -264,5 +267,5 @@ void NKBNativeKeyboard::updateHardwareKeyboardConnectivity() {
   const bool connected = nkb::isHardwareKeyboardAttached();
   if (connected == hardwareKeyboardConnected_) return;
   hardwareKeyboardConnected_ = connected;
-  unityCallback_->onHardwareKeyboardChanged(connected);
+  unityCallback_.onHardwareKeyboardChanged(connected);
 }

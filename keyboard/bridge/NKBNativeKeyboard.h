@@ -106,7 +106,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   }
 
  private:
-  explicit NKBNativeKeyboard(std::shared_ptr<const NKBUnityCallback> callback);
+  explicit NKBNativeKeyboard(const nkb::EngineCallbacks& callbacks);
 
   // The creation sequence, up to the first hardware-keyboard check, which runs once the bridge
   // is the singleton.
@@ -149,8 +149,10 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
 
   void updateHardwareKeyboardConnectivity();
 
-  // Read-only after construction.
-  const std::shared_ptr<const NKBUnityCallback> unityCallback_;
+  // Every callback, the extended ones too, goes through the guard; read-only after construction
+  // but for its silencing.
+  CallbackGuard callbackGuard_;
+  const NKBUnityCallback unityCallback_;
 
   // Main thread only, but for the requests' queueing side.
   nkb::KeyboardSession session_;

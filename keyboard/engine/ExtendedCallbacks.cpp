@@ -23,26 +23,34 @@ void ExtendedCallbacks::onCompositionUpdate(std::u16string_view text, std::int32
                                             std::int32_t selectionEnd,
                                             std::int32_t compositionStart,
                                             std::int32_t compositionEnd) const {
-  if (compositionUpdate_) {
-    compositionUpdate_(nkb::toUnityString(text), selectionStart, selectionEnd, compositionStart,
-                       compositionEnd);
+  if (const auto callback = compositionUpdate_) {
+    guard_.call("onCompositionUpdate", [&] {
+      callback(nkb::toUnityString(text), selectionStart, selectionEnd, compositionStart,
+               compositionEnd);
+    });
   }
 }
 
 void ExtendedCallbacks::onEditRefused(nkb_EditRefusedReason reason) const {
-  if (editRefused_) editRefused_(static_cast<std::int32_t>(reason));
+  if (const auto callback = editRefused_) {
+    guard_.call("onEditRefused", [&] { callback(static_cast<std::int32_t>(reason)); });
+  }
 }
 
 void ExtendedCallbacks::onSelectionChanged(std::int32_t selectionStart,
                                            std::int32_t selectionEnd) const {
-  if (selectionChanged_) selectionChanged_(selectionStart, selectionEnd);
+  if (const auto callback = selectionChanged_) {
+    guard_.call("onSelectionChanged", [&] { callback(selectionStart, selectionEnd); });
+  }
 }
 
 void ExtendedCallbacks::onTextEditDelta(std::int32_t start, std::int32_t end,
                                         std::u16string_view replacement,
                                         std::int32_t selectionStart,
                                         std::int32_t selectionEnd) const {
-  if (textEditDelta_) {
-    textEditDelta_(start, end, nkb::toUnityString(replacement), selectionStart, selectionEnd);
+  if (const auto callback = textEditDelta_) {
+    guard_.call("onTextEditDelta", [&] {
+      callback(start, end, nkb::toUnityString(replacement), selectionStart, selectionEnd);
+    });
   }
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <array>
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "keyboard/engine/CallbackGuard.h"
 #include "keyboard/engine/EngineCallbacks.h"
 #include "nkb/nkb.h"
 
@@ -16,16 +12,12 @@
 // callback the engine left null is simply not called. Text goes out as a fresh malloc'ed UTF-8
 // buffer per call, owned by the engine.
 //
-// A callback that throws (a C++ engine, or a binding whose runtime lets an exception through)
-// is stopped here: the relay returns as if the callback had, so the update pump and the
-// hardware-keyboard poll that called it go on. The first throw of each callback is logged.
+// Every callback goes through `guard` (CallbackGuard.h): a throw stops there, and a silenced
+// guard calls nothing.
 class NKBUnityCallback {
  public:
-  static constexpr std::size_t kKinds = 10;
-  // Where the one line about a callback that threw goes (the system log, as the bridge sets it).
-  using ThrowLog = std::function<void(const std::string& line)>;
-
-  explicit NKBUnityCallback(const nkb::EngineCallbacks& callbacks, ThrowLog throwLog = nullptr);
+  NKBUnityCallback(const nkb::EngineCallbacks& callbacks, const CallbackGuard& guard)
+      : callbacks_(callbacks), guard_(guard) {}
 
   // An absent text reaches the engine as a null pointer.
   void onTextEditUpdate(const std::optional<std::u16string_view>& text, std::int32_t start,
@@ -45,26 +37,7 @@ class NKBUnityCallback {
   void onHardwareKeyboardChanged(bool connected) const;
 
  private:
-  enum class Kind : std::size_t {
-    TextEditUpdate,
-    AutofillUpdate,
-    KeyboardShow,
-    KeyboardHide,
-    KeyboardDone,
-    KeyboardNext,
-    KeyboardCancel,
-    SpecialKeyPressed,
-    KeyboardHeightChanged,
-    HardwareKeyboardChanged,
-  };
-
-  template <class Callback, class... Args>
-  void call(Kind kind, Callback callback, Args... args) const;
-  void reportThrow(Kind kind) const;
-
   // Read-only after construction, so relays need no lock.
   const nkb::EngineCallbacks callbacks_;
-  // Which callbacks have thrown; atomic so that the one log line stays one line on any thread.
-  mutable std::array<std::atomic<bool>, kKinds> threw_{};
-  const ThrowLog throwLog_;
+  const CallbackGuard& guard_;
 };

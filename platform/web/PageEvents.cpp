@@ -20,10 +20,8 @@ using platform::web::WebDevice;
 std::int32_t deliver(const char* name, bool (*report)(WebDevice&, void*), void* context) {
   try {
     if (auto device = WebDevice::current()) return report(*device, context) ? 1 : 0;
-  } catch (const std::exception& error) {
-    platform::Environment::current().log().write(std::string("web device: ") + name +
-                                                 " failed: " + error.what());
   } catch (...) {
+    // By the event's name only: an exception's message may carry the player's text.
     platform::Environment::current().log().write(std::string("web device: ") + name + " failed");
   }
   return 0;

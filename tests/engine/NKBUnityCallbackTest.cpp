@@ -57,11 +57,13 @@ class NKBUnityCallbackTest : public ::testing::Test {
   void TearDown() override {
     for (char* buffer : recorded.buffers) std::free(buffer);
   }
+  const CallbackGuard guard_;
 };
 
 TEST_F(NKBUnityCallbackTest, EachRelayReachesItsOwnCallback) {
   const NKBUnityCallback callback(
-      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware});
+      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware},
+      guard_);
   callback.onTextEditUpdate(u"ab\u00e9", 1, 3);
   callback.onAutofillUpdate(u"user", 1);
   callback.onKeyboardShow();
@@ -81,7 +83,8 @@ TEST_F(NKBUnityCallbackTest, EachRelayReachesItsOwnCallback) {
 
 TEST_F(NKBUnityCallbackTest, EveryTextRelayHandsOverAFreshBuffer) {
   const NKBUnityCallback callback(
-      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware});
+      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware},
+      guard_);
   callback.onTextEditUpdate(u"same", 0, 0);
   callback.onTextEditUpdate(u"same", 0, 0);
   ASSERT_EQ(recorded.buffers.size(), 2u);
@@ -91,14 +94,15 @@ TEST_F(NKBUnityCallbackTest, EveryTextRelayHandsOverAFreshBuffer) {
 
 TEST_F(NKBUnityCallbackTest, AnAbsentTextArrivesAsNull) {
   const NKBUnityCallback callback(
-      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware});
+      {textEditUpdate, autofillUpdate, show, hide, done, next, cancel, special, height, hardware},
+      guard_);
   callback.onTextEditUpdate(std::nullopt, 0, 0);
   callback.onAutofillUpdate(std::nullopt, 2);
   EXPECT_EQ(recorded.calls, (std::vector<std::string>{"text:<null>:0:0", "autofill:<null>:2"}));
 }
 
 TEST_F(NKBUnityCallbackTest, NullCallbacksAreSkipped) {
-  const NKBUnityCallback callback(nkb::EngineCallbacks{});
+  const NKBUnityCallback callback(nkb::EngineCallbacks{}, guard_);
   callback.onTextEditUpdate(u"x", 0, 1);
   callback.onAutofillUpdate(u"x", 1);
   callback.onKeyboardShow();

@@ -1,0 +1,141 @@
+// An engine that drives the bridge at its edges, through the C interface: callbacks that throw
+// or replace the bridge, requests at awkward moments.
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "tests/api/ApiSession.h"
+
+namespace api_test {
+namespace {
+
+using ApiEngineAtTheEdges = ApiSession;
+
+// The player's text in an exception's message: it must never reach the log.
+[[noreturn]] void throwWithThePlayersText() {
+  throw std::runtime_error("hunter2");
+}
+
+bool logMentions(const Lines& log, const std::string& word) {
+  return std::any_of(log.begin(), log.end(),
+                     [&](const std::string& line) { return line.find(word) != std::string::npos; });
+}
+
+// Each extended callback throws on every call, first from a user's action, then inside a pump
+// pass: it is logged once by its name, and the pump still carries out every later request.
+TEST_F(ApiEngineAtTheEdges, AThrowingExtendedCallbackNeverStopsTheBridge) {
+  struct Case {
+    const char* callback;
+    void (*set)(nkb_ExtendedCallbacks&);
+    const char* configuration;
+    // Makes the bridge call it from the user's action, and from a pump pass.
+    std::function<void()> outsideThePump, insideThePump;
+  };
+  const auto typeWhileTheShowWaits = [](const char* text) {
+    return [text] {
+      nkb_showKeyboard("", 0, 0, "{\"characterValidation\":1}");
+      nkb_sim_advance(0.1);  // taken: the keyboard is on its way
+      nkb_sim_type(text);    // judged and relayed once it is up, in a pump pass
+    };
+  };
+  const Case cases[] = {
+      {"onTextEditDelta",
+       [](nkb_ExtendedCallbacks& e) {
+         e.onTextEditDelta = [](int32_t, int32_t, const char*, int32_t, int32_t) {
+           throwWithThePlayersText();
+         };
+       },
+       "{}", [] { nkb_sim_type("x"); }, typeWhileTheShowWaits("7")},
+      {"onEditRefused",
+       [](nkb_ExtendedCallbacks& e) {
+         e.onEditRefused = [](int32_t) { throwWithThePlayersText(); };
+       },
+       "{\"characterLimit\":1}", [] { nkb_sim_type("xy"); }, typeWhileTheShowWaits("a")},
+      {"onSelectionChanged",
+       [](nkb_ExtendedCallbacks& e) {
+         e.onSelectionChanged = [](int32_t, int32_t) { throwWithThePlayersText(); };
+       },
+       "{}", [] { nkb_sim_select(0, 0); },
+       [] {
+         nkb_showKeyboard("abc", 3, 3, "{}");
+         nkb_sim_advance(0.1);
+         nkb_sim_select(0, 1);  // told once the keyboard is up
+       }},
+      {"onCompositionUpdate",
+       [](nkb_ExtendedCallbacks& e) {
+         e.onCompositionUpdate = [](const char*, int32_t, int32_t, int32_t, int32_t) {
+           throwWithThePlayersText();
+         };
+       },
+       "{}", [] { nkb_sim_setMarkedText("\xE3\x81\x8B", 1, 1); },
+       [] { nkb_showKeyboard("abc", 3, 3, "{}"); }},  // the show discards the marked text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.callback);
+    ASSERT_TRUE(nkb_sim_reset(nullptr));
+    engine_.initialize();
+    nkb_ExtendedCallbacks callbacks{};
+    callbacks.size = sizeof callbacks;
+    c.set(callbacks);
+    nkb_setExtendedCallbacks(&callbacks);
+    nkb_enableUpdates();
+    showAndSettle("", c.configuration);
+
+    c.outsideThePump();
+    c.insideThePump();
+    nkb_sim_advance(1.0);
+    EXPECT_EQ(snapshot()["state"], "Visible");
+    nkb_hideKeyboard();
+    nkb_sim_advance(1.0);
+    EXPECT_EQ(snapshot()["state"], "Hidden") << "the pump took the hide";
+    nkb_enableUpdates();
+    nkb_showKeyboard("abc", 3, 3, "{}");
+    nkb_sim_advance(1.0);
+    EXPECT_EQ(snapshot()["state"], "Visible") << "and the next show";
+    EXPECT_EQ(snapshot()["currentView"]["text"], "abc");
+
+    const Lines log = takeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         std::string(c.callback) + " threw; the bridge goes on without it"),
+              1);
+    EXPECT_FALSE(logMentions(log, "hunter2"));
+    EXPECT_FALSE(logMentions(log, "failed")) << "no guard of the interface saw it";
+  }
+}
+
+// What the engine that is replaced hears: each of its ten callbacks records its name.
+Lines replacedHeard;
+
+// An engine replaces its bridge from inside a callback (its onKeyboardShow): the bridge it
+// replaced calls none of its callbacks again, not in the rest of that pass and not later.
+TEST_F(ApiEngineAtTheEdges, AReplacedBridgeCallsNoneOfItsCallbacksAgain) {
+  replacedHeard.clear();
+  static ApiEngine* successor = &engine_;
+  nkb_initialize(
+      [](char* text, int32_t, int32_t) { nkb_freeString(text), replacedHeard.push_back("text"); },
+      [](char* text, int32_t) { nkb_freeString(text), replacedHeard.push_back("autofill"); },
+      [] {
+        replacedHeard.push_back("show");
+        successor->initialize();
+        nkb_enableUpdates();
+      },
+      [] { replacedHeard.push_back("hide"); }, [] { replacedHeard.push_back("done"); },
+      [] { replacedHeard.push_back("next"); }, [] { replacedHeard.push_back("cancel"); },
+      [](int32_t) { replacedHeard.push_back("special"); },
+      [](uint64_t) { replacedHeard.push_back("height"); },
+      [](bool) { replacedHeard.push_back("hardware"); });
+  nkb_enableUpdates();
+  nkb_enableHardwareKeyboardUpdates();
+  engine_.take();
+  nkb_showKeyboard("abc", 3, 3, "{}");
+  nkb_sim_advance(1.0);
+  nkb_sim_type("d");
+  nkb_sim_setHardwareKeyboard(true);
+  nkb_sim_advance(5.0);
+  EXPECT_EQ(replacedHeard, Lines{"show"});
+  EXPECT_TRUE(nkb_hasInstance());
+}
+
+}  // namespace
+}  // namespace api_test
