@@ -255,6 +255,10 @@ void NKBNativeKeyboard::engineTextsTaken(std::uint64_t count) {
 void NKBNativeKeyboard::reportHeight(KeyboardState state) {
   metrics_.reportHeight(state, unityCallback_);
 }
+bool NKBNativeKeyboard::viewFocused() const {
+  const auto* input = dynamic_cast<const platform::TextInput*>(views_.current());
+  return input && input->isFirstResponder();
+}
 void NKBNativeKeyboard::runLater(double seconds, std::function<void(double now)> step) {
   // The bridge lives until the step has run.
   NKBUtil::runOnMainThread([self = shared_from_this(), step = std::move(step)] { step(now()); },

@@ -142,6 +142,7 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::uint64_t engineTextsSent() const override;
   void engineTextsTaken(std::uint64_t count) override;
   void reportHeight(KeyboardState state) override;
+  bool viewFocused() const override;
   void runLater(double seconds, std::function<void(double now)> step) override;
 
   // One pass of the pump; answers whether it is at rest.

@@ -7,10 +7,15 @@ namespace nkb {
 // --- Queueing -----------------------------------------------------------------------------------
 
 void EngineRequests::queueShow(std::shared_ptr<NKBKeyboardShowEvent> show) {
+  // Counted before the queue holds it, so that the pump never takes one not yet counted.
+  showsWaiting_.fetch_add(1, std::memory_order_acq_rel);
+  showsAndHidesAsked_.fetch_add(1, std::memory_order_acq_rel);
+  keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
   queue_.enqueue(std::move(show));
 }
 
 void EngineRequests::queueHide() {
+  showsAndHidesAsked_.fetch_add(1, std::memory_order_acq_rel);
   queue_.enqueue(std::make_shared<NKBKeyboardHideEvent>());
 }
 
@@ -31,17 +36,33 @@ std::shared_ptr<NKBTextEditUpdateEvent> EngineRequests::newestUpdate() const {
 // --- Deferred requests --------------------------------------------------------------------------
 
 void EngineRequests::restore(EngineRequestEffects& effects) {
-  effects.runLater(kDeferredStepSeconds, [this, &effects](double now) {
+  // Ordered among the queued requests by when the engine asked: the last request wins.
+  const std::uint64_t asked = showsAndHidesAsked_.load(std::memory_order_acquire);
+  keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
+  effects.runLater(kDeferredStepSeconds, [this, &effects, asked](double now) {
+    // A show or hide asked for after the restore decides instead.
+    if (showsAndHidesAsked_.load(std::memory_order_acquire) != asked) return;
+    // A hide asked for before it, and not taken yet, is overtaken.
+    restoredAfter_ = asked;
+    keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
     session_.handle(KeyboardRestored{}, now, effects);
   });
 }
 
 void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
-  // Around the state machine: the session's state does not follow this borrowed focus.
-  effects.runLater(kDeferredStepSeconds, [&effects](double) {
+  // Around the state machine: the session's state does not follow this borrowed focus. The
+  // focus is given back only if this request gave it (the view did not hold it already), and
+  // only while no show or restore has asked for the keyboard since: the focus is then the
+  // engine's. (A hide asked for since wants the focus gone too.)
+  const std::uint64_t wanted = keyboardWanted_.load(std::memory_order_acquire);
+  effects.runLater(kDeferredStepSeconds, [this, &effects, wanted](double) {
+    const bool gave = !effects.viewFocused();
     effects.requestFocus();
     effects.refreshInputViews();
-    effects.runLater(kTemporaryFocusSeconds, [&effects](double) { effects.loseFocus(); });
+    if (!gave) return;
+    effects.runLater(kTemporaryFocusSeconds, [this, &effects, wanted](double) {
+      if (keyboardWanted_.load(std::memory_order_acquire) == wanted) effects.loseFocus();
+    });
   });
 }
 
@@ -71,9 +92,17 @@ void EngineRequests::takeRequests(double now, EngineRequestEffects& effects) {
         session_.setRequestInProgress(false);
         break;
       case EventType::KeyboardShow:
+        ++showsAndHidesTaken_;
+        showsWaiting_.fetch_sub(1, std::memory_order_acq_rel);
+        keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
         show(static_cast<const NKBKeyboardShowEvent&>(*event), now, effects);
         break;
       case EventType::KeyboardHide:
+        // A restore asked for after this hide has brought the keyboard back already.
+        if (++showsAndHidesTaken_ <= restoredAfter_) {
+          session_.setRequestInProgress(false);
+          break;
+        }
         hide(now, effects);
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +56,8 @@ class EngineRequestEffects : public SessionEffects {
   virtual void engineTextsTaken(std::uint64_t count) = 0;
   // The pump has taken the requests: the engine hears the keyboard's height if it changed.
   virtual void reportHeight(KeyboardState state) = 0;
+  // Whether the current view holds the focus.
+  virtual bool viewFocused() const = 0;
   // Runs `step` on the main thread `seconds` from now (never inside this call), with the time then.
   virtual void runLater(double seconds, std::function<void(double now)> step) = 0;
 };
@@ -83,6 +86,8 @@ class EngineRequests {
   // The newest update is the only one applied: older ones still queued are stale.
   void queueUpdate(std::shared_ptr<NKBTextEditUpdateEvent> update);
   bool hasQueued() const { return queue_.getCount() > 0; }
+  // Whether a show request waits for the pump: the field is the engine's next one already.
+  bool showWaiting() const { return showsWaiting_.load(std::memory_order_acquire) > 0; }
 
   // The keyboard comes back for the field it was shown for.
   void restore(EngineRequestEffects& effects);
@@ -115,6 +120,19 @@ class EngineRequests {
   std::shared_ptr<NKBTextEditUpdateEvent> newestUpdate_;
   // Main thread only: the views start with the plain single-line view current.
   ViewChoice currentView_;
+
+  // Show and hide requests, counted as the engine asks for them (any thread) and as the pump
+  // takes them (main thread): a restore, which bypasses the queue, is ordered among them by the
+  // count at its call.
+  std::atomic<std::uint64_t> showsAndHidesAsked_ = 0;
+  std::uint64_t showsAndHidesTaken_ = 0;
+  // The last restore carried out was asked for after this many show and hide requests.
+  std::uint64_t restoredAfter_ = 0;
+  // Show requests queued and not taken yet.
+  std::atomic<std::uint64_t> showsWaiting_ = 0;
+  // Shows and restores, counted as the engine asks for them and as they are carried out: a
+  // request for the text leaves the focus alone once the engine has asked for the keyboard since.
+  std::atomic<std::uint64_t> keyboardWanted_ = 0;
 };
 
 }  // namespace nkb

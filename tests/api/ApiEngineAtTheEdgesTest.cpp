@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/api/ApiSession.h"
 
@@ -101,6 +102,59 @@ TEST_F(ApiEngineAtTheEdges, AThrowingExtendedCallbackNeverStopsTheBridge) {
               1);
     EXPECT_FALSE(logMentions(log, "hunter2"));
     EXPECT_FALSE(logMentions(log, "failed")) << "no guard of the interface saw it";
+  }
+}
+
+// Requests that bypass the queue (restore, the request for the text) and queued ones (show,
+// hide), given before the pump takes any: the last one decides whether the keyboard is up and
+// the field has the focus, once every time-out has passed.
+TEST_F(ApiEngineAtTheEdges, TheLastRequestWins) {
+  const auto show = [] { nkb_showKeyboard("new", 3, 3, "{}"); };
+  struct Case {
+    const char* requests;
+    std::vector<void (*)()> calls;
+    int keyboardUp;  // kAsBefore: where the field was before the requests
+  };
+  constexpr int kAsBefore = 2;
+  const Case cases[] = {
+      {"restore, hide", {nkb_restoreKeyboard, nkb_hideKeyboard}, false},
+      {"hide, restore", {nkb_hideKeyboard, nkb_restoreKeyboard}, true},
+      {"hide, restore, hide", {nkb_hideKeyboard, nkb_restoreKeyboard, nkb_hideKeyboard}, false},
+      {"restore, show", {nkb_restoreKeyboard, show}, true},
+      {"restore, show, hide", {nkb_restoreKeyboard, show, nkb_hideKeyboard}, false},
+      {"text", {nkb_requestTextEditUpdate}, kAsBefore},
+      {"text, show", {nkb_requestTextEditUpdate, show}, true},
+      {"show, text", {show, nkb_requestTextEditUpdate}, true},
+      {"text, restore", {nkb_requestTextEditUpdate, nkb_restoreKeyboard}, true},
+      {"text, hide", {nkb_requestTextEditUpdate, nkb_hideKeyboard}, false},
+      {"text, hide, show", {nkb_requestTextEditUpdate, nkb_hideKeyboard, show}, true},
+  };
+  for (const bool shownBefore : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.requests) + (shownBefore ? ", shown before" : ", hidden before"));
+      ASSERT_TRUE(nkb_sim_reset(nullptr));
+      engine_.initialize();
+      nkb_enableUpdates();
+      showAndSettle("old", "{}");
+      if (!shownBefore) {
+        nkb_hideKeyboard();
+        nkb_sim_advance(2.0);
+      }
+      engine_.take();
+      for (const auto call : c.calls) call();
+      const bool keyboardUp = c.keyboardUp == kAsBefore ? shownBefore : c.keyboardUp;
+      nkb_sim_advance(10.0);
+      const auto state = snapshot();
+      EXPECT_EQ(state["state"], keyboardUp ? "Visible" : "Hidden");
+      EXPECT_EQ(state["softKeyboardShown"], keyboardUp);
+      EXPECT_EQ(state["currentView"]["firstResponder"], keyboardUp);
+      std::string height = shownBefore ? "height:873" : "height:0";
+      for (const std::string& call : engine_.take()) {
+        if (call.rfind("height:", 0) == 0) height = call;
+      }
+      EXPECT_EQ(height, keyboardUp ? "height:873" : "height:0")
+          << "the engine heard where the keyboard ended";
+    }
   }
 }
 

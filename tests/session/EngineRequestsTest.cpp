@@ -50,6 +50,7 @@ class RecordedEffects final : public EngineRequestEffects {
   void reportHeight(KeyboardState state) override {
     note(std::string("height@") + keyboardStateName(state));
   }
+  bool viewFocused() const override { return focused; }
   void runLater(double seconds, std::function<void(double now)> step) override {
     note("later " + std::to_string(seconds).substr(0, 3));
     deferred_.push_back({now_ + seconds, std::move(step)});
@@ -75,6 +76,7 @@ class RecordedEffects final : public EngineRequestEffects {
   Effects take() { return std::exchange(effects_, {}); }
 
   bool textChanges = true;  // what setText answers
+  bool focused = false;     // what viewFocused answers
   std::uint64_t relayed = 0;
   std::uint64_t sent = 0;
 
