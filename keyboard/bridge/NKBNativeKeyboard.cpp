@@ -49,7 +49,7 @@ NKBNativeKeyboard::NKBNativeKeyboard(const nkb::EngineCallbacks& callbacks)
       unityCallback_(callbacks, callbackGuard_),
       metrics_(views_),
       extendedCallbacks_(callbackGuard_),
-      relay_(unityCallback_, extendedCallbacks_, views_, session_, *this),
+      relay_(unityCallback_, extendedCallbacks_, views_, session_, requests_, *this),
       pump_(kUpdatePeriodSeconds, [this] { return pumpPass(); }),
       hardwareKeyboardPoll_(kHardwareKeyboardPollSeconds, [this] {
         updateHardwareKeyboardConnectivity();

@@ -82,6 +82,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   bool updatesEnabled() const { return pump_.enabled(); }
   // Whether an engine request waits for the pump.
   bool hasQueuedRequests() const { return requests_.hasQueued(); }
+  // Whether a show request waits for the pump.
+  bool showWaiting() const { return requests_.showWaiting(); }
   bool hardwareKeyboardUpdatesEnabled() const { return hardwareKeyboardPoll_.enabled(); }
   bool keyboardVisible() const { return metrics_.keyboardVisible(); }
   bool emojisAllowed() const { return relay_.emojisAllowed(); }

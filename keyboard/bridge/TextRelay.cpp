@@ -130,8 +130,9 @@ void TextRelay::relayEdit(platform::TextInput& input) {
     commitComposition(input);
     return;
   }
-  // A show or hide is in progress: the next relayed edit carries it.
-  if (session_.requestInProgress()) return;
+  // A show or hide is in progress: the next relayed edit carries it. A show waits: the edit is
+  // the previous field's.
+  if (!relaying()) return;
 
   const bool validatorChanged = writeBackValidated(input);
   relayToEngine(input);
@@ -279,8 +280,7 @@ void TextRelay::selectionDidChange(platform::TextInput& input) {
   // An engine that does not listen is told nothing: the selection is then not exchanged, and its
   // next update may move it back.
   if (!extended_.selectionChanged()) return;
-  if (!isCurrentView(input) || session_.requestInProgress() || composition_ ||
-      input.isComposing()) {
+  if (!isCurrentView(input) || !relaying() || composition_ || input.isComposing()) {
     return;
   }
   // A show or update the engine sent and the pump has yet to take sets the selection anyway.
@@ -316,7 +316,7 @@ void TextRelay::relayComposition(platform::TextInput& input) {
   const platform::TextRange marked = *input.markedTextRange();
   composition_ = nkb::Composition{marked.start.offset, marked.end.offset - marked.start.offset,
                                   static_cast<std::int64_t>(input.textLength())};
-  if (session_.requestInProgress()) return;  // as for any edit: the next relayed change carries it
+  if (!relaying()) return;  // as for any edit
   // As typed: the input method owns the marked text, so nothing is judged or written back.
   const Selection selection = selectionOf(input);
   relayText(input, selection);
@@ -330,9 +330,10 @@ void TextRelay::commitComposition(platform::TextInput& input) {
   const auto committed = ended.committedIn(static_cast<std::int64_t>(input.textLength()));
   auto refused = judgeCommit(input, {committed.location, committed.length});
   if (writeBackValidated(input) && !refused) refused = NKB_EDIT_REFUSED_VALIDATION;
-  // While a request waits, as for any edit, the next relayed edit carries the commit; a show or
-  // hide that ends the composition itself relays it first.
-  if (!session_.requestInProgress() || endingForRequest_) {
+  // While a request waits, as for any edit, the next relayed edit carries the commit; a hide
+  // that ends the composition itself relays it first, unless the engine has moved on to the
+  // field of a show queued after it.
+  if (relaying() || (endingForRequest_ && !requests_.showWaiting())) {
     relayToEngine(input);
     const Selection agreed = engineText_.agreedSelection();
     extended_.onCompositionUpdate(input.text(), agreed.start, agreed.end, -1, -1);
@@ -403,6 +404,11 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
   bool applied = false;
   try {
     if (forced || !lastText_ || !lastText_->equals(text)) {
+      // The undo history is the replaced text's: undoing into the engine's text would bring
+      // back what it no longer holds (a previous field's, a password).
+      if (auto* input = dynamic_cast<platform::TextInput*>(&view)) {
+        input->undoManager().removeAllActions();
+      }
       view.changeText(text);
       lastText_.emplace(text);
       agreedAt_.reset();

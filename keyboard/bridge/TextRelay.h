@@ -13,6 +13,7 @@
 #include "keyboard/session/ChangeSpan.h"
 #include "keyboard/session/Composition.h"
 #include "keyboard/session/EditRules.h"
+#include "keyboard/session/EngineRequests.h"
 #include "keyboard/session/EngineText.h"
 #include "keyboard/session/KeyboardSession.h"
 #include "keyboard/validation/IncrementalValidator.h"
@@ -40,12 +41,19 @@
 class TextRelay final : public InputViewEvents {
  public:
   // While `session` has a show or hide request in progress, an edit is not relayed (the next
-  // relayed edit carries it). The session's verdicts on the views' events are carried out through
-  // `effects`.
+  // relayed edit carries it). While `requests` holds a show that the pump has not taken, the
+  // engine has moved on to its next field: what the user types into the view meanwhile is the
+  // previous field's, and the show's text replaces it, so it is not relayed at all. The
+  // session's verdicts on the views' events are carried out through `effects`.
   TextRelay(const NKBUnityCallback& engine, const ExtendedCallbacks& extended,
             const HiddenViews& views, const nkb::KeyboardSession& session,
-            nkb::SessionEffects& effects)
-      : engine_(engine), extended_(extended), views_(views), session_(session), effects_(effects) {}
+            const nkb::EngineRequests& requests, nkb::SessionEffects& effects)
+      : engine_(engine),
+        extended_(extended),
+        views_(views),
+        session_(session),
+        requests_(requests),
+        effects_(effects) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
@@ -116,6 +124,8 @@ class TextRelay final : public InputViewEvents {
  private:
   bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
+  // Whether an edit of the current view may reach the engine now (see the constructor).
+  bool relaying() const { return !session_.requestInProgress() && !requests_.showWaiting(); }
   void relayEdit(platform::TextInput& input);
   // Validates the whole text and writes it back when the validator changed it; answers whether it
   // did.
@@ -149,6 +159,7 @@ class TextRelay final : public InputViewEvents {
   const ExtendedCallbacks& extended_;
   const HiddenViews& views_;
   const nkb::KeyboardSession& session_;
+  const nkb::EngineRequests& requests_;
   nkb::SessionEffects& effects_;
 
   nkb::EditRules rules_;

@@ -159,9 +159,9 @@ void EngineRequests::update(const NKBIUnityEvent& update, EngineRequestEffects& 
   // The engine's update wins, as its commands do: it is applied even when the user's keys
   // overtook it. Had the engine heard those keys' texts after sending it, its last word from the
   // bridge would now be a text the view no longer holds, so it hears the view's.
-  // Unless the engine has asked for more since: a queued show would take that text for its
-  // own field.
-  if (applied && newest->textsHeard() != effects.textsRelayed() && !hasQueued()) {
+  // Unless the engine has asked for another field since: a queued show would take that text for
+  // its own field. (Before a queued hide it is still this field's.)
+  if (applied && newest->textsHeard() != effects.textsRelayed() && !showWaiting()) {
     effects.relayAppliedUpdate();
   }
 }

@@ -105,6 +105,75 @@ TEST_F(ApiEngineAtTheEdges, AThrowingExtendedCallbackNeverStopsTheBridge) {
   }
 }
 
+// The last text-edit line among `calls`, or none.
+std::string lastTextEdit(const Lines& calls) {
+  std::string last;
+  for (const std::string& call : calls) {
+    if (call.rfind("text:", 0) == 0) last = call;
+  }
+  return last;
+}
+
+// Once the engine has queued a show for its next field, the keys the user types into the view
+// before the pump takes it are the previous field's: the show's text replaces them, and the
+// engine never hears them, as a whole text or as a delta. A password stays in its field.
+TEST_F(ApiEngineAtTheEdges, KeysTypedAsTheEngineMovesToAnotherFieldNeverReachIt) {
+  for (const bool deltas : {false, true}) {
+    SCOPED_TRACE(deltas ? "deltas" : "whole texts");
+    ASSERT_TRUE(nkb_sim_reset(nullptr));
+    engine_.initialize();
+    const nkb_ExtendedCallbacks callbacks =
+        deltas ? FakeEngine::deltaCallbacks() : FakeEngine::extendedCallbacks();
+    nkb_setExtendedCallbacks(&callbacks);
+    nkb_enableUpdates();
+
+    showAndSettle("old", "{}");
+    engine_.sent(u"old");
+    nkb_showKeyboard("new", 3, 3, "{}");
+    engine_.sent(u"new");
+    ASSERT_TRUE(nkb_sim_type("x"));
+    nkb_sim_advance(1.0);
+    EXPECT_EQ(engine_.take(), Lines{"show"});
+    EXPECT_EQ(snapshot()["currentView"]["text"], "new");
+    ASSERT_TRUE(nkb_sim_type("y"));
+    EXPECT_EQ(engine_.take(), Lines{"text:newy:4:4"}) << "the engine knows what the view holds";
+
+    showAndSettle("", "{\"secure\":true}");
+    engine_.sent(u"");
+    ASSERT_TRUE(nkb_sim_type("hunt"));
+    EXPECT_EQ(lastTextEdit(engine_.take()), "text:hunt:4:4");
+    nkb_showKeyboard("", 0, 0, "{}");
+    engine_.sent(u"");
+    ASSERT_TRUE(nkb_sim_type("er2PW"));
+    nkb_sim_advance(1.0);
+    ASSERT_TRUE(nkb_sim_type("b"));
+    EXPECT_EQ(engine_.take(), (Lines{"show", "text:b:1:1"}));
+    EXPECT_EQ(snapshot()["currentView"]["text"], "b");
+  }
+}
+
+// A hide between the engine's update and the user's key: the update is applied, and the engine,
+// which heard the key's text after it sent the update, hears the view's text again before the
+// hide; when the keyboard comes back, both hold the same text.
+TEST_F(ApiEngineAtTheEdges, AnUpdateOvertakenByAKeyIsToldBackBeforeAHide) {
+  for (const bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "then restored" : "then shown");
+    ASSERT_TRUE(nkb_sim_reset(nullptr));
+    engine_.initialize();
+    nkb_enableUpdates();
+    showAndSettle("Ann", "{}");
+    nkb_updateTextEdit("", 0, 0);
+    nkb_hideKeyboard();
+    ASSERT_TRUE(nkb_sim_type("e"));
+    nkb_sim_advance(2.0);
+    restore ? nkb_restoreKeyboard() : nkb_showKeyboard("", 0, 0, "{}");
+    nkb_sim_advance(2.0);
+    const auto view = snapshot()["currentView"];
+    EXPECT_EQ(view["text"], "");
+    EXPECT_EQ(lastTextEdit(engine_.take()), "text::0:0");
+  }
+}
+
 // Requests that bypass the queue (restore, the request for the text) and queued ones (show,
 // hide), given before the pump takes any: the last one decides whether the keyboard is up and
 // the field has the focus, once every time-out has passed.

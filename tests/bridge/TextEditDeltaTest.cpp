@@ -104,7 +104,8 @@ TEST_F(TextEditDeltas, AnEngineThatTakesDeltasLaterAppliesThemToTheWholeTextItHe
 
 TEST_F(TextEditDeltas, AnUpdateTheViewAlreadyHoldsIsTheNextDeltasBase) {
   showAndSettle(u"");
-  // A key before the pump takes the engine's second show: the engine holds what it heard.
+  // A key before the pump takes the engine's second show is the previous field's: the show's
+  // text replaces it, and the engine never hears it.
   show(u"", "{}");
   engine_.sent(u"");
   device().type(u"a");
@@ -115,7 +116,7 @@ TEST_F(TextEditDeltas, AnUpdateTheViewAlreadyHoldsIsTheNextDeltasBase) {
   engine_.sent(u"");
   advance(0.1);
   device().type(u"x");
-  EXPECT_EQ(deltas(), (Calls{"0:0:a", "0:0:x"}));
+  EXPECT_EQ(deltas(), (Calls{"0:0:x"}));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void SessionInvariants::begin() {
   lastTextCall_.clear();
   engineText_.clear();
   engineSelection_.reset();
-  unrelayedEdit_ = raced_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
+  unrelayedEdit_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
   beforeQueuedUpdate_.reset();
   restoreRequested_ = false;
   lastHeight_.reset();
@@ -105,7 +105,7 @@ void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t st
   engineSelection_.reset();
   if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
   lastShow_.emplace(text, std::make_pair(start, end));
-  unrelayedEdit_ = raced_ = false;
+  unrelayedEdit_ = false;
   beforeQueuedUpdate_.reset();
   showQueued_ = true;
 }
@@ -142,7 +142,6 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
       engineSelection_.emplace(start, end);
     }
   }
-  raced_ = false;
 }
 
 void SessionInvariants::engineHid() {
@@ -267,7 +266,12 @@ void SessionInvariants::followTextEdit(const std::string& call) {
   engineSelection_ = selection;
   unrelayedEdit_ = false;
   if (beforeQueuedUpdate_) beforeQueuedUpdate_ = ViewBelief{selection, false};
-  raced_ = raced_ || showQueued_;
+  // The engine has moved on to the field of a show it queued: the previous field's text must not
+  // reach it.
+  if (bridge().showWaiting()) {
+    problem("the engine heard " + inQuotes(edit.text) +
+            " after it queued a show for another field");
+  }
 }
 
 void SessionInvariants::followSelection(const std::string& call) {
@@ -320,7 +324,7 @@ void SessionInvariants::noteHideRequestTaken() {
 
 bool SessionInvariants::engineKnowsTheText() const {
   return bridge().state() == KeyboardState::Visible && !bridge().requestInProgress() &&
-         !unrelayedEdit_ && !raced_;
+         !unrelayedEdit_;
 }
 
 void SessionInvariants::checkTextsAgree() {

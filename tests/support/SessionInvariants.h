@@ -120,11 +120,6 @@ class SessionInvariants {
   // A user edit that the bridge could not relay yet (a request was in progress): the engine
   // learns of it with the next relayed edit.
   bool unrelayedEdit_ = false;
-  // The engine received a user edit while its show request was still queued: that edit was the
-  // previous field's, and the show then replaces the view's text. The check waits for the
-  // engine's next show or update. (An engine update that the user's edits overtake is no such
-  // race: once the bridge applies it, it tells the engine what the view holds.)
-  bool raced_ = false;
   // While an engine update may still be queued: what the view held before it, which is what it
   // holds again if a newer update supersedes the queued one (only the newest is applied). The
   // user's actions and the relayed edits meanwhile change both.
