@@ -11,11 +11,13 @@ void EngineRequests::queueShow(std::shared_ptr<NKBKeyboardShowEvent> show) {
   showsWaiting_.fetch_add(1, std::memory_order_acq_rel);
   showsAndHidesAsked_.fetch_add(1, std::memory_order_acq_rel);
   keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
+  lastAskedForKeyboard_.store(true, std::memory_order_release);
   queue_.enqueue(std::move(show));
 }
 
 void EngineRequests::queueHide() {
   showsAndHidesAsked_.fetch_add(1, std::memory_order_acq_rel);
+  lastAskedForKeyboard_.store(false, std::memory_order_release);
   queue_.enqueue(std::make_shared<NKBKeyboardHideEvent>());
 }
 
@@ -39,6 +41,7 @@ void EngineRequests::restore(EngineRequestEffects& effects) {
   // Ordered among the queued requests by when the engine asked: the last request wins.
   const std::uint64_t asked = showsAndHidesAsked_.load(std::memory_order_acquire);
   keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
+  lastAskedForKeyboard_.store(true, std::memory_order_release);
   effects.runLater(kDeferredStepSeconds, [this, &effects, asked](double now) {
     // A show or hide asked for after the restore decides instead.
     if (showsAndHidesAsked_.load(std::memory_order_acquire) != asked) return;
@@ -52,8 +55,9 @@ void EngineRequests::restore(EngineRequestEffects& effects) {
 void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
   // Around the state machine: the session's state does not follow this borrowed focus. The
   // focus is given back only if this request gave it (the view did not hold it already), and
-  // only while no show or restore has asked for the keyboard since: the focus is then the
-  // engine's. (A hide asked for since wants the focus gone too.)
+  // not once a show or restore has been asked for or carried out since while the engine's last
+  // request still wants the keyboard: the focus is then the engine's. (A hide asked for last
+  // wants the focus gone too.)
   const std::uint64_t wanted = keyboardWanted_.load(std::memory_order_acquire);
   effects.runLater(kDeferredStepSeconds, [this, &effects, wanted](double) {
     const bool gave = !effects.viewFocused();
@@ -61,7 +65,10 @@ void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
     effects.refreshInputViews();
     if (!gave) return;
     effects.runLater(kTemporaryFocusSeconds, [this, &effects, wanted](double) {
-      if (keyboardWanted_.load(std::memory_order_acquire) == wanted) effects.loseFocus();
+      const bool engineWantsTheKeyboard =
+          keyboardWanted_.load(std::memory_order_acquire) != wanted &&
+          lastAskedForKeyboard_.load(std::memory_order_acquire);
+      if (!engineWantsTheKeyboard) effects.loseFocus();
     });
   });
 }

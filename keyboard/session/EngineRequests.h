@@ -133,6 +133,8 @@ class EngineRequests {
   // Shows and restores, counted as the engine asks for them and as they are carried out: a
   // request for the text leaves the focus alone once the engine has asked for the keyboard since.
   std::atomic<std::uint64_t> keyboardWanted_ = 0;
+  // Whether the engine's last show, hide or restore request was a show or a restore.
+  std::atomic<bool> lastAskedForKeyboard_ = false;
 };
 
 }  // namespace nkb

@@ -197,6 +197,10 @@ TEST_F(ApiEngineAtTheEdges, TheLastRequestWins) {
       {"text, restore", {nkb_requestTextEditUpdate, nkb_restoreKeyboard}, true},
       {"text, hide", {nkb_requestTextEditUpdate, nkb_hideKeyboard}, false},
       {"text, hide, show", {nkb_requestTextEditUpdate, nkb_hideKeyboard, show}, true},
+      {"show, text, hide", {show, nkb_requestTextEditUpdate, nkb_hideKeyboard}, false},
+      {"text, restore, hide",
+       {nkb_requestTextEditUpdate, nkb_restoreKeyboard, nkb_hideKeyboard},
+       false},
   };
   for (const bool shownBefore : {true, false}) {
     for (const Case& c : cases) {
