@@ -60,6 +60,9 @@ void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
   // wants the focus gone too.)
   const std::uint64_t wanted = keyboardWanted_.load(std::memory_order_acquire);
   effects.runLater(kDeferredStepSeconds, [this, &effects, wanted](double) {
+    // A show or hide under way moves the focus itself: a borrowed focus would fight it (and keep
+    // up the keyboard that a switch of views waits to see go).
+    if (session_.requestInProgress()) return;
     const bool gave = !effects.viewFocused();
     effects.requestFocus();
     effects.refreshInputViews();

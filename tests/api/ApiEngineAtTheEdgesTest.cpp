@@ -179,6 +179,7 @@ TEST_F(ApiEngineAtTheEdges, AnUpdateOvertakenByAKeyIsToldBackBeforeAHide) {
 // the field has the focus, once every time-out has passed.
 TEST_F(ApiEngineAtTheEdges, TheLastRequestWins) {
   const auto show = [] { nkb_showKeyboard("new", 3, 3, "{}"); };
+  const auto showMultiline = [] { nkb_showKeyboard("new", 3, 3, "{\"lineType\":2}"); };
   struct Case {
     const char* requests;
     std::vector<void (*)()> calls;
@@ -198,6 +199,7 @@ TEST_F(ApiEngineAtTheEdges, TheLastRequestWins) {
       {"text, hide", {nkb_requestTextEditUpdate, nkb_hideKeyboard}, false},
       {"text, hide, show", {nkb_requestTextEditUpdate, nkb_hideKeyboard, show}, true},
       {"show, text, hide", {show, nkb_requestTextEditUpdate, nkb_hideKeyboard}, false},
+      {"show in another view, text", {showMultiline, nkb_requestTextEditUpdate}, true},
       {"text, restore, hide",
        {nkb_requestTextEditUpdate, nkb_restoreKeyboard, nkb_hideKeyboard},
        false},
