@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "keyboard/bridge/CharacterBoundaries.h"
 #include "keyboard/session/Caret.h"
 #include "keyboard/session/EditJudge.h"
 #include "keyboard/text/CodeUnits.h"
@@ -394,7 +395,11 @@ void TextRelay::deleteKeyPressed() {
 bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
                                     std::int32_t selectionEndPosition, bool forced) {
   NKBInputView& view = *views_.current();
-  const Selection selection{selectionStartPosition, selectionEndPosition};
+  // Never inside a character: a key typed there would split it.
+  const Selection selection =
+      nkb::selectionOnCharacterBoundaries(text, {selectionStartPosition, selectionEndPosition});
+  selectionStartPosition = selection.start;
+  selectionEndPosition = selection.end;
   const bool composing = composition_.has_value();
   if (composing) {
     if (!forced && nkb::sameCodeUnits(text, view.getText())) return false;  // the engine's echo

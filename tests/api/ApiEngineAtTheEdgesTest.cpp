@@ -174,6 +174,49 @@ TEST_F(ApiEngineAtTheEdges, AnUpdateOvertakenByAKeyIsToldBackBeforeAHide) {
   }
 }
 
+// A selection that the engine puts inside a character (between the halves of a surrogate pair,
+// inside an emoji's modifiers or a flag, between a letter and its accent) moves to the nearest
+// boundary, halfway to the character's start, for a show and an update alike: a key typed there
+// never splits it.
+TEST_F(ApiEngineAtTheEdges, ASelectionInsideACharacterMovesToItsNearestBoundary) {
+  struct Case {
+    const char* text;
+    int32_t start, end;
+    const char* typed;  // the view's text once X is typed
+  };
+  const Case cases[] = {
+      {"a\U0001F600b", 2, 2, "aX\U0001F600b"},  // the pair's middle: halfway
+      {"a\U0001F600b", 1, 2, "aX\U0001F600b"},  // a selection ending there
+      {"a\U0001F600b", 2, 4, "aX"},             // and one starting there
+      {"a\U0001F600b", 3, 2, "aXb"},            // reversed: it holds the pair whole
+      {"\U0001F44D\U0001F3FD!", 3, 3, "\U0001F44D\U0001F3FDX!"},  // a skin tone, nearer its end
+      {"\U0001F1EB\U0001F1F7", 1, 1, "X\U0001F1EB\U0001F1F7"},    // a flag, nearer its start
+      {"e\u0301t\u00E9", 1, 1, "Xe\u0301t\u00E9"},                // a letter and its accent
+      {"ab", 1, 1, "aXb"},                                        // between characters: as it is
+  };
+  for (const bool update : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(update ? "update " : "show ") + c.text + " " +
+                   std::to_string(c.start) + "-" + std::to_string(c.end));
+      if (update) {
+        showAndSettle("", "{\"emojisAllowed\":true}");
+        nkb_updateTextEdit(c.text, c.start, c.end);
+        nkb_sim_advance(0.2);
+      } else {
+        showAndSettle(c.text, "{\"emojisAllowed\":true}");
+        nkb_showKeyboard(c.text, c.start, c.end, "{\"emojisAllowed\":true}");
+        nkb_sim_advance(1.0);
+      }
+      engine_.take();
+      ASSERT_TRUE(nkb_sim_type("X"));
+      EXPECT_EQ(snapshot()["currentView"]["text"], c.typed);
+      const Lines heard = engine_.take();
+      ASSERT_FALSE(heard.empty());
+      EXPECT_EQ(heard.back().substr(0, heard.back().find(':', 5)), std::string("text:") + c.typed);
+    }
+  }
+}
+
 // Requests that bypass the queue (restore, the request for the text) and queued ones (show,
 // hide), given before the pump takes any: the last one decides whether the keyboard is up and
 // the field has the focus, once every time-out has passed.

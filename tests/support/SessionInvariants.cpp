@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "keyboard/bridge/CharacterBoundaries.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/engine/UnityStringExchange.h"
 #include "platform/Environment.h"
@@ -98,8 +99,18 @@ void SessionInvariants::begin() {
   hardwareKeyboard_ = false;
 }
 
+namespace {
+// The view never takes a selection inside a character: it moves to the nearest boundaries.
+std::pair<std::int32_t, std::int32_t> onBoundaries(const std::u16string& text, std::int32_t start,
+                                                   std::int32_t end) {
+  const nkb::Selection selection = nkb::selectionOnCharacterBoundaries(text, {start, end});
+  return {selection.start, selection.end};
+}
+}  // namespace
+
 void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
                                      std::int32_t end) {
+  std::tie(start, end) = onBoundaries(text, start, end);
   engineRequested();
   engineText_ = utf8(text);
   engineSelection_.reset();
@@ -112,6 +123,7 @@ void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t st
 
 void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t start,
                                       std::int32_t end) {
+  std::tie(start, end) = onBoundaries(text, start, end);
   // Only the newest update is applied: one still queued when this one comes never happens.
   if (beforeQueuedUpdate_ && bridge().hasQueuedRequests()) {
     engineSelection_ = beforeQueuedUpdate_->selection;
