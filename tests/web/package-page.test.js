@@ -175,3 +175,24 @@ test('with deltas, the game\'s copy made by applyTextDelta stays the input\'s te
       /^TypeError: nkb: options\.deltas must be true or false/);
   assert.deepEqual(page.pageErrors, []);
 });
+
+test('a selection inside an emoji moves to its nearest boundary', async () => {
+  const page = await openPackagePage();
+  await page.evaluate(async () => {
+    window.bridge = await nkb.createKeyboardBridge();
+    window.heard = record(window.bridge);
+    window.bridge.show({text: 'a\u{1F600}b', selectionStart: 2, config: {emojisAllowed: true}});
+  });
+  await page.waitForFunction(() => document.activeElement.dataset.nkbInput);
+  await raiseKeyboard(page);
+  await page.waitForFunction(() => heard.some(([type]) => type === 'show'));
+  const selection = () => page.evaluate(
+      () => [document.activeElement.selectionStart, document.activeElement.selectionEnd]);
+  assert.deepEqual(await selection(), [1, 1]);
+  await page.evaluate(() => bridge.update({text: 'x\u{1F600}y', selectionStart: 2, selectionEnd: 4}));
+  await page.waitForFunction(() => document.activeElement.value === 'x\u{1F600}y');
+  assert.deepEqual(await selection(), [1, 4]);
+  await page.keyboard.type('X');
+  await page.waitForFunction(() => document.activeElement.value === 'xX');
+  assert.deepEqual(page.pageErrors, []);
+});

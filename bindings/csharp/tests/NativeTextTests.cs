@@ -12,6 +12,8 @@ namespace Nkb.Tests
                 new { Name = "lone surrogate", Text = "a\uD800b", Start = 3, End = 3, Expected = "a\uFFFDb", ExpectedStart = 3, ExpectedEnd = 3 },
                 new { Name = "embedded NULs", Text = "ab\0c\0d", Start = 4, End = 6, Expected = "abcd", ExpectedStart = 3, ExpectedEnd = 4 },
                 new { Name = "NUL after the selection", Text = "ab\0", Start = 1, End = 2, Expected = "ab", ExpectedStart = 1, ExpectedEnd = 2 },
+                new { Name = "caret inside a surrogate pair", Text = "a\uD83D\uDE00b", Start = 2, End = 2, Expected = "a\uD83D\uDE00b", ExpectedStart = 1, ExpectedEnd = 1 },
+                new { Name = "selection from inside a surrogate pair", Text = "a\uD83D\uDE00b", Start = 2, End = 4, Expected = "a\uD83D\uDE00b", ExpectedStart = 1, ExpectedEnd = 4 },
             };
             foreach (var c in cases)
             {
@@ -25,9 +27,14 @@ namespace Nkb.Tests
                     Check.Equal(c.ExpectedStart, view.SelectionStart, c.Name + ": selection start");
                     Check.Equal(c.ExpectedEnd, view.SelectionEnd, c.Name + ": selection end");
 
+                    NativeKeyboardBridge.UpdateTextEdit("", 0, 0);
+                    SimulatedDevice.Advance(0.2);
                     NativeKeyboardBridge.UpdateTextEdit(c.Text, c.Start, c.End);
                     SimulatedDevice.Advance(0.2);
-                    Check.Equal(c.Expected, Session.View().Text, c.Name + ": text after an engine update");
+                    view = Session.View();
+                    Check.Equal(c.Expected, view.Text, c.Name + ": text after an engine update");
+                    Check.Equal(c.ExpectedStart, view.SelectionStart, c.Name + ": selection start after an engine update");
+                    Check.Equal(c.ExpectedEnd, view.SelectionEnd, c.Name + ": selection end after an engine update");
                 }
             }
         }
