@@ -102,24 +102,42 @@ class NlohmannJsonDocument final : public JsonDocument {
   mutable std::vector<const nlohmann::json*> nodes_;
 };
 
+// Whether anything (a container, a key, a value) sits inside `limit` open arrays and objects: one
+// pass over the text that skips strings. Exact for a valid text; an invalid one is refused by the
+// parse anyway. (The parser's own callback could tell the depth too, but it scans a container's
+// members each time one of them ends: quadratic in a long array of objects.)
+bool nestsDeeper(std::string_view text, int limit) {
+  int depth = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == ',' || c == ':') {
+      // white space and separators
+    } else if (depth >= limit) {
+      return true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if (c == '"') {  // a string: to its closing quote
+      for (++at; at < text.size() && text[at] != '"'; ++at) {
+        if (text[at] == '\\') ++at;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) const {
   // JSON never holds a raw NUL; the parser would take one for the end of the text and ignore
   // whatever follows it.
   if (utf8.find('\0') != std::string_view::npos) return nullptr;
-  // The callback refuses anything below the depth limit, so nothing that deep is ever built;
-  // the parse still runs to the end and reports syntax errors as usual.
-  bool tooDeep = false;
-  const nlohmann::json::parser_callback_t refuseDeep =
-      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth < kMaxJsonDepth) return true;
-        tooDeep = true;
-        return false;
-      };
-  nlohmann::json parsed =
-      nlohmann::json::parse(utf8.begin(), utf8.end(), refuseDeep, /*allow_exceptions=*/false);
-  if (tooDeep || parsed.is_discarded()) return nullptr;
+  // Nothing that deep is ever built: the text is refused before the parse.
+  if (nestsDeeper(utf8, kMaxJsonDepth)) return nullptr;
+  nlohmann::json parsed = nlohmann::json::parse(utf8.begin(), utf8.end(), /*cb=*/nullptr,
+                                                /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return nullptr;
   return wrap(std::move(parsed));
 }
 
