@@ -223,6 +223,7 @@ TEST_F(ApiEngineAtTheEdges, ASelectionInsideACharacterMovesToItsNearestBoundary)
 TEST_F(ApiEngineAtTheEdges, TheLastRequestWins) {
   const auto show = [] { nkb_showKeyboard("new", 3, 3, "{}"); };
   const auto showMultiline = [] { nkb_showKeyboard("new", 3, 3, "{\"lineType\":2}"); };
+  const auto update = [] { nkb_updateTextEdit("newer", 5, 5); };
   struct Case {
     const char* requests;
     std::vector<void (*)()> calls;
@@ -243,6 +244,9 @@ TEST_F(ApiEngineAtTheEdges, TheLastRequestWins) {
       {"text, hide, show", {nkb_requestTextEditUpdate, nkb_hideKeyboard, show}, true},
       {"show, text, hide", {show, nkb_requestTextEditUpdate, nkb_hideKeyboard}, false},
       {"show in another view, text", {showMultiline, nkb_requestTextEditUpdate}, true},
+      {"show in another view, update, text",
+       {showMultiline, update, nkb_requestTextEditUpdate},
+       true},
       {"text, restore, hide",
        {nkb_requestTextEditUpdate, nkb_restoreKeyboard, nkb_hideKeyboard},
        false},
