@@ -212,7 +212,6 @@ void SessionPlayer::runEngineCommand(const Command& command) {
     update(textOf(command), toInt32(command.words[0]), toInt32(command.words[1]));
   } else if (verb == "requestTextEditUpdate") {
     bridge().requestTextEditUpdate();
-    invariants_.engineRequestedTemporaryFocus();
   } else if (verb == "restoreKeyboard") {
     bridge().restoreKeyboard();
     invariants_.engineRestored();

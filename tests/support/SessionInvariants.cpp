@@ -11,13 +11,6 @@
 
 namespace {
 
-// The temporary focus of requestTextEditUpdate ends this long after the call.
-constexpr double kTemporaryFocusSeconds = 3.6;
-
-double now() {
-  return platform::Environment::current().uptime();
-}
-
 std::string utf8(const std::u16string& text) {
   char* buffer = nkb::toUnityString(text);
   std::string copy(buffer);
@@ -86,7 +79,6 @@ void SessionInvariants::begin() {
         }
       });
   willHideLetPass_ = keyboardLeftUnreported_ = false;
-  temporaryFocusEnd_.reset();
   lastShow_.reset();
   callbacksSeen_ = engine_.calls().size();
   lastTextCall_.clear();
@@ -165,14 +157,8 @@ void SessionInvariants::engineRestored() {
   restoreRequested_ = true;
 }
 
-void SessionInvariants::engineRequestedTemporaryFocus() {
-  temporaryFocusEnd_ = now() + kTemporaryFocusSeconds;
-}
-
 void SessionInvariants::engineRequested() {
   keyboardLeftUnreported_ = false;
-  // A temporary focus that has ended is over; one still running will drop the focus later.
-  if (temporaryFocusEnd_ && now() > *temporaryFocusEnd_) temporaryFocusEnd_.reset();
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
@@ -403,7 +389,7 @@ void SessionInvariants::checkStateAgreesWithKeyboard() {
       device().keyboardShown() || device().keyboard().hardwareKeyboardAttached();
   switch (bridge().state()) {
     case KeyboardState::Visible:
-      if (keyboardLeftUnreported_ || (temporaryFocusEnd_ && now() >= *temporaryFocusEnd_)) break;
+      if (keyboardLeftUnreported_) break;
       if (!viewFocused || !keyboardUp) {
         problem(std::string("the bridge is Visible, yet its view ") +
                 (viewFocused ? "has no keyboard" : "does not hold the focus"));

@@ -43,9 +43,6 @@ class SessionInvariants {
   // The engine asked for the keyboard again, bypassing its queued requests: the show that
   // answers may come without a hide after an earlier hide request.
   void engineRestored();
-  // The engine asked for a temporary focus, which ends by dropping the focus whatever the state:
-  // with a hardware keyboard attached nothing reports that.
-  void engineRequestedTemporaryFocus();
 
   // --- What the user does -----------------------------------------------------------------------
 
@@ -146,8 +143,6 @@ class SessionInvariants {
   std::optional<std::uint64_t> willHideObserver_;
   bool willHideLetPass_ = false;
   bool keyboardLeftUnreported_ = false;
-  // When the latest temporary focus ends; the focus may be gone from then on.
-  std::optional<double> temporaryFocusEnd_;
   // The last height and hardware-keyboard state the engine heard, if any.
   std::optional<std::uint64_t> lastHeight_;
   bool hardwareKeyboard_ = false;
