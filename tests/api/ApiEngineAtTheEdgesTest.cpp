@@ -43,7 +43,8 @@ TEST_F(ApiEngineAtTheEdges, AThrowingExtendedCallbackNeverStopsTheBridge) {
   const Case cases[] = {
       {"onTextEditDelta",
        [](nkb_ExtendedCallbacks& e) {
-         e.onTextEditDelta = [](int32_t, int32_t, const char*, int32_t, int32_t) {
+         e.onTextEditDelta = [](int32_t, int32_t, const char* replacement, int32_t, int32_t) {
+           nkb_freeString(const_cast<char*>(replacement));  // the engine owns it
            throwWithThePlayersText();
          };
        },
@@ -65,7 +66,8 @@ TEST_F(ApiEngineAtTheEdges, AThrowingExtendedCallbackNeverStopsTheBridge) {
        }},
       {"onCompositionUpdate",
        [](nkb_ExtendedCallbacks& e) {
-         e.onCompositionUpdate = [](const char*, int32_t, int32_t, int32_t, int32_t) {
+         e.onCompositionUpdate = [](const char* text, int32_t, int32_t, int32_t, int32_t) {
+           nkb_freeString(const_cast<char*>(text));
            throwWithThePlayersText();
          };
        },
