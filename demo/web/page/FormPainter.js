@@ -92,28 +92,10 @@ NkbPlayground.FormPainter = {
         area.y + lineHeight / 2);
     ctx.font = `12px ${this.mono}`;
     ctx.fillStyle = this.colors.label;
-    const shown = state.callbacks.slice(-room);
-    shown.forEach((record, i) => {
-      this.fillClipped(
-          ctx, this.describe(record), area.x, area.y + (i + 1.5) * lineHeight, area.width);
+    const shown = state.callbackLines.slice(-room);
+    shown.forEach((line, i) => {
+      this.fillClipped(ctx, line.trim(), area.x, area.y + (i + 1.5) * lineHeight, area.width);
     });
-  },
-
-  // A callback as one short line: "1.200 onTextEditUpdate "12" 2..2".
-  describe(record) {
-    let line = `${record.uptime.toFixed(3)} ${record.callback}`;
-    for (const key of Object.keys(record)) {
-      const value = record[key];
-      if (key === 'uptime' || key === 'callback' || key === 'selectionEnd') continue;
-      if (key === 'selectionStart') {
-        line += ` ${value}..${record.selectionEnd}`;
-      } else if (key === 'text') {
-        line += ` ${JSON.stringify(value)}`;
-      } else {
-        line += ` ${key}=${JSON.stringify(value)}`;
-      }
-    }
-    return line;
   },
 
   drawForm(ctx, layout, state) {
