@@ -230,7 +230,8 @@ class Playground {
         keyboardRows(engine_.keyboardHeightPixels(), nativeScale, screenHeight, inner);
 
     box(top, left, height, width);
-    put(top, left + 2, " " + valueOr(device, "name", std::string("phone")) + " ", width - 4);
+    const std::string name = valueOr(device, "name", std::string("phone"));
+    put(top, left + 2, std::string(" ").append(name).append(" "), width - 4);
     drawFields(top + 1, left + 1, inner - keyboard, width - 2);
     if (keyboard > 0) drawKeyboard(top + 1 + inner - keyboard, left + 1, keyboard, width - 2);
   }

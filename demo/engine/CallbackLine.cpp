@@ -35,14 +35,17 @@ std::string callbackLine(const nlohmann::ordered_json& record) {
   std::string line = time + record.value("callback", std::string());
   for (const auto& [key, value] : record.items()) {
     if (key == "uptime" || key == "callback" || key == "selectionEnd") continue;
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) of a literal prepended to a
+    // temporary string.
     if (key == "selectionStart") {
-      line += " " + dumped(value) + ".." + dumped(record.value("selectionEnd", nlohmann::json()));
+      line.append(" ").append(dumped(value)).append("..");
+      line.append(dumped(record.value("selectionEnd", nlohmann::json())));
     } else if (key == "text") {
-      line += " " + dumped(value);
+      line.append(" ").append(dumped(value));
     } else if (key == "reason") {
-      line += " reason=" + reasonName(value);
+      line.append(" reason=").append(reasonName(value));
     } else {
-      line += " " + key + "=" + dumped(value);
+      line.append(" ").append(key).append("=").append(dumped(value));
     }
   }
   return line;
