@@ -92,9 +92,15 @@ NkbPlayground.FormPainter = {
         area.y + lineHeight / 2);
     ctx.font = `12px ${this.mono}`;
     ctx.fillStyle = this.colors.label;
-    const shown = state.callbackLines.slice(-room);
-    shown.forEach((line, i) => {
-      this.fillClipped(ctx, line.trim(), area.x, area.y + (i + 1.5) * lineHeight, area.width);
+    // The newest lines that fit, each wrapped (its continuation indented), the newest last.
+    const shown = [];
+    for (const line of state.callbackLines.slice().reverse()) {
+      const parts = this.wrapped(ctx, line.trim(), area.width - 16);
+      if (shown.length + parts.length > room) break;
+      shown.unshift(...parts.map((part, i) => (i === 0 ? '' : '  ') + part));
+    }
+    shown.forEach((part, i) => {
+      this.fillClipped(ctx, part, area.x, area.y + (i + 1.5) * lineHeight, area.width);
     });
   },
 
@@ -168,6 +174,27 @@ NkbPlayground.FormPainter = {
       ctx.fillRect(left + caretX + 1, box.y + 7, 2, box.height - 14);
     }
     ctx.restore();
+  },
+
+  // `text` in lines no wider than `width`, each broken after its last space where that leaves it
+  // more than half full, else where the width ends.
+  wrapped(ctx, text, width) {
+    const chars = Array.from(text);
+    const lines = [];
+    let start = 0;
+    do {
+      let end = start + 1;
+      while (end < chars.length &&
+             ctx.measureText(chars.slice(start, end + 1).join('')).width <= width)
+        ++end;
+      if (end < chars.length) {
+        const space = chars.lastIndexOf(' ', end - 1);
+        if (space >= start && space + 1 - start > (end - start) / 2) end = space + 1;
+      }
+      lines.push(chars.slice(start, end).join(''));
+      start = end;
+    } while (start < chars.length);
+    return lines;
   },
 
   // `text` cut with an ellipsis to fit `width`.
