@@ -67,7 +67,8 @@ class EngineRequestEffects : public SessionEffects {
 // later. It decides what carrying each out asks of the views and the engine, in which order, and
 // which view the current field is edited in.
 //
-// Queueing, hasQueued, restore and requestTextEditUpdate: any thread. The rest: main thread.
+// Queueing, hasQueued, showWaiting, restore and requestTextEditUpdate: any thread. The rest: main
+// thread.
 class EngineRequests {
  public:
   // The pause before a restore or a request for the text takes its first step.
