@@ -81,7 +81,10 @@ const codeKeys = [
   'keyboardType', 'characterValidation', 'lineType', 'autocapitalizationType', 'returnKeyType',
   'autofillType'
 ];
-const configurationKeys = [...codeKeys, 'characterLimit', ...booleanKeys, 'characterValidatorJSON'];
+// The field's accessible name and hint, which the hidden input carries for a screen reader.
+const textKeys = ['label', 'placeholder'];
+const configurationKeys =
+    [...codeKeys, 'characterLimit', ...booleanKeys, ...textKeys, 'characterValidatorJSON'];
 
 // A code given by name or number, as its number.
 export function code(key, list, value) {
@@ -159,6 +162,8 @@ export function configurationJSON(config) {
       out[key] = code(name, key, value);
     } else if (booleanKeys.includes(key)) {
       out[key] = checkBoolean(name, value);
+    } else if (textKeys.includes(key)) {
+      out[key] = checkString(name, value);
     } else if (key === 'characterLimit') {
       out[key] = checkInteger(name, value, 0, Number.MAX_SAFE_INTEGER);
     } else if (typeof value === 'string') {

@@ -158,6 +158,15 @@ NkbWeb.DomPeer = class {
     this.showModelUnlessHeld();
   }
 
+  // What a screen reader says of the element: the field's name as its accessible name, and its
+  // hint as the placeholder (which password managers read too); null removes one.
+  setDescription(description) {
+    NkbWeb.TraitAttributes.apply(this.element, {
+      'aria-label': description.label,
+      'placeholder': description.placeholder,
+    });
+  }
+
   setFieldRect(rect) {
     this.fieldRect = rect;
     this.place();
