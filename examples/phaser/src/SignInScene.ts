@@ -107,7 +107,8 @@ export class SignInScene extends Phaser.Scene {
       text: field.text,
       selectionStart: field.selectionStart,
       selectionEnd: field.selectionEnd,
-      config: field.setup.config,
+      // The label names the field for a screen reader.
+      config: {...field.setup.config, label: field.setup.label},
       rect: fieldRect(index, this.scale.width, this.lift),
     });
   }
