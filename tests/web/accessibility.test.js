@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const {test} = require('node:test');
 const {useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField} = require('./support/engine');
-const {focusedNode, liveRegions} = require('./support/accessibility');
+const {focusedNode, liveRegions, textBoxCount} = require('./support/accessibility');
 
 const fixture = useBrowser();
 
@@ -73,7 +73,7 @@ test('a focused field reads as its kind, with its label, its text and its hint, 
     assert.equal(node.name, field.reads.name, what);
     assert.equal(node.multiline, field.reads.multiline, what);
     if (field.secure) {
-      // What a password field shows: one bullet per character, never the text.
+      // What a password field shows: one mask character (a bullet) per character, never the text.
       assert.ok(node.value === undefined || /^•*$/.test(node.value), `${what}: ${node.value}`);
     } else {
       assert.equal(node.value, field.reads.value, what);
@@ -93,6 +93,8 @@ test('a focused field reads as its kind, with its label, its text and its hint, 
       assert.ok(x + width <= viewport.width && y + height <= viewport.height,
                 `${what}: ${JSON.stringify(node.bounds)} lies outside ${JSON.stringify(viewport)}`);
     }
+    // The bridge's other inputs are not there to be found: only the field being edited is.
+    assert.equal(await textBoxCount(page), 1, what);
     const inLoginForm = await page.evaluate(
         () => document.activeElement.closest('form[data-nkb-login]') !== null);
     assert.equal(inLoginForm, field.loginForm === true, `${what}: in the login form`);

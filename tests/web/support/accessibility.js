@@ -55,6 +55,14 @@ function focusedNode(page) {
   });
 }
 
+// How many text boxes the tree shows (a hidden one is not in it).
+function textBoxCount(page) {
+  return withSession(page, async (session) => {
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    return nodes.filter((node) => !node.ignored && valueOf(node.role) === 'textbox').length;
+  });
+}
+
 // Every live region of the page: how it speaks, and the texts it holds now, in order.
 function liveRegions(page) {
   return withSession(page, async (session) => {
@@ -69,4 +77,4 @@ function liveRegions(page) {
   });
 }
 
-module.exports = {focusedNode, liveRegions};
+module.exports = {focusedNode, liveRegions, textBoxCount};
