@@ -32,6 +32,7 @@ function recordingModule() {
     _nkb_updateTextEdit: (t, s, e) => calls.push(['update', text(t), s, e]),
     _nkb_setTextFieldRect: (...rect) => calls.push(['rect', ...rect]),
     _nkb_saveCredentials: (t) => calls.push(['save', text(t)]),
+    _nkb_announce: (t) => calls.push(['announce', text(t)]),
     _nkb_hideKeyboard: () => calls.push(['hide']),
     _nkb_module_stop: () => calls.push(['stop']),
   };
@@ -75,6 +76,9 @@ test('wrong arguments throw a TypeError naming the key, and call nothing', async
     ],
     [() => bridge.update({}), /text must be a string; got undefined/],
     [() => bridge.saveCredentials(null), /domain must be a string; got null/],
+    [() => bridge.show({config: {label: 7}}), /config\.label must be a string; got 7/],
+    [() => bridge.show({config: {placeholder: null}}), /config\.placeholder must be a string/],
+    [() => bridge.announce(), /message must be a string; got undefined/],
     [() => bridge.setFieldRect({x: 0, y: 0, width: 1, height: Infinity}), /rect\.height/],
     [() => bridge.on('texted', () => {}), /the event type must be .*'textedit'/],
     [() => bridge.on('textedit', 'listener'), /the listener must be a function/],
@@ -87,7 +91,7 @@ test('wrong arguments throw a TypeError naming the key, and call nothing', async
 });
 
 test(
-    'a show reaches C with its codes as numbers, its rule set as JSON and its rect in pixels',
+    'a show reaches C with its codes as numbers, its rule set as JSON and its rect in pixels, an announcement with its message',
     async () => {
       const {bridge, calls} = await bridgeOnRecorder();
       globalThis.devicePixelRatio = 2;
@@ -102,6 +106,8 @@ test(
             autofillType: 'oneTimeCode',
             characterLimit: 3,
             secure: false,
+            label: 'Code',
+            placeholder: '6 digits',
             characterValidatorJSON: {
               rules: [{
                 conditions: [{
@@ -117,6 +123,7 @@ test(
           rect: {x: 10.25, y: 20, width: 100, height: 30.5},
         });
         bridge.show();
+        bridge.announce('Signed in');
       } finally {
         delete globalThis.devicePixelRatio;
       }
@@ -130,6 +137,8 @@ test(
             autofillType: 4,
             characterLimit: 3,
             secure: false,
+            label: 'Code',
+            placeholder: '6 digits',
             characterValidatorJSON: JSON.stringify({
               rules: [{
                 conditions:
@@ -142,6 +151,7 @@ test(
         ],
         ['rect', 0, 0, 0, 0],
         ['show', '', 0, 0, {}],
+        ['announce', 'Signed in'],
       ]);
     });
 
