@@ -1,7 +1,8 @@
 // What Orca reads of the bridge in Firefox and WebKit (WebKitGTK, Safari's engine): the pages'
 // accessibility trees through AT-SPI, on a private X server and session bus. Each browser opens
 // tests/web/pages/screen-reader.html, where the test engine shows one field (and, for one, makes
-// an announcement); the page's title says how far it got.
+// an announcement when the screen reader presses the page's button); the page's title says how
+// far it got.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -22,7 +23,7 @@ after(async () => {
   await server?.close();
 });
 
-// The field, the title to read the page at, and what the screen reader must find. The rectangle is
+// The field, and what the screen reader must find. The rectangle is
 // in CSS pixels on the canvas, which lies at the page's top-left corner.
 const fields = [
   {
@@ -32,7 +33,6 @@ const fields = [
       rect: {x: 20, y: 100, width: 300, height: 40},
       announce: 'Signed in',
     },
-    at: 'announced',
     reads: {roles: ['entry'], name: 'E-mail address', text: 'ada@example.com', multiLine: false},
   },
   {
@@ -41,13 +41,11 @@ const fields = [
       text: 'hunter22',
       rect: {x: 40, y: 220, width: 200, height: 36},
     },
-    at: 'focused',
     reads: {roles: ['password text'], name: 'Password', multiLine: false},
     secure: true,
   },
   {
     field: {config: {label: 'Notes', lineType: 2}, text: 'one\ntwo'},
-    at: 'focused',
     reads: {roles: ['entry', 'text'], name: 'Notes', text: 'one\ntwo', multiLine: true},
   },
 ];
@@ -90,14 +88,22 @@ for (const engine of ['firefox', 'webkit']) {
                encodeURIComponent(JSON.stringify(entry.field));
            const browser = openBrowser(desktop, engine, url);
            try {
-             const page = await readPage(desktop, entry.at);
-             checkField(page, entry, what);
-             if (entry.field.announce) {
-               assert.deepEqual(page.liveRegions, [{live: 'polite', texts: [entry.field.announce]}], what);
-               const cleared = await readPage(desktop, 'cleared');
-               assert.deepEqual(cleared.liveRegions, [{live: 'polite', texts: []}], what);
-               assert.equal(cleared.focused.name, entry.reads.name, `${what}: the focus stays`);
+             if (!entry.field.announce) {
+               const [page] = await readPage(desktop, ['focused']);
+               checkField(page, entry, what);
+               continue;
              }
+             // The announcement comes once the screen reader has read the field and presses the
+             // page's button; it is read in the region, and then the region is empty again.
+             const [page, announced, cleared] =
+                 await readPage(desktop, ['focused', 'announced', 'cleared'], {press: 'Announce'});
+             checkField(page, entry, what);
+             assert.deepEqual(page.liveRegions, [{live: 'polite', texts: []}], what);
+             assert.deepEqual(
+                 announced.liveRegions, [{live: 'polite', texts: [entry.field.announce]}], what);
+             assert.equal(announced.focused.name, entry.reads.name, `${what}: the focus stays`);
+             assert.deepEqual(cleared.liveRegions, [{live: 'polite', texts: []}], what);
+             assert.equal(cleared.focused.name, entry.reads.name, `${what}: the focus stays`);
            } finally {
              await browser.stop();
            }

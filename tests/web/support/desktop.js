@@ -124,10 +124,12 @@ function openBrowser(desktop, name, url) {
   return {stop: () => endGroup(child)};
 }
 
-// What the screen reader reads of the page once its title is `title` (screen-reader.py).
-function readPage(desktop, title) {
+// What the screen reader reads of the page at each of `titles` (screen-reader.py), pressing the
+// button `press` once it has read the first.
+function readPage(desktop, titles, {press} = {}) {
+  const args = [reader, ...titles, ...(press ? ['--press', press] : [])];
   return new Promise((resolve, reject) => {
-    execFile(python, [reader, title], {env: desktop.env, timeout: 60000}, (error, stdout, stderr) => {
+    execFile(python, args, {env: desktop.env, timeout: 90000}, (error, stdout, stderr) => {
       if (error) {
         reject(new Error(`screen-reader.py: ${stderr || error.message}`));
       } else {

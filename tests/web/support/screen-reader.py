@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """What Orca would read of a browser's page on this desktop, through AT-SPI.
 
-Waits until a web document titled TITLE is on the accessibility bus with its focused field and
-its live region (polling the tree, as a screen reader that has just started would find them),
-then prints one JSON object:
+For each TITLE in turn, waits until a web document with that title is on the accessibility bus
+with its focused field and its live region (polling the tree, as a screen reader that has just
+started would find them) and reads it; with --press, presses that button of the first page once it
+has been read. Prints a JSON array with one object per title:
   "documentWidth": the document's width (its bounds are what "bounds" below count from)
   "focused": the focused editable object in it, or null: {"role", "name", "text", "placeholder",
              "multiLine", "bounds" ({"x", "y", "width", "height"}, from the document's top-left)}
   "editables": how many editable objects the document shows (hidden ones are not counted)
   "liveRegions": [{"live", "texts"}] every live region's politeness and the texts it holds
-What it found is printed at the time limit too; it exits 1, saying why, when no such document
-came at all.
+What it found is printed at the time limit too; it exits 1, saying why, when a document never
+came at all or the button is missing.
 """
 import argparse
 import json
@@ -134,27 +135,45 @@ def complete(page):
             focused['bounds']['width'] >= 0 and len(page['liveRegions']) > 0)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('title')
-    parser.add_argument('--timeout', type=float, default=30)
-    arguments = parser.parse_args()
-    deadline = time.monotonic() + arguments.timeout
+def press(document, name):
+    """Presses the button called `name` in the document, as a screen reader's user would."""
+    for accessible in descendants(document):
+        if role_of(accessible) == pyatspi.ROLE_PUSH_BUTTON and accessible.name == name:
+            accessible.queryAction().doAction(0)
+            return True
+    return False
+
+
+def wait_for_page(title, deadline):
     page = None
     while True:
-        document = find_document(arguments.title)
+        document = find_document(title)
         if document is not None:
             page = read(document)
             if complete(page):
-                break
+                return document, page
         if time.monotonic() > deadline:
-            break
+            return document, page
         time.sleep(0.05)
-    if page is None:
-        print(f'no web document titled {arguments.title!r} on the accessibility bus',
-              file=sys.stderr)
-        return 1
-    print(json.dumps(page))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('titles', nargs='+')
+    parser.add_argument('--press', help='a button to press once the first page has been read')
+    parser.add_argument('--timeout', type=float, default=30)
+    arguments = parser.parse_args()
+    pages = []
+    for at, title in enumerate(arguments.titles):
+        document, page = wait_for_page(title, time.monotonic() + arguments.timeout)
+        if page is None:
+            print(f'no web document titled {title!r} on the accessibility bus', file=sys.stderr)
+            return 1
+        pages.append(page)
+        if at == 0 and arguments.press and not press(document, arguments.press):
+            print(f'no button {arguments.press!r} to press', file=sys.stderr)
+            return 1
+    print(json.dumps(pages))
     return 0
 
 
