@@ -1,5 +1,7 @@
-// What Orca reads of the bridge in Firefox and WebKit (WebKitGTK, Safari's engine): the pages'
-// accessibility trees through AT-SPI, on a private X server and session bus. Each browser opens
+// What Orca reads of the bridge in Chromium, Firefox and WebKit (WebKitGTK, Safari's engine): the
+// pages' accessibility trees through AT-SPI, on a private X server and session bus (Chromium in a
+// window, where its tree reaches the bus, beside its DevTools tree that accessibility.test.js
+// reads). Each browser opens
 // tests/web/pages/screen-reader.html, where the test engine shows one field (and, for one, makes
 // an announcement when the screen reader presses the page's button); the page's title says how
 // far it got.
@@ -79,7 +81,7 @@ function checkField(page, {field, reads, secure}, what) {
   assert.equal(page.editables, 1, `${what}: only the field being edited is there to be found`);
 }
 
-for (const engine of ['firefox', 'webkit']) {
+for (const engine of ['chromium', 'firefox', 'webkit']) {
   test(`${engine}: the focused field reads with its label, kind, text and place, and an announcement is read once and goes`,
        {skip: unavailable || false}, async () => {
          for (const entry of fields) {

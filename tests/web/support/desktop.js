@@ -1,7 +1,7 @@
 // A private Linux desktop for the browsers that a screen reader reads through AT-SPI: an X server
 // (Xvfb) and a D-Bus session bus of the test's own, on which the accessibility bus starts when the
-// first browser asks for it; and Firefox or WebKit's MiniBrowser on a page, under that desktop,
-// with accessibility on. Every process starts in a process group of its own and is ended through
+// first browser asks for it; and Chromium, Firefox or WebKit's MiniBrowser on a page, under that
+// desktop, with accessibility on. Every process starts in a process group of its own and is ended through
 // it, by its id. Nothing of the machine's own display, buses or home is used.
 'use strict';
 
@@ -14,6 +14,7 @@ const minibrowser = ['/usr/lib/x86_64-linux-gnu', '/usr/lib/aarch64-linux-gnu', 
                         .map((folder) => path.join(folder, 'webkit2gtk-4.1', 'MiniBrowser'))
                         .find((file) => fs.existsSync(file));
 const browsers = {
+  chromium: process.env.NKB_CHROMIUM || '/usr/bin/chromium',
   firefox: '/usr/bin/firefox-esr',
   webkit: minibrowser,
 };
@@ -103,7 +104,7 @@ async function stopAll(processes, home) {
   fs.rmSync(home, {recursive: true, force: true});
 }
 
-// A browser (`firefox` or `webkit`) on `url` under `desktop`; resolves with {stop}.
+// A browser (`chromium`, `firefox` or `webkit`) on `url` under `desktop`; resolves with {stop}.
 function openBrowser(desktop, name, url) {
   let args;
   if (name === 'firefox') {
@@ -117,6 +118,13 @@ function openBrowser(desktop, name, url) {
       'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);',
     ].join('\n'));
     args = ['--no-remote', '--new-instance', '--profile', profile, url];
+  } else if (name === 'chromium') {
+    // A window, not headless: only a window's tree reaches the accessibility bus.
+    args = [
+      '--no-sandbox', '--force-renderer-accessibility', '--no-first-run',
+      '--no-default-browser-check', `--user-data-dir=${fs.mkdtempSync(path.join(desktop.home, 'chromium-'))}`,
+      url,
+    ];
   } else {
     args = [url];
   }

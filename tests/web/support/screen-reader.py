@@ -94,7 +94,9 @@ def describe_focused(document, editables):
             'role': accessible.getRoleName(),
             'name': accessible.name,
             'text': text_of(accessible),
-            'placeholder': attributes(accessible).get('placeholder-text'),
+            # Firefox, WebKit and GTK name the attribute placeholder-text, Chromium placeholder.
+            'placeholder': attributes(accessible).get(
+                'placeholder-text', attributes(accessible).get('placeholder')),
             'multiLine': states.contains(pyatspi.STATE_MULTI_LINE),
             'bounds': {'x': x - origin[0], 'y': y - origin[1], 'width': width, 'height': height},
         }
