@@ -36,7 +36,8 @@ const fields = [
     loginForm: true,
   },
   {
-    config: {label: 'Password', placeholder: 'At least 8 characters', autofillType: 2, secure: true},
+    config:
+        {label: 'Password', placeholder: 'At least 8 characters', autofillType: 2, secure: true},
     text: 'hunter22',
     rect: {x: 20, y: 160, width: 300, height: 40},
     reads: {role: 'textbox', name: 'Password', multiline: false},
@@ -53,11 +54,12 @@ const fields = [
 
 function near(actual, expected, what) {
   for (const key of ['x', 'y', 'width', 'height']) {
-    assert.ok(Math.abs(actual[key] - expected[key]) <= 1, `${what}: ${key} ${actual[key]} is not ${expected[key]}`);
+    assert.ok(Math.abs(actual[key] - expected[key]) <= 1,
+              `${what}: ${key} ${actual[key]} is not ${expected[key]}`);
   }
 }
 
-test('a focused field reads as its kind, with its label, its text and its hint, where the game draws it', async () => {
+test('the focused field reads with its kind, label, text and hint, where it is drawn', async () => {
   for (const field of fields) {
     const what = JSON.stringify(field.config);
     const page = await openEnginePage(fixture);
@@ -89,7 +91,8 @@ test('a focused field reads as its kind, with its label, its text and its hint, 
       const viewport = await page.evaluate(
           () => ({width: visualViewport.width, height: visualViewport.height}));
       const {x, y, width, height} = node.bounds;
-      assert.ok(x >= 0 && y >= 0 && width > 0 && height > 0, `${what}: ${JSON.stringify(node.bounds)}`);
+      assert.ok(x >= 0 && y >= 0 && width > 0 && height > 0,
+                `${what}: ${JSON.stringify(node.bounds)}`);
       assert.ok(x + width <= viewport.width && y + height <= viewport.height,
                 `${what}: ${JSON.stringify(node.bounds)} lies outside ${JSON.stringify(viewport)}`);
     }
@@ -115,12 +118,13 @@ test('a field shown after a named one has none of its name or hint', async () =>
   await page.close();
 });
 
-test('an announcement is read once from a polite live region that takes no focus and leaves nothing behind', async () => {
+test('an announcement is read once in a polite live region that takes no focus', async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {label: 'User name', autofillType: 1}, {text: 'ada'});
   await page.evaluate(() => engine.announce('Signed in'));
   const region = '[aria-live="polite"]';
-  await page.waitForFunction((region) => document.querySelector(region).textContent !== '', {}, region);
+  await page.waitForFunction(
+      (region) => document.querySelector(region).textContent !== '', {}, region);
 
   const regions = await liveRegions(page);
   assert.equal(regions.length, 1);
@@ -132,7 +136,12 @@ test('an announcement is read once from a polite live region that takes no focus
   const box = await page.$eval(region, (element) => {
     const style = getComputedStyle(element);
     const rect = element.getBoundingClientRect();
-    return {position: style.position, pointerEvents: style.pointerEvents, width: rect.width, height: rect.height};
+    return {
+      position: style.position,
+      pointerEvents: style.pointerEvents,
+      width: rect.width,
+      height: rect.height,
+    };
   });
   assert.deepEqual(box, {position: 'fixed', pointerEvents: 'none', width: 1, height: 1});
 

@@ -76,13 +76,14 @@ function checkField(page, {field, reads, secure}, what) {
     near(focused.bounds, field.rect, what);
   } else {
     const {x, y, width, height} = focused.bounds;
-    assert.ok(x >= 0 && y >= 0 && width > 0 && height > 0, `${what}: ${JSON.stringify(focused.bounds)}`);
+    assert.ok(x >= 0 && y >= 0 && width > 0 && height > 0,
+              `${what}: ${JSON.stringify(focused.bounds)}`);
   }
   assert.equal(page.editables, 1, `${what}: only the field being edited is there to be found`);
 }
 
 for (const engine of ['chromium', 'firefox', 'webkit']) {
-  test(`${engine}: the focused field reads with its label, kind, text and place, and an announcement is read once and goes`,
+  test(`${engine}: Orca reads the field's label, kind, text and place, and the announcement`,
        {skip: unavailable || false}, async () => {
          for (const entry of fields) {
            const what = `${engine} ${entry.field.config.label}`;

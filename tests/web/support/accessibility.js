@@ -40,7 +40,8 @@ function describe(node) {
   };
 }
 
-// The focused node: role, name, value, placeholder, multiline, and its bounds in CSS pixels of the viewport; null when nothing is focused.
+// The focused node: role, name, value, placeholder, multiline, and its bounds in CSS pixels of
+// the viewport; null when nothing is focused.
 function focusedNode(page) {
   return withSession(page, async (session) => {
     const {nodes} = await session.send('Accessibility.getFullAXTree');

@@ -1,8 +1,8 @@
 // A private Linux desktop for the browsers that a screen reader reads through AT-SPI: an X server
 // (Xvfb) and a D-Bus session bus of the test's own, on which the accessibility bus starts when the
 // first browser asks for it; and Chromium, Firefox or WebKit's MiniBrowser on a page, under that
-// desktop, with accessibility on. Every process starts in a process group of its own and is ended through
-// it, by its id. Nothing of the machine's own display, buses or home is used.
+// desktop, with accessibility on. Every process starts in a process group of its own and is ended
+// through it, by its id. Nothing of the machine's own display, buses or home is used.
 'use strict';
 
 const {spawn, execFile} = require('node:child_process');
@@ -23,7 +23,8 @@ const reader = path.join(__dirname, 'screen-reader.py');
 
 // Why this machine cannot run the desktop, or null when it can.
 function missing() {
-  const needed = ['/usr/bin/Xvfb', '/usr/bin/dbus-daemon', python, browsers.firefox];
+  const needed =
+      ['/usr/bin/Xvfb', '/usr/bin/dbus-daemon', python, browsers.chromium, browsers.firefox];
   const absent = needed.filter((file) => !fs.existsSync(file));
   if (!browsers.webkit) absent.push('MiniBrowser (libwebkit2gtk-4.1-0)');
   if (!fs.existsSync('/usr/lib/python3/dist-packages/pyatspi')) absent.push('python3-pyatspi');
@@ -120,10 +121,10 @@ function openBrowser(desktop, name, url) {
     args = ['--no-remote', '--new-instance', '--profile', profile, url];
   } else if (name === 'chromium') {
     // A window, not headless: only a window's tree reaches the accessibility bus.
+    const profile = fs.mkdtempSync(path.join(desktop.home, 'chromium-'));
     args = [
       '--no-sandbox', '--force-renderer-accessibility', '--no-first-run',
-      '--no-default-browser-check', `--user-data-dir=${fs.mkdtempSync(path.join(desktop.home, 'chromium-'))}`,
-      url,
+      '--no-default-browser-check', `--user-data-dir=${profile}`, url,
     ];
   } else {
     args = [url];
