@@ -22,6 +22,7 @@ NkbWeb.LiveRegion = class {
     this.win = win;
     this.doc = win.document;
     this.element = null;
+    this.destroyed = false;
     this.timers = new Set();
     // The page may not have its body yet when the device starts.
     if (this.doc.body) {
@@ -32,7 +33,7 @@ NkbWeb.LiveRegion = class {
   }
 
   region() {
-    if (!this.element && this.doc.body) {
+    if (!this.element && !this.destroyed && this.doc.body) {
       const element = this.doc.createElement('div');
       element.setAttribute('aria-live', 'polite');
       element.setAttribute('aria-atomic', 'false');
@@ -58,6 +59,7 @@ NkbWeb.LiveRegion = class {
   }
 
   destroy() {
+    this.destroyed = true;
     for (const timer of this.timers) this.win.clearTimeout(timer);
     this.timers.clear();
     if (this.element) this.element.remove();
