@@ -7,8 +7,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, waitForCallbacks, focusField, recordConsole} = require('./support/engine');
 
 const fixture = useBrowser({hosts: ['user.github.io', 'www.example.co.uk']});

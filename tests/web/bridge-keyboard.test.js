@@ -5,9 +5,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
 const {phone} = require('./support/browser');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {keyboardSources, removeKeyboardReports} = require('./support/keyboard-sources');
 const {
   openEnginePage,

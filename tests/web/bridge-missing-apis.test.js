@@ -5,9 +5,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
 const {phone} = require('./support/browser');
-const {useBrowser, openDevicePage, calls} = require('./support/fixture');
+const {test, useBrowser, openDevicePage, calls} = require('./support/fixture');
 const {installFakeVisualViewport} = require('./support/keyboard-sources');
 const {openEnginePage, waitForCallbacks, focusField} = require('./support/engine');
 const {engineTextBecomes} = require('./support/typing');

@@ -3,8 +3,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser, openDevicePage, focusedElementState, calls, toolkitInput} =
+const {test, useBrowser, openDevicePage, focusedElementState, calls, toolkitInput} =
     require('./support/fixture');
 
 const fixture = useBrowser();

@@ -3,8 +3,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {raiseKeyboard} = require('./support/engine');
 const {
   assertInputOverField,

@@ -3,8 +3,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser, openDevicePage, calls} = require('./support/fixture');
+const {test, useBrowser, openDevicePage, calls} = require('./support/fixture');
 const {keyboardSources: sources} = require('./support/keyboard-sources');
 
 const fixture = useBrowser();
