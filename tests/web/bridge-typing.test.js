@@ -163,6 +163,20 @@ test('the character limit and the emoji policy refuse edits', async (t) => {
   }
 });
 
+test('an emoji reaches the engine whole, once, never as a replacement character', async () => {
+  // Firefox types it as two edits, one half of its surrogate pair each.
+  const grin = '\u{1F600}';
+  const page = await openEnginePage(fixture);
+  await focusField(page, {emojisAllowed: true});
+  await page.keyboard.type(`x${grin}y`);
+  await engineTextBecomes(page, `x${grin}y`);
+  // Each text once in a row: WebKit's emoji key is a composition, heard marked, then committed.
+  const heardTexts = (await heard(page, 'onTextEditUpdate'))
+                         .map((call) => `${call.text} ${call.values[0]}`)
+                         .filter((text, at, texts) => at === 0 || texts[at - 1] !== text);
+  assert.deepEqual(heardTexts, ['x 1', `x${grin} 3`, `x${grin}y 4`]);
+});
+
 test('Enter is the Return key of the field\'s line type', async (t) => {
   const cases = [
     {name: 'single line: Done', configuration: {}, tag: 'INPUT', text: 'a', done: 1},

@@ -35,7 +35,11 @@ test(
           assert.deepEqual(
               await toolkitInput(page, 1), {text: shown, start: shown.length, end: shown.length});
           assert.equal((await calls(page, 'userReplace')).length, [...typed].length);
-          assert.equal(await page.evaluate(() => window.inputEvents), [...typed].length - refused);
+          // Firefox types a character outside the Basic Multilingual Plane as two edits, and
+          // shows the first half of its surrogate pair while the second is awaited.
+          const halves = fixture.engine === 'firefox' ? [...typed].length - typed.length : 0;
+          assert.equal(
+              await page.evaluate(() => window.inputEvents), [...typed].length - refused - halves);
         });
       }
     });

@@ -7,7 +7,9 @@
 // it into the toolkit's user actions:
 // - a typed character (beforeinput "insertText") is put to the toolkit as an edit of the
 //   selection before the browser applies it; a refusal cancels it, so the text and the selection
-//   stay exactly as they were;
+//   stay exactly as they were. A character outside the Basic Multilingual Plane that comes as two
+//   edits, one half of its surrogate pair each (Firefox's emoji keys), is put once both have
+//   come, as one edit;
 // - Enter is the Return key and Backspace the delete key; the toolkit makes those edits itself
 //   and the peer shows its result (the browser's own edit is cancelled);
 // - any other edit (autocorrection, a paste, a cut, a word deleted, autofill) is left to the
@@ -72,6 +74,10 @@ NkbWeb.DomPeer = class {
     // What the browser will show once it has applied an accepted edit ({text, start, end}), until
     // "input".
     this.browserEdit = null;
+    // A typed text that ends in the first half of a surrogate pair, which the browser shows while
+    // the second half is awaited: {start, end} that it replaces in the model, its `text`, and
+    // what the element `shows` with it. Null otherwise.
+    this.halfTyped = null;
     // Whether the browser is composing, and what of it the toolkit has heard: null when it is
     // not; 'fresh' until a step is put to the toolkit (again once the marked range widens);
     // 'marking' after; 'abandoned' once code has set the text (the toolkit then holds no marked
@@ -140,6 +146,7 @@ NkbWeb.DomPeer = class {
   setText(text, start, end, marked) {
     this.model = {text, start, end, marked: marked || null};
     ++this.pushes;
+    this.halfTyped = null;
     if (this.composing) this.composing = 'abandoned';
     this.showModelUnlessHeld();
   }
@@ -147,6 +154,7 @@ NkbWeb.DomPeer = class {
   setSelection(start, end) {
     this.model = {text: this.model.text, start, end, marked: this.model.marked};
     ++this.pushes;
+    this.halfTyped = null;
     this.showModelUnlessHeld();
   }
 
@@ -207,6 +215,7 @@ NkbWeb.DomPeer = class {
   onBeforeInput(event) {
     if (!this.isFocused()) return;
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
+    this.dropHalfTypedUnlessCompleted(event);
     const key = NkbWeb.DomPeer.keyOf(event);
     if (this.composing) {
       // Inside a composition only the Return and delete keys are the toolkit's (they commit the
@@ -250,14 +259,38 @@ NkbWeb.DomPeer = class {
     }
   }
 
+  // A first half of a surrogate pair that the next edit does not complete is no character: the
+  // element stops showing it, and the edit applies to the model's text.
+  dropHalfTypedUnlessCompleted(event) {
+    if (this.halfTyped === null) return;
+    const completes = event.inputType === 'insertText' && typeof event.data === 'string' &&
+        NkbWeb.TextEdits.beginsWithLowSurrogate(event.data);
+    if (!completes || this.element.value !== this.halfTyped.shows) this.dropHalfTyped();
+  }
+
+  dropHalfTyped() {
+    if (this.halfTyped === null) return;
+    this.halfTyped = null;
+    this.showModel();
+  }
+
   // Puts a typed text to the toolkit as an edit of the selection; the browser applies it when
-  // the toolkit accepts it, and nothing happens when the toolkit refuses it.
+  // the toolkit accepts it, and nothing happens when the toolkit refuses it. A text that ends in
+  // the first half of a surrogate pair is left to the browser to show, unjudged, until the
+  // second half comes: the pair is put then, replacing what the first half replaced.
   replaceBeforeBrowser(event) {
-    const start = this.element.selectionStart;
-    const end = this.element.selectionEnd;
+    const half = this.halfTyped;
+    this.halfTyped = null;
+    const start = half ? half.start : this.element.selectionStart;
+    const end = half ? half.end : this.element.selectionEnd;
+    const text = half ? half.text + event.data : event.data;
     const before = this.model;
-    const applied = NkbWeb.TextEdits.splice(before.text, start, end, event.data);
-    if (this.askToolkit(start, end, event.data, applied, before)) {
+    const applied = NkbWeb.TextEdits.splice(before.text, start, end, text);
+    if (NkbWeb.TextEdits.endsInHighSurrogate(text)) {
+      this.halfTyped = {start, end, text, shows: applied.text};
+      return;
+    }
+    if (this.askToolkit(start, end, text, applied, before)) {
       this.browserEdit = applied;
     } else {
       event.preventDefault();
@@ -290,6 +323,9 @@ NkbWeb.DomPeer = class {
       this.reportMarkedText();
       return;
     }
+    // The first half of a pair, shown: it is put with the second.
+    if (this.halfTyped !== null && this.element.value === this.halfTyped.shows) return;
+    this.halfTyped = null;
     const expected = this.browserEdit;
     this.browserEdit = null;
     this.settle(expected === null ? this.model.text : expected.text);
@@ -341,6 +377,7 @@ NkbWeb.DomPeer = class {
 
   // The composition replaces the selection, which the toolkit then holds as the element does.
   onCompositionStart() {
+    this.dropHalfTyped();
     this.settleUnfinishedEdit();
     this.reportSelection();
     this.composing = 'fresh';
