@@ -6,9 +6,12 @@
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
+const {compose, hexOnly, inputMethod} = require('./support/input-method');
 const {shownInput, engineTextBecomes, refusals, callbackNames} = require('./support/typing');
 
 const fixture = useBrowser();
+// The tests that compose marked texts of their own choosing.
+const ownMarkedText = {notIn: {webkit: hexOnly}};
 
 // Records, from now on, the input's value after every step of a composition (its "input" events)
 // and each compositionend.
@@ -23,18 +26,6 @@ function watchComposition(page) {
   });
 }
 
-// Composes each of `steps` (a text with the caret at its end, or {text, start, end} with that
-// part of it selected), then commits `committed`.
-async function compose(page, steps, committed) {
-  const session = await page.createCDPSession();
-  for (const step of steps) {
-    const {text, start = text.length, end = start} = typeof step === 'string' ? {text: step} : step;
-    await session.send('Input.imeSetComposition', {text, selectionStart: start, selectionEnd: end});
-  }
-  await session.send('Input.insertText', {text: committed});
-  await session.detach();
-}
-
 // The engine's onCompositionUpdate calls: [text, start, end, composition start, end].
 async function compositionUpdates(page) {
   return (await heard(page, 'onCompositionUpdate')).map((call) => [call.text, ...call.values]);
@@ -42,24 +33,25 @@ async function compositionUpdates(page) {
 
 test(
     'Japanese into a free-text field: each step relayed as marked text, then committed',
-    async () => {
+    ownMarkedText, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, {characterLimit: 20}, {text: '\u79c1\u306f'});
       await watchComposition(page);
       // The input method ends by selecting its candidate; the commit puts the caret after it.
-      await compose(
-          page,
-          ['\u306b', '\u306b\u307b', '\u65e5\u672c', {text: '\u65e5\u672c', start: 0, end: 2}],
-          '\u65e5\u672c');
-      await waitForCallbacks(page, 'onCompositionUpdate', 6);
-      assert.deepEqual(await compositionUpdates(page), [
+      // Firefox shows no selection inside marked text (its caret stays at the clause's end):
+      // there the candidate is not selected.
+      const selects = fixture.engine !== 'firefox';
+      const candidate = selects ? [{text: '\u65e5\u672c', start: 0, end: 2}] : [];
+      await compose(page, ['\u306b', '\u306b\u307b', '\u65e5\u672c', ...candidate], '\u65e5\u672c');
+      const updates = [
         ['\u79c1\u306f\u306b', 3, 3, 2, 3],
         ['\u79c1\u306f\u306b\u307b', 4, 4, 2, 4],
         ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 2, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
+        ...(selects ? [['\u79c1\u306f\u65e5\u672c', 2, 4, 2, 4], ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4]] : []),
         ['\u79c1\u306f\u65e5\u672c', 4, 4, -1, -1],
-      ]);
+      ];
+      await waitForCallbacks(page, 'onCompositionUpdate', updates.length);
+      assert.deepEqual(await compositionUpdates(page), updates);
       const committed = '\u79c1\u306f\u65e5\u672c';
       assert.deepEqual(
           await engineTextBecomes(page, committed), {text: committed, start: 4, end: 4});
@@ -79,7 +71,7 @@ test(
           {text: `${committed}!`, start: 5, end: 5});
     });
 
-test('a Name field shows the kana unjudged and validates each commit', async () => {
+test('a Name field shows the kana unjudged and validates each commit', ownMarkedText, async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {characterValidation: 4});
   await watchComposition(page);
@@ -111,7 +103,7 @@ test('a Name field shows the kana unjudged and validates each commit', async () 
   assert.equal(ends, 2);
 });
 
-test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
+test('a commit is judged by the field\'s limit and emoji policy', ownMarkedText, async (t) => {
   const grin = '\u{1F600}';
   const cases = [
     {
@@ -145,7 +137,7 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
   }
 });
 
-test('a composition in a multi-line field, then Return', async () => {
+test('a composition in a multi-line field, then Return', ownMarkedText, async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {lineType: 2, characterLimit: 8}, {text: 'line\n'});
   await compose(page, ['\u3061\u3083', '\u8336'], '\u8336');
@@ -160,13 +152,19 @@ test('a composition in a multi-line field, then Return', async () => {
   ]);
 });
 
-test('an engine update during a composition ends it unless it echoes the text', async () => {
+test(
+    'an engine update during a composition ends it unless it echoes the text', {
+      notIn: {
+        ...ownMarkedText.notIn,
+        firefox: 'Firefox\'s key actions type nothing once the page has ended a composition',
+      },
+    },
+    async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {});
   await watchComposition(page);
-  const session = await page.createCDPSession();
-  await session.send(
-      'Input.imeSetComposition', {text: '\u304b', selectionStart: 1, selectionEnd: 1});
+  const method = await inputMethod(page);
+  await method.compose('\u304b');
   await waitForCallbacks(page, 'onCompositionUpdate');
   // An engine that echoes what it heard leaves the composition running. It echoes from a key
   // handler, whose end has the bridge take the echo at once: the next step cannot overtake it.
@@ -174,8 +172,7 @@ test('an engine update during a composition ends it unless it echoes the text', 
     engine.update('\u304b', 1, 1);
     window.dispatchEvent(new Event('keydown'));
   });
-  await session.send(
-      'Input.imeSetComposition', {text: '\u304b\u304d', selectionStart: 2, selectionEnd: 2});
+  await method.compose('\u304b\u304d');
   await waitForCallbacks(page, 'onCompositionUpdate', 2);
   assert.deepEqual((await compositionUpdates(page))[1], ['\u304b\u304d', 2, 2, 0, 2]);
 
@@ -203,7 +200,9 @@ async function engineTexts(page) {
   return texts.filter((text, at) => at === 0 || texts[at - 1] !== text);
 }
 
-test('what the browser does to the input during a composition joins the marked text', async (t) => {
+test(
+    'what the browser does to the input during a composition joins the marked text', ownMarkedText,
+    async (t) => {
   const kana = '\u304b\u306a';
   const kanji = '\u65e5\u672c';
   const cases = [
@@ -229,16 +228,18 @@ test('what the browser does to the input during a composition joins the marked t
       heard: [kana, `${kana}1`, `${kana}11`, `${kana}11.`, `${kanji}11.`],
     },
   ];
+  // Keys typed during a composition go to Firefox's input method, as with a native one: the
+  // driver's key actions cannot take the keyboard from the composing TextInputProcessor.
+  const skip = fixture.engine === 'firefox' && 'keys typed while composing go to the input method';
   for (const {name, during, text, heard: texts} of cases) {
-    await t.test(name, async () => {
+    await t.test(name, {skip}, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, {});
-      const session = await page.createCDPSession();
-      await session.send(
-          'Input.imeSetComposition', {text: kana, selectionStart: 2, selectionEnd: 2});
+      const method = await inputMethod(page);
+      await method.compose(kana);
       await during(page);
-      await session.send('Input.insertText', {text: kanji});
-      await session.detach();
+      await method.commit(kanji);
+      await method.close();
       const heardLast = await engineTextBecomes(page, text);
       const shown = await shownInput(page);
       assert.deepEqual(heardLast, {text: shown.text, start: shown.start, end: shown.end});
@@ -252,11 +253,13 @@ test('what the browser does to the input during a composition joins the marked t
   }
 });
 
-test('hiding the keyboard during a composition commits it under the field\'s rules', async () => {
+test(
+    'hiding the keyboard during a composition commits it under the field\'s rules', ownMarkedText,
+    async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {characterValidation: 1});
-  const session = await page.createCDPSession();
-  await session.send('Input.imeSetComposition', {text: '12a', selectionStart: 3, selectionEnd: 3});
+  const method = await inputMethod(page);
+  await method.compose('12a');
   await waitForCallbacks(page, 'onCompositionUpdate');
   await page.evaluate(() => engine.hide());
   await waitForCallbacks(page, 'onKeyboardHide');

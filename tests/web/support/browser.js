@@ -89,7 +89,13 @@ async function launchBrowser(engine = 'chromium', {server, hosts = [], args = []
 async function openPhonePage(browser, url, beforeLoad) {
   const page = await browser.newPage();
   page.engine = browser.engine;
-  await page.setViewport(browser.engine === 'chromium' ? phone : {...phone, hasTouch: false});
+  if (browser.engine !== 'chromium') {
+    // Touch and mobile emulation are Chromium's; Firefox reloads the page to change its touch
+    // points, which would lose the page's state at the first keyboard.
+    const setViewport = page.setViewport.bind(page);
+    page.setViewport = ({hasTouch, isMobile, ...viewport}) => setViewport(viewport);
+  }
+  await page.setViewport(phone);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.pageErrors = errors;

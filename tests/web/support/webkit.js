@@ -106,7 +106,7 @@ function exited(child) {
 // A private X server on a free display: Xvfb names the display it took on a pipe of ours once it
 // accepts clients.
 async function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1400x24', '-nolisten', 'tcp'],
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1500x2800x24', '-nolisten', 'tcp'],
       {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
   let stderr = '';
   xvfb.stderr.on('data', (chunk) => stderr += chunk);
@@ -298,7 +298,7 @@ async function launchWebKit({server}) {
   const xvfb = await startXvfb();
   const port = await freePort();
   const environment = {...process.env, DISPLAY: xvfb.display, NO_AT_BRIDGE: '1',
-    GTK_IM_MODULE: 'gtk-im-context-simple'};
+    GTK_IM_MODULE: 'gtk-im-context-simple', GDK_SCALE: '3'};
   delete environment.WAYLAND_DISPLAY;
   delete environment.DBUS_SESSION_BUS_ADDRESS;
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
