@@ -274,3 +274,34 @@ test(
   assert.deepEqual(await refusals(page), [3]);
   assert.equal(await page.evaluate(() => document.querySelector('[data-nkb-input]').value), '12');
 });
+
+// The one test here that runs in WebKit too, through GTK's own input method: what an input
+// method commits (in Chromium text inserted with no marked text before it) is judged by the
+// field's rules like typing.
+test('what an input method commits is judged by the field\'s rules', async (t) => {
+  const grin = '\u{1F600}';
+  const cases = [
+    {name: 'a digit, then a letter, in an Integer field', configuration: {characterValidation: 1},
+      commits: ['7', 'a'], text: '7', refused: [3]},
+    {name: 'an emoji where none is allowed', configuration: {}, commits: ['x', grin], text: 'x',
+      refused: [2]},
+    {name: 'past the limit', configuration: {characterLimit: 2}, commits: ['a', 'b', 'c'],
+      text: 'ab', refused: [1]},
+  ];
+  for (const {name, configuration, commits, text, refused} of cases) {
+    await t.test(name, async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, configuration);
+      const method = await inputMethod(page);
+      for (const committed of commits) await method.commit(committed);
+      await method.close();
+      await waitForCallbacks(page, 'onEditRefused');
+      assert.deepEqual(
+          await engineTextBecomes(page, text), {text, start: text.length, end: text.length});
+      assert.deepEqual(
+          await shownInput(page), {tag: 'INPUT', text, start: text.length, end: text.length});
+      assert.deepEqual(await refusals(page), refused);
+      assert.deepEqual(page.pageErrors, []);
+    });
+  }
+});

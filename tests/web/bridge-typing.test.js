@@ -156,10 +156,13 @@ test('the character limit and the emoji policy refuse edits', async (t) => {
       typed: `a${grin}b${grin}`,
       text: `a${grin}b${grin}`,
       refused: [],
+      // There the emoji key is a composition, whose commit the limit judges with the emoji in.
+      notIn: {webkit: 'an emoji key is a composition in WebKitGTK'},
     },
   ];
-  for (const {name, configuration, typed, text, refused} of cases) {
-    await t.test(name, () => typeInto(configuration, typed, text, refused));
+  for (const {name, configuration, typed, text, refused, notIn = {}} of cases) {
+    await t.test(
+        name, {skip: notIn[fixture.engine]}, () => typeInto(configuration, typed, text, refused));
   }
 });
 

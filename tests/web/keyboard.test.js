@@ -18,7 +18,7 @@ function waitForHeight(page, height) {
 test(
     'each source reports the height; the keyboard going away is the user closing it', async (t) => {
       for (const [name, source] of Object.entries(sources)) {
-        await t.test(name, async () => {
+        await t.test(name, {skip: source.notIn?.[fixture.engine]}, async () => {
           const page = await openDevicePage(fixture, {1: {}}, {beforeLoad: source.beforeLoad});
           await source.show(page, 300);
           await waitForHeight(page, 300);
@@ -80,7 +80,10 @@ test('a scrollbar coming or going is no turn of the phone: the height stands', a
   }
 });
 
-test('a page zoom is no keyboard: the height is measured at page scale 1', async () => {
+test(
+    'a page zoom is no keyboard: the height is measured at page scale 1',
+    {notIn: {firefox: 'only CDP sets a page zoom', webkit: 'only CDP sets a page zoom'}},
+    async () => {
   const page = await openDevicePage(fixture, {1: {}});
   const session = await page.createCDPSession();
   await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 2});

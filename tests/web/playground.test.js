@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {test, useBrowser} = require('./support/fixture');
+const {screenshotName} = require('./support/browser');
 const {raiseKeyboard} = require('./support/engine');
 
 const fixture = useBrowser();
@@ -45,10 +46,13 @@ function waitForEditing(page, name) {
 async function screenshot(page, name) {
   await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn))));
   fs.mkdirSync(artifacts, {recursive: true});
-  await page.screenshot({path: path.join(artifacts, name)});
+  await page.screenshot({path: path.join(artifacts, screenshotName(page, name))});
 }
 
-test('on a phone: tap the e-mail field, type, Tab to the next field, Detach', async () => {
+test(
+    'on a phone: tap the e-mail field, type, Tab to the next field, Detach',
+    {notIn: {webkit: 'WebKit\'s driver raises no touch events (its mouse click focused no field)'}},
+    async () => {
   const page = await openPlayground();
   await tap(page, await page.evaluate(() => playground.fieldRect('email')));
   await page.waitForFunction(

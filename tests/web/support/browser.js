@@ -104,8 +104,16 @@ async function openPhonePage(browser, url, beforeLoad) {
   return page;
 }
 
+// The file name of a screenshot `name` (a .png) taken of `page`: Chromium's under the name
+// itself, the other engines' beside it ("-firefox.png").
+function screenshotName(page, name) {
+  return page.engine && page.engine !== 'chromium' ? name.replace(/\.png$/, `-${page.engine}.png`) :
+                                                      name;
+}
+
 module.exports = {
   allEngines,
+  screenshotName,
   selectedEngines,
   launchBrowser,
   hostSwitches,

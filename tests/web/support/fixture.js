@@ -22,8 +22,10 @@ function registerPerEngine() {
     describe(`in ${titles[each]}`, () => {
       before(() => void (engine = each));
       after(() => Promise.all(fixtures.map((fixture) => fixture.closeBrowser(each))));
+      const fileNotIn = Object.assign({}, ...fixtures.map((fixture) => fixture.notIn));
       for (const {name, options: {notIn = {}, ...options}, fn} of tests) {
-        nodeTest(name, notIn[each] ? {...options, skip: notIn[each]} : options, fn);
+        const skip = notIn[each] || fileNotIn[each];
+        nodeTest(name, skip ? {...options, skip} : options, fn);
       }
     });
   }
@@ -40,8 +42,9 @@ function test(name, options, fn) {
 
 // Registers the file's before/after hooks; `open(pagePath, beforeLoad)` gives a new phone page in
 // the engine of the test that runs, `engine` names that engine. The pages are served under each
-// name of `hosts` too (`origin(host)`; Chromium and Firefox only).
-function useBrowser({hosts = []} = {}) {
+// name of `hosts` too (`origin(host)`; Chromium and Firefox only). `notIn` names the engines
+// where none of the file's tests can run, as test()'s option does for one test.
+function useBrowser({hosts = [], notIn = {}} = {}) {
   let server;
   const browsers = new Map();
   before(async () => {
@@ -52,6 +55,7 @@ function useBrowser({hosts = []} = {}) {
     await server?.close();
   });
   const fixture = {
+    notIn,
     get engine() { return engine; },
     origin: (host) => host ? server.origin.replace('127.0.0.1', host) : server.origin,
     async open(pagePath, beforeLoad) {

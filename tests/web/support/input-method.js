@@ -65,18 +65,14 @@ const routes = {
     compose: () => {
       throw new Error(hexOnly);
     },
-    // Each code point of `text` typed by its hex value, committed by Space.
-    commit: async (text) => {
-      for (const character of text) {
-        await page.keyboard.down('Control');
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('u');
-        await page.keyboard.up('Shift');
-        await page.keyboard.up('Control');
-        await page.keyboard.type(character.codePointAt(0).toString(16));
-        await page.keyboard.press('Space');
-      }
-    },
+    // Each code point of `text` typed by its hex value and committed by Space, in one sequence
+    // of key actions.
+    commit: (text) => page.keys([...text].flatMap((character) => [
+      ['keyDown', '\uE009'], ['keyDown', '\uE008'], ['keyDown', 'u'], ['keyUp', 'u'],
+      ['keyUp', '\uE008'], ['keyUp', '\uE009'],
+      ...[...character.codePointAt(0).toString(16)].flatMap((digit) => [['keyDown', digit], ['keyUp', digit]]),
+      ['keyDown', ' '], ['keyUp', ' '],
+    ])),
     close: async () => {},
   }),
 };

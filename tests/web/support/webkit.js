@@ -158,6 +158,13 @@ function accepting(port, child) {
   });
 }
 
+// WebDriver's value for puppeteer's key name: a key code, or the character ('KeyA' is 'a').
+function keyValue(key) {
+  if (keyCodes[key]) return keyCodes[key];
+  const named = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(key);
+  return named ? (named[1] || named[2]).toLowerCase() : key;
+}
+
 // One page, in the session's one window: puppeteer's Page API as far as the tests use it.
 class WebKitPage extends EventEmitter {
   constructor(browser) {
@@ -167,9 +174,9 @@ class WebKitPage extends EventEmitter {
     this.preloads = [];
     this.keyboard = {
       type: (text) => this.keys([...text].flatMap((key) => [['keyDown', key], ['keyUp', key]])),
-      press: (key) => this.keys([['keyDown', keyCodes[key] || key], ['keyUp', keyCodes[key] || key]]),
-      down: (key) => this.keys([['keyDown', keyCodes[key] || key]]),
-      up: (key) => this.keys([['keyUp', keyCodes[key] || key]]),
+      press: (key) => this.keys([['keyDown', keyValue(key)], ['keyUp', keyValue(key)]]),
+      down: (key) => this.keys([['keyDown', keyValue(key)]]),
+      up: (key) => this.keys([['keyUp', keyValue(key)]]),
     };
     // No touch events come from WebDriver here: a tap is the mouse's click.
     this.mouse = {click: (x, y) => this.click(x, y)};
