@@ -43,12 +43,13 @@ test(
       const selects = fixture.engine !== 'firefox';
       const candidate = selects ? [{text: '\u65e5\u672c', start: 0, end: 2}] : [];
       await compose(page, ['\u306b', '\u306b\u307b', '\u65e5\u672c', ...candidate], '\u65e5\u672c');
+      const kanji = '\u79c1\u306f\u65e5\u672c';
       const updates = [
         ['\u79c1\u306f\u306b', 3, 3, 2, 3],
         ['\u79c1\u306f\u306b\u307b', 4, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
-        ...(selects ? [['\u79c1\u306f\u65e5\u672c', 2, 4, 2, 4], ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4]] : []),
-        ['\u79c1\u306f\u65e5\u672c', 4, 4, -1, -1],
+        [kanji, 4, 4, 2, 4],
+        ...(selects ? [[kanji, 2, 4, 2, 4], [kanji, 4, 4, 2, 4]] : []),
+        [kanji, 4, 4, -1, -1],
       ];
       await waitForCallbacks(page, 'onCompositionUpdate', updates.length);
       assert.deepEqual(await compositionUpdates(page), updates);

@@ -140,7 +140,8 @@ function publicSuffixRefusal(name) {
 }
 
 test(
-    'a parent domain of the page\'s host is accepted, and no probe cookie is left', passwordCredential,
+    'a parent domain of the page\'s host is accepted, and no probe cookie is left',
+    passwordCredential,
     async () => {
   for (const [host, domain] of [
            ['www.game.localhost', 'GAME.localhost.'], ['www.example.co.uk', 'example.co.uk'],

@@ -80,7 +80,9 @@ test('a browser that reports no keyboard still shows and hides through the time-
 });
 
 // A page zoom that a test sets: CDP's page scale.
-const pageZoom = {notIn: {firefox: 'only CDP sets a page zoom', webkit: 'only CDP sets a page zoom'}};
+const pageZoom = {
+  notIn: {firefox: 'only CDP sets a page zoom', webkit: 'only CDP sets a page zoom'},
+};
 
 test(
     'a page zoom is no keyboard: only the real keyboard\'s height reaches the engine', pageZoom,

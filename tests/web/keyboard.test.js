@@ -58,7 +58,8 @@ function setPageHeight(page, height) {
     const before = layoutWidth();
     document.body.style.minHeight = `${height}px`;
     if (layoutWidth() === before) return;
-    return new Promise((resolve) => visualViewport.addEventListener('resize', resolve, {once: true}));
+    return new Promise(
+        (resolve) => visualViewport.addEventListener('resize', resolve, {once: true}));
   }, height);
 }
 

@@ -70,7 +70,8 @@ const routes = {
     commit: (text) => page.keys([...text].flatMap((character) => [
       ['keyDown', '\uE009'], ['keyDown', '\uE008'], ['keyDown', 'u'], ['keyUp', 'u'],
       ['keyUp', '\uE008'], ['keyUp', '\uE009'],
-      ...[...character.codePointAt(0).toString(16)].flatMap((digit) => [['keyDown', digit], ['keyUp', digit]]),
+      ...[...character.codePointAt(0).toString(16)].flatMap(
+          (digit) => [['keyDown', digit], ['keyUp', digit]]),
       ['keyDown', ' '], ['keyUp', ' '],
     ])),
     close: async () => {},

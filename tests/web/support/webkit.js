@@ -106,7 +106,9 @@ function exited(child) {
 // A private X server on a free display: Xvfb names the display it took on a pipe of ours once it
 // accepts clients.
 async function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1500x2800x24', '-nolisten', 'tcp'],
+  // Tall enough for a phone's window at pixel ratio 3.
+  const xvfb = spawn(
+      'Xvfb', ['-displayfd', '3', '-screen', '0', '1500x2800x24', '-nolisten', 'tcp'],
       {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
   let stderr = '';
   xvfb.stderr.on('data', (chunk) => stderr += chunk);
@@ -219,8 +221,8 @@ class WebKitPage extends EventEmitter {
   // Runs `body` in the page with `args`; hands the events that came with the answer to the
   // listeners, then gives the value or throws the page's error.
   async run(body, args) {
-    const answer =
-        JSON.parse(await this.session.command('POST', '/execute/async', {script: pageScript(body), args: [args]}));
+    const answer = JSON.parse(await this.session.command(
+        'POST', '/execute/async', {script: pageScript(body), args: [args]}));
     for (const event of answer.events || []) {
       if (event.console !== undefined) this.emit('console', {text: () => event.console});
       if (event.error !== undefined) {
