@@ -56,9 +56,19 @@ const routes = {
       if (start === end) this.setCaretInPendingComposition(end);
       this.flushPendingComposition();
     }, text, start, end),
-    commit: (text) => inChromeWindow(page, function(text) {
-      this.commitCompositionWith(text);
-    }, text),
+    // The commit crosses from the browser's process to the page's: the page has seen it end
+    // before the driver's keys may type again (they cannot while the page still composes).
+    commit: async (text) => {
+      await page.evaluate(() => {
+        window.nkbCompositionEnded = false;
+        addEventListener(
+            'compositionend', () => window.nkbCompositionEnded = true, {once: true, capture: true});
+      });
+      await inChromeWindow(page, function(text) {
+        this.commitCompositionWith(text);
+      }, text);
+      await page.waitForFunction(() => window.nkbCompositionEnded);
+    },
     close: async () => {},
   }),
   webkit: async (page) => ({
