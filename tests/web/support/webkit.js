@@ -97,7 +97,7 @@ class Session {
   }
 }
 
-// Resolves once `process` is gone (at once if it is already).
+// Resolves once `child` is gone (at once if it is already).
 function exited(child) {
   if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
   return new Promise((resolve) => child.once('exit', resolve));
