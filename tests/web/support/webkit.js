@@ -241,6 +241,12 @@ class WebKitPage extends EventEmitter {
 
   evaluate(fn, ...args) { return this.run(`${callable(fn)}(...args)`, args); }
 
+  // `fn(element, ...args)` for the first element that `selector` matches.
+  $eval(selector, fn, ...args) {
+    return this.run(`${callable(fn)}(document.querySelector(args[0]), ...args.slice(1))`,
+        [selector, ...args]);
+  }
+
   // Checks `fn` at every frame until it holds; gives {jsonValue()} of its value, as puppeteer's
   // handle does, or throws a TimeoutError after `timeout` ms (puppeteer's 30 s by default).
   async waitForFunction(fn, {timeout = 30000} = {}, ...args) {
