@@ -53,7 +53,9 @@ KeyboardTransition after(State state, const PumpTick& tick) {
       if (tick.keyboardVisible) return stay(state);
       return {State::PendingShow, Action::RequestFocus | Action::RefreshInputViews};
     case State::PendingShow:
-      if (tick.keyboardVisible) return {State::Visible, Action::TellShow | Action::TakeRequests};
+      if (tick.keyboardVisible || tick.userEdited) {
+        return {State::Visible, Action::TellShow | Action::TakeRequests};
+      }
       if (stillWaiting) return stay(state, Action::RequestFocus);
       // Timed out: the view asks for the focus once more, as on every pass of the wait, so that
       // one dismissed since the last pass (a keyboard of no height) is not left Visible unfocused.
