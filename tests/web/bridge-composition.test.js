@@ -96,14 +96,14 @@ test('a Name field shows the kana unjudged and validates each commit', async () 
   assert.deepEqual(await refusals(page), [3]);
 
   await compose(page, ['t', 'ta', 'tar', 'taro', 'tarou'], 'tarou');
-  await waitForCallbacks(page, 'onEditRefused', 2);
   assert.deepEqual(await engineTextBecomes(page, 'Tarou'), {text: 'Tarou', start: 5, end: 5});
   assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'Tarou', start: 5, end: 5});
   assert.deepEqual((await compositionUpdates(page)).slice(-2), [
     ['tarou', 5, 5, 0, 5],
     ['Tarou', 5, 5, -1, -1],
   ]);
-  assert.deepEqual(await refusals(page), [3, 3]);
+  // Re-cased, nothing lost: no refusal for the second commit.
+  assert.deepEqual(await refusals(page), [3]);
 
   // Never re-cased nor emptied while composing: the input showed each step as composed.
   const {values, ends} = await page.evaluate(() => window.composing);
