@@ -100,6 +100,15 @@ bool WebDevice::commitMarkedText(std::int32_t id) {
   });
 }
 
+bool WebDevice::commitText(std::int32_t id, const std::u16string& text) {
+  bool committed = false;
+  withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer& peer) {
+    committed = input.commitMarkedText(text);
+    if (peer.input()) peer.showChanges(input);
+  });
+  return committed;
+}
+
 bool WebDevice::pressReturn(std::int32_t id) {
   return withInput(id, Reach::EditedInput, [](TextInput& input, DomTextInputPeer& peer) {
     input.insertText(u"\n");

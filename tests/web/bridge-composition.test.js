@@ -131,8 +131,17 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
       text: 'ab',
       refused: [2],
     },
+    {
+      name: 'an emoji chosen as the composition ends is refused before the engine hears it',
+      configuration: {},
+      steps: ['\u3048\u3082\u3058'],
+      committed: grin,
+      text: 'ab',
+      refused: [2],
+      neverHeard: grin,
+    },
   ];
-  for (const {name, configuration, steps, committed, text, refused} of cases) {
+  for (const {name, configuration, steps, committed, text, refused, neverHeard} of cases) {
     await t.test(name, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, configuration, {text: 'ab'});
@@ -142,6 +151,12 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
       assert.deepEqual(await engineTextBecomes(page, text), {text, start: caret, end: caret});
       assert.deepEqual(await shownInput(page), {tag: 'INPUT', text, start: caret, end: caret});
       assert.deepEqual(await refusals(page), refused);
+      if (neverHeard) {
+        const texts = [
+          ...await heard(page, 'onTextEditUpdate'), ...await heard(page, 'onCompositionUpdate')
+        ].map((call) => call.text);
+        assert.ok(!texts.some((heardText) => heardText.includes(neverHeard)), texts.join(' '));
+      }
     });
   }
 });
