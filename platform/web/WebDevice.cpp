@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/DeviceTable.h"
 #include "platform/Environment.h"
+#include "platform/HardwareKeyboardMonitor.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
 #include "platform/web/BrowserJsonReader.h"
@@ -141,6 +143,9 @@ void WebDevice::keyboardHeightChanged(double height) {
 
 void WebDevice::hardwareKeyboardChanged(bool attached) {
   hardwareKeyboard_->setAttached(attached);
+  // The page learns of it from a key press or the soft keyboard, as it happens.
+  Environment::current().notificationCenter().post(
+      {.name = std::string(kHardwareKeyboardDidChangeNotification)});
 }
 
 void WebDevice::timerFired() {
