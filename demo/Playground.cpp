@@ -61,11 +61,12 @@ std::string describe(const nlohmann::ordered_json& record) {
   for (const auto& [key, value] : record.items()) {
     if (key == "uptime" || key == "callback" || key == "selectionEnd") continue;
     if (key == "selectionStart") {
-      line += " " + value.dump() + ".." + record.value("selectionEnd", nlohmann::json()).dump();
+      line.append(" ").append(value.dump()).append("..");
+      line.append(record.value("selectionEnd", nlohmann::json()).dump());
     } else if (key == "text") {
-      line += " " + value.dump();
+      line.append(" ").append(value.dump());
     } else {
-      line += " " + key + "=" + value.dump();
+      line.append(" ").append(key).append("=").append(value.dump());
     }
   }
   return line;
@@ -295,7 +296,8 @@ class Playground {
         keyboardRows(engine_.keyboardHeightPixels(), nativeScale, screenHeight, inner);
 
     box(top, left, height, width);
-    put(top, left + 2, " " + valueOr(device, "name", std::string("phone")) + " ", width - 4);
+    const std::string name = valueOr(device, "name", std::string("phone"));
+    put(top, left + 2, std::string(" ").append(name).append(" "), width - 4);
     drawFields(top + 1, left + 1, inner - keyboard, width - 2);
     if (keyboard > 0) drawKeyboard(top + 1 + inner - keyboard, left + 1, keyboard, width - 2);
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small reader for the JSON texts that the simulated device reports. Objects become
 // Dictionary<string, object>, arrays List<object>, numbers double, and null stays null.
 using System;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard configuration of one show request, typed, and the custom character rules that may
 // go with it. ToJson writes the JSON text that the native bridge reads.
 using System;

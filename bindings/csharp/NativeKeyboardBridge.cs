@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine side of the native keyboard bridge: every engine-facing function of libnkb, and its
 // callbacks (the ten, composition updates and refused edits) raised as ordinary C# events.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated device of libnkb, for a game team's own tests: a phone or tablet with a soft
 // keyboard, a manual clock, user actions and a credential store, on which the bridge runs
 // without a device.

@@ -242,6 +242,7 @@ typedef enum nkb_EditRefusedReason {
   NKB_EDIT_REFUSED_VALIDATION = 3       /* the validator dropped or changed code units */
 } nkb_EditRefusedReason;
 
+/* The callbacks beyond the ten, which nkb_setExtendedCallbacks hands over. */
 typedef struct nkb_ExtendedCallbacks {
   uint32_t size; /* sizeof(nkb_ExtendedCallbacks) as the caller was compiled; lets the struct grow */
   /* After the onTextEditUpdate of each change during a composition, with the composition's range

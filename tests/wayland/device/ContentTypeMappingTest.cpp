@@ -1,4 +1,4 @@
-// The keyboard traits as text-input-v3's content purpose and hints: the README's table.
+// The keyboard traits as text-input-v3's content purpose and hints: docs/wayland.md's table.
 #include <gtest/gtest.h>
 
 #include <string>
