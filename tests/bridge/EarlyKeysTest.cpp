@@ -113,6 +113,25 @@ TEST_F(EarlyKeys, AnEditOfTheFocusedViewCompletesAWaitingShow) {
   }
 }
 
+// The user types while the keyboard slides in, then dismisses it: the pass that completes the
+// show asks for the focus once more, as a timed-out wait does, so the view is not left Visible
+// without it, and the keyboard comes back.
+TEST_F(EarlyKeys, AnEditThenADismissalWhileTheShowWaits) {
+  start(false);
+  show(u"", "{}");
+  advance(0.0);
+  device().type(u"a");
+  device().dismissKeyboard();
+  EXPECT_EQ(bridge().state(), KeyboardState::PendingShow);
+  advance(0.1);
+  EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+  ASSERT_NE(device().focusedInput(), nullptr);
+  EXPECT_EQ(device().focusedInput()->hash(), bridge().currentView()->getHashCode());
+  advance(1.0);
+  EXPECT_TRUE(device().keyboardShown());
+  EXPECT_EQ(calls(), (Calls{"show", "text:a:1:1", "height:873"}));
+}
+
 // Without an edit, a show still waits for its own keyboard, and each show for its own proof: an
 // edit made while the previous show waited does not complete the next one.
 TEST_F(EarlyKeys, EachShowWaitsForItsOwnProof) {

@@ -73,7 +73,7 @@ TEST(KeyboardSession, AUserEditCountsForTheShowThatWaits) {
   session.userEdited();
   effects.take();
   session.handle(session.tick(1.2, false), 1.2, effects);
-  EXPECT_EQ(effects.take(), (Effects{"show@Visible"}));
+  EXPECT_EQ(effects.take(), (Effects{"focus@Visible", "show@Visible"}));
   EXPECT_FALSE(session.tick(1.3, false).userEdited) << "Visible: nothing waits";
 }
 

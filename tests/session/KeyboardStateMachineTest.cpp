@@ -136,9 +136,10 @@ TEST(KeyboardStateMachine, PumpTicksSettleThePendingStates) {
       {"keyboard up", PendingShow, tick(true, timeout), Visible, shown},
       {"keyboard up", PendingShow, tick(true, after(timeout)), Visible, shown},
       // An edit of the focused view proves that it can type: no soft keyboard need come.
-      {"user edited", PendingShow, edited(0), Visible, shown},
-      {"user edited", PendingShow, edited(timeout), Visible, shown},
-      {"user edited", PendingShow, edited(after(timeout)), Visible, shown},
+      {"user edited", PendingShow, edited(0), Visible, shown | A::RequestFocus},
+      {"user edited", PendingShow, edited(timeout), Visible, shown | A::RequestFocus},
+      {"user edited", PendingShow, edited(after(timeout)), Visible, shown | A::RequestFocus},
+      {"user edited, keyboard up", PendingShow, PumpTick{true, 0, true}, Visible, shown},
       // A hide waits for the keyboard to go, resigning again, up to and including 1.5 s.
       {"hide waiting", PendingHide, tick(true, 0), PendingHide, A::LoseFocus},
       {"hide waiting", PendingHide, tick(true, before(timeout)), PendingHide, A::LoseFocus},
