@@ -61,6 +61,9 @@ NkbWeb.DomPeer = class {
     this.element = device.doc.createElement(multiline ? 'textarea' : 'input');
     this.element.setAttribute('style', NkbWeb.DomPeer.style);
     this.element.setAttribute('tabindex', '-1');
+    // Only the input being edited is there for a screen reader: the others are no field the
+    // player can see, and would read as unnamed text boxes.
+    this.element.setAttribute('aria-hidden', 'true');
     // The engine's field rectangle (CSS pixels from the engine view's corner), or null: the
     // element lies over it.
     this.fieldRect = null;
@@ -97,7 +100,7 @@ NkbWeb.DomPeer = class {
       keyup: () => this.onSelectionChange(),
       pointerup: () => this.onSelectionChange(),
       mouseup: () => this.onSelectionChange(),
-      focus: () => this.device.inputFocused(this),
+      focus: () => this.onFocus(),
       blur: () => this.onBlur(),
     });
     NkbWeb.TraitAttributes.apply(
@@ -166,6 +169,15 @@ NkbWeb.DomPeer = class {
     this.showModelUnlessHeld();
   }
 
+  // What a screen reader says of the element: the field's name as its accessible name, and its
+  // hint as the placeholder (which password managers read too); null removes one.
+  setDescription(description) {
+    NkbWeb.TraitAttributes.apply(this.element, {
+      'aria-label': description.label,
+      'placeholder': description.placeholder,
+    });
+  }
+
   setFieldRect(rect) {
     this.fieldRect = rect;
     this.place();
@@ -175,6 +187,7 @@ NkbWeb.DomPeer = class {
   // where the element lies now.
   focus() {
     this.place();
+    this.element.removeAttribute('aria-hidden');
     this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
     this.showModelUnlessHeld();
   }
@@ -518,8 +531,14 @@ NkbWeb.DomPeer = class {
     this.port.userSelect(this.id, start, end);
   }
 
+  onFocus() {
+    this.element.removeAttribute('aria-hidden');
+    this.device.inputFocused(this);
+  }
+
   onBlur() {
     this.putHeldStep();
+    if (!this.isFocused()) this.element.setAttribute('aria-hidden', 'true');
     this.device.inputBlurred(this);
   }
 };
