@@ -3,12 +3,17 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField} = require('./support/engine');
 const {focusedNode, liveRegions, textBoxCount} = require('./support/accessibility');
 
-const fixture = useBrowser();
+// The tree is read through CDP; screen-reader.test.js reads the other engines through AT-SPI.
+const fixture = useBrowser({
+  notIn: {
+    firefox: 'the accessibility tree is read through CDP',
+    webkit: 'the accessibility tree is read through CDP',
+  },
+});
 
 // The phone's device pixels per CSS pixel: the engine's rectangles are in device pixels.
 const scale = 3;

@@ -2,8 +2,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser, openDevicePage} = require('./support/fixture');
+const {test, useBrowser, openDevicePage} = require('./support/fixture');
 
 const fixture = useBrowser();
 

@@ -4,12 +4,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
+const {compose, hexOnly, inputMethod} = require('./support/input-method');
 const {shownInput, engineTextBecomes, refusals, callbackNames} = require('./support/typing');
 
 const fixture = useBrowser();
+// The tests that compose marked texts of their own choosing.
+const ownMarkedText = {notIn: {webkit: hexOnly}};
 
 // Records, from now on, the input's value after every step of a composition (its "input" events)
 // and each compositionend.
@@ -24,18 +26,6 @@ function watchComposition(page) {
   });
 }
 
-// Composes each of `steps` (a text with the caret at its end, or {text, start, end} with that
-// part of it selected), then commits `committed`.
-async function compose(page, steps, committed) {
-  const session = await page.createCDPSession();
-  for (const step of steps) {
-    const {text, start = text.length, end = start} = typeof step === 'string' ? {text: step} : step;
-    await session.send('Input.imeSetComposition', {text, selectionStart: start, selectionEnd: end});
-  }
-  await session.send('Input.insertText', {text: committed});
-  await session.detach();
-}
-
 // The engine's onCompositionUpdate calls: [text, start, end, composition start, end].
 async function compositionUpdates(page) {
   return (await heard(page, 'onCompositionUpdate')).map((call) => [call.text, ...call.values]);
@@ -43,24 +33,26 @@ async function compositionUpdates(page) {
 
 test(
     'Japanese into a free-text field: each step relayed as marked text, then committed',
-    async () => {
+    ownMarkedText, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, {characterLimit: 20}, {text: '\u79c1\u306f'});
       await watchComposition(page);
       // The input method ends by selecting its candidate; the commit puts the caret after it.
-      await compose(
-          page,
-          ['\u306b', '\u306b\u307b', '\u65e5\u672c', {text: '\u65e5\u672c', start: 0, end: 2}],
-          '\u65e5\u672c');
-      await waitForCallbacks(page, 'onCompositionUpdate', 6);
-      assert.deepEqual(await compositionUpdates(page), [
+      // Firefox shows no selection inside marked text (its caret stays at the clause's end):
+      // there the candidate is not selected.
+      const selects = fixture.engine !== 'firefox';
+      const candidate = selects ? [{text: '\u65e5\u672c', start: 0, end: 2}] : [];
+      await compose(page, ['\u306b', '\u306b\u307b', '\u65e5\u672c', ...candidate], '\u65e5\u672c');
+      const kanji = '\u79c1\u306f\u65e5\u672c';
+      const updates = [
         ['\u79c1\u306f\u306b', 3, 3, 2, 3],
         ['\u79c1\u306f\u306b\u307b', 4, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 2, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 4, 4, 2, 4],
-        ['\u79c1\u306f\u65e5\u672c', 4, 4, -1, -1],
-      ]);
+        [kanji, 4, 4, 2, 4],
+        ...(selects ? [[kanji, 2, 4, 2, 4], [kanji, 4, 4, 2, 4]] : []),
+        [kanji, 4, 4, -1, -1],
+      ];
+      await waitForCallbacks(page, 'onCompositionUpdate', updates.length);
+      assert.deepEqual(await compositionUpdates(page), updates);
       const committed = '\u79c1\u306f\u65e5\u672c';
       assert.deepEqual(
           await engineTextBecomes(page, committed), {text: committed, start: 4, end: 4});
@@ -80,7 +72,7 @@ test(
           {text: `${committed}!`, start: 5, end: 5});
     });
 
-test('a Name field shows the kana unjudged and validates each commit', async () => {
+test('a Name field shows the kana unjudged and validates each commit', ownMarkedText, async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {characterValidation: 4});
   await watchComposition(page);
@@ -96,14 +88,14 @@ test('a Name field shows the kana unjudged and validates each commit', async () 
   assert.deepEqual(await refusals(page), [3]);
 
   await compose(page, ['t', 'ta', 'tar', 'taro', 'tarou'], 'tarou');
-  await waitForCallbacks(page, 'onEditRefused', 2);
   assert.deepEqual(await engineTextBecomes(page, 'Tarou'), {text: 'Tarou', start: 5, end: 5});
   assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'Tarou', start: 5, end: 5});
   assert.deepEqual((await compositionUpdates(page)).slice(-2), [
     ['tarou', 5, 5, 0, 5],
     ['Tarou', 5, 5, -1, -1],
   ]);
-  assert.deepEqual(await refusals(page), [3, 3]);
+  // Re-cased, nothing lost: no refusal for the second commit.
+  assert.deepEqual(await refusals(page), [3]);
 
   // Never re-cased nor emptied while composing: the input showed each step as composed.
   const {values, ends} = await page.evaluate(() => window.composing);
@@ -112,7 +104,7 @@ test('a Name field shows the kana unjudged and validates each commit', async () 
   assert.equal(ends, 2);
 });
 
-test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
+test('a commit is judged by the field\'s limit and emoji policy', ownMarkedText, async (t) => {
   const grin = '\u{1F600}';
   const cases = [
     {
@@ -131,8 +123,17 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
       text: 'ab',
       refused: [2],
     },
+    {
+      name: 'an emoji chosen as the composition ends is refused before the engine hears it',
+      configuration: {},
+      steps: ['\u3048\u3082\u3058'],
+      committed: grin,
+      text: 'ab',
+      refused: [2],
+      neverHeard: grin,
+    },
   ];
-  for (const {name, configuration, steps, committed, text, refused} of cases) {
+  for (const {name, configuration, steps, committed, text, refused, neverHeard} of cases) {
     await t.test(name, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, configuration, {text: 'ab'});
@@ -142,11 +143,17 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
       assert.deepEqual(await engineTextBecomes(page, text), {text, start: caret, end: caret});
       assert.deepEqual(await shownInput(page), {tag: 'INPUT', text, start: caret, end: caret});
       assert.deepEqual(await refusals(page), refused);
+      if (neverHeard) {
+        const texts = [
+          ...await heard(page, 'onTextEditUpdate'), ...await heard(page, 'onCompositionUpdate')
+        ].map((call) => call.text);
+        assert.ok(!texts.some((heardText) => heardText.includes(neverHeard)), texts.join(' '));
+      }
     });
   }
 });
 
-test('a composition in a multi-line field, then Return', async () => {
+test('a composition in a multi-line field, then Return', ownMarkedText, async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {lineType: 2, characterLimit: 8}, {text: 'line\n'});
   await compose(page, ['\u3061\u3083', '\u8336'], '\u8336');
@@ -161,13 +168,19 @@ test('a composition in a multi-line field, then Return', async () => {
   ]);
 });
 
-test('an engine update during a composition ends it unless it echoes the text', async () => {
+test(
+    'an engine update during a composition ends it unless it echoes the text', {
+      notIn: {
+        ...ownMarkedText.notIn,
+        firefox: 'Firefox\'s key actions type nothing once the page has ended a composition',
+      },
+    },
+    async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {});
   await watchComposition(page);
-  const session = await page.createCDPSession();
-  await session.send(
-      'Input.imeSetComposition', {text: '\u304b', selectionStart: 1, selectionEnd: 1});
+  const method = await inputMethod(page);
+  await method.compose('\u304b');
   await waitForCallbacks(page, 'onCompositionUpdate');
   // An engine that echoes what it heard leaves the composition running. It echoes from a key
   // handler, whose end has the bridge take the echo at once: the next step cannot overtake it.
@@ -175,8 +188,7 @@ test('an engine update during a composition ends it unless it echoes the text', 
     engine.update('\u304b', 1, 1);
     window.dispatchEvent(new Event('keydown'));
   });
-  await session.send(
-      'Input.imeSetComposition', {text: '\u304b\u304d', selectionStart: 2, selectionEnd: 2});
+  await method.compose('\u304b\u304d');
   await waitForCallbacks(page, 'onCompositionUpdate', 2);
   assert.deepEqual((await compositionUpdates(page))[1], ['\u304b\u304d', 2, 2, 0, 2]);
 
@@ -204,7 +216,9 @@ async function engineTexts(page) {
   return texts.filter((text, at) => at === 0 || texts[at - 1] !== text);
 }
 
-test('what the browser does to the input during a composition joins the marked text', async (t) => {
+test(
+    'what the browser does to the input during a composition joins the marked text', ownMarkedText,
+    async (t) => {
   const kana = '\u304b\u306a';
   const kanji = '\u65e5\u672c';
   const cases = [
@@ -230,16 +244,18 @@ test('what the browser does to the input during a composition joins the marked t
       heard: [kana, `${kana}1`, `${kana}11`, `${kana}11.`, `${kanji}11.`],
     },
   ];
+  // Keys typed during a composition go to Firefox's input method, as with a native one: the
+  // driver's key actions cannot take the keyboard from the composing TextInputProcessor.
+  const skip = fixture.engine === 'firefox' && 'keys typed while composing go to the input method';
   for (const {name, during, text, heard: texts} of cases) {
-    await t.test(name, async () => {
+    await t.test(name, {skip}, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, {});
-      const session = await page.createCDPSession();
-      await session.send(
-          'Input.imeSetComposition', {text: kana, selectionStart: 2, selectionEnd: 2});
+      const method = await inputMethod(page);
+      await method.compose(kana);
       await during(page);
-      await session.send('Input.insertText', {text: kanji});
-      await session.detach();
+      await method.commit(kanji);
+      await method.close();
       const heardLast = await engineTextBecomes(page, text);
       const shown = await shownInput(page);
       assert.deepEqual(heardLast, {text: shown.text, start: shown.start, end: shown.end});
@@ -253,11 +269,13 @@ test('what the browser does to the input during a composition joins the marked t
   }
 });
 
-test('hiding the keyboard during a composition commits it under the field\'s rules', async () => {
+test(
+    'hiding the keyboard during a composition commits it under the field\'s rules', ownMarkedText,
+    async () => {
   const page = await openEnginePage(fixture);
   await focusField(page, {characterValidation: 1});
-  const session = await page.createCDPSession();
-  await session.send('Input.imeSetComposition', {text: '12a', selectionStart: 3, selectionEnd: 3});
+  const method = await inputMethod(page);
+  await method.compose('12a');
   await waitForCallbacks(page, 'onCompositionUpdate');
   await page.evaluate(() => engine.hide());
   await waitForCallbacks(page, 'onKeyboardHide');
@@ -271,4 +289,35 @@ test('hiding the keyboard during a composition commits it under the field\'s rul
   assert.deepEqual((await compositionUpdates(page)).slice(-1), [['12', 2, 2, -1, -1]]);
   assert.deepEqual(await refusals(page), [3]);
   assert.equal(await page.evaluate(() => document.querySelector('[data-nkb-input]').value), '12');
+});
+
+// The one test here that runs in WebKit too, through GTK's own input method: what an input
+// method commits (in Chromium text inserted with no marked text before it) is judged by the
+// field's rules like typing.
+test('what an input method commits is judged by the field\'s rules', async (t) => {
+  const grin = '\u{1F600}';
+  const cases = [
+    {name: 'a digit, then a letter, in an Integer field', configuration: {characterValidation: 1},
+      commits: ['7', 'a'], text: '7', refused: [3]},
+    {name: 'an emoji where none is allowed', configuration: {}, commits: ['x', grin], text: 'x',
+      refused: [2]},
+    {name: 'past the limit', configuration: {characterLimit: 2}, commits: ['a', 'b', 'c'],
+      text: 'ab', refused: [1]},
+  ];
+  for (const {name, configuration, commits, text, refused} of cases) {
+    await t.test(name, async () => {
+      const page = await openEnginePage(fixture);
+      await focusField(page, configuration);
+      const method = await inputMethod(page);
+      for (const committed of commits) await method.commit(committed);
+      await method.close();
+      await waitForCallbacks(page, 'onEditRefused');
+      assert.deepEqual(
+          await engineTextBecomes(page, text), {text, start: text.length, end: text.length});
+      assert.deepEqual(
+          await shownInput(page), {tag: 'INPUT', text, start: text.length, end: text.length});
+      assert.deepEqual(await refusals(page), refused);
+      assert.deepEqual(page.pageErrors, []);
+    });
+  }
 });

@@ -7,11 +7,15 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, waitForCallbacks, focusField, recordConsole} = require('./support/engine');
 
-const fixture = useBrowser({hosts: ['user.github.io', 'www.example.co.uk']});
+const fixture = useBrowser({
+  hosts: ['user.github.io', 'www.example.co.uk'],
+  notIn: {webkit: 'WebKit pages are served on the loopback address alone'},
+});
+// The tests of the browser's PasswordCredential, which Firefox lacks.
+const passwordCredential = {notIn: {firefox: 'Firefox has no PasswordCredential'}};
 
 const account = 'ada@example.com';
 const password = 'hunter2-Zq9';
@@ -79,7 +83,9 @@ function passwordInConsole(page) {
   return page.consoleLines.filter((line) => line.includes(password));
 }
 
-test('an autofill reaches the engine and is stored for the page\'s host', async () => {
+test(
+    'an autofill reaches the engine and is stored for the page\'s host', passwordCredential,
+    async () => {
   const page = await filledLoginPage();
   const autofills = await waitForCallbacks(page, 'onAutofillUpdate', 2);
   assert.deepEqual(
@@ -133,7 +139,10 @@ function publicSuffixRefusal(name) {
       'one site may save for';
 }
 
-test('a parent domain of the page\'s host is accepted, and no probe cookie is left', async () => {
+test(
+    'a parent domain of the page\'s host is accepted, and no probe cookie is left',
+    passwordCredential,
+    async () => {
   for (const [host, domain] of [
            ['www.game.localhost', 'GAME.localhost.'], ['www.example.co.uk', 'example.co.uk'],
            ['user.github.io', 'user.github.io']]) {
@@ -149,7 +158,9 @@ test('a parent domain of the page\'s host is accepted, and no probe cookie is le
   }
 });
 
-test('a public suffix above the page\'s host is refused, as its cookies tell', async () => {
+test(
+    'a public suffix above the page\'s host is refused, as its cookies tell', passwordCredential,
+    async () => {
   // "localhost" is unknown to the list, and so a public suffix by its default rule; the others
   // are listed: a private one (github.io), a country's at two levels.
   for (const [host, domains] of [
@@ -168,7 +179,9 @@ test('a public suffix above the page\'s host is refused, as its cookies tell', a
   }
 });
 
-test('a public suffix not above the page\'s host is refused as any other domain', async () => {
+test(
+    'a public suffix not above the page\'s host is refused as any other domain', passwordCredential,
+    async () => {
   const page = await filledLoginPageAt('www.game.localhost');
   for (const domain of ['Co.UK.', 'github.io', 'xn--55qx5d.cn']) {
     assert.deepEqual(await saveCredentials(page, domain), [
@@ -197,7 +210,9 @@ async function throwingCookies(page) {
   });
 }
 
-test('without cookies nothing is saved for a domain the browser cannot judge', async () => {
+test(
+    'without cookies nothing is saved for a domain the browser cannot judge', passwordCredential,
+    async () => {
   for (const withoutCookies of [blockCookies, throwingCookies]) {
     const page = await filledLoginPageAt('www.example.co.uk', withoutCookies);
     for (const domain of ['example.co.uk', 'www.example.co.uk', 'co.uk']) {
@@ -212,7 +227,9 @@ test('without cookies nothing is saved for a domain the browser cannot judge', a
   }
 });
 
-test('a page at an IP address saves for its address without asking its cookies', async () => {
+test(
+    'a page at an IP address saves for its address without asking its cookies', passwordCredential,
+    async () => {
   const page = await filledLoginPage(async (page) => {
     await stubCredentialStore(page);
     await throwingCookies(page);

@@ -4,13 +4,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, raiseKeyboard, waitForCallbacks} = require('./support/engine');
 
 const fixture = useBrowser();
 
-test('a show request made while handling a tap focuses the input inside the tap', async () => {
+test(
+    'a show request made while handling a tap focuses the input inside the tap',
+    {notIn: {webkit: 'WebKit\'s driver raises no touch events'}}, async () => {
   const page = await openEnginePage(fixture);
   await page.evaluate(() => {
     // The game's tap handler, on its canvas; then, on the window and after every other handler of

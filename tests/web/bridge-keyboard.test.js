@@ -5,9 +5,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
 const {phone} = require('./support/browser');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {keyboardSources, removeKeyboardReports} = require('./support/keyboard-sources');
 const {
   openEnginePage,
@@ -46,7 +45,7 @@ test(
     'each keyboard source brings show and its height; a hide request brings hide and 0',
     async (t) => {
       for (const [name, source] of Object.entries(keyboardSources)) {
-        await t.test(name, async () => {
+        await t.test(name, {skip: source.notIn?.[fixture.engine]}, async () => {
           const page = await openEnginePage(fixture, source.beforeLoad);
           await requestShow(page);
           await source.show(page, 300);
@@ -80,8 +79,14 @@ test('a browser that reports no keyboard still shows and hides through the time-
   assert.deepEqual(page.pageErrors, []);
 });
 
+// A page zoom that a test sets: CDP's page scale.
+const pageZoom = {
+  notIn: {firefox: 'only CDP sets a page zoom', webkit: 'only CDP sets a page zoom'},
+};
+
 test(
-    'a page zoom is no keyboard: only the real keyboard\'s height reaches the engine', async () => {
+    'a page zoom is no keyboard: only the real keyboard\'s height reaches the engine', pageZoom,
+    async () => {
       const page = await openEnginePage(fixture);
       await requestShow(page);
       const session = await page.createCDPSession();

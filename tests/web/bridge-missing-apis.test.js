@@ -5,9 +5,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
 const {phone} = require('./support/browser');
-const {useBrowser, openDevicePage, calls} = require('./support/fixture');
+const {test, useBrowser, openDevicePage, calls} = require('./support/fixture');
 const {installFakeVisualViewport} = require('./support/keyboard-sources');
 const {openEnginePage, waitForCallbacks, focusField} = require('./support/engine');
 const {engineTextBecomes} = require('./support/typing');
@@ -146,6 +145,9 @@ test('Return and delete are recognised when keydown says 229', async (t) => {
       act: (page) => page.keyboard.press('Enter'),
       callback: 'onKeyboardDone',
       text: 'ab',
+      // WebKit raises no beforeinput for Enter in a single-line input: the keydown disguised here
+      // is all it sends.
+      notIn: {webkit: 'Enter in a single-line input raises no beforeinput in WebKit'},
     },
     {
       name: 'a keyboard committing a line break as text is Return',
@@ -157,6 +159,10 @@ test('Return and delete are recognised when keydown says 229', async (t) => {
       },
       callback: 'onKeyboardDone',
       text: 'ab',
+      notIn: {
+        firefox: 'only CDP inserts text with no composition',
+        webkit: 'only CDP inserts text with no composition',
+      },
     },
     {
       name: 'Enter in a multi-line field inserts a line break',
@@ -173,8 +179,8 @@ test('Return and delete are recognised when keydown says 229', async (t) => {
       text: 'a',
     },
   ];
-  for (const {name, configuration, act, callback, text} of cases) {
-    await t.test(name, async () => {
+  for (const {name, configuration, act, callback, text, notIn = {}} of cases) {
+    await t.test(name, {skip: notIn[fixture.engine]}, async () => {
       const page = await openEnginePage(fixture, keysWithoutCodes);
       await focusField(page, configuration, {text: 'ab'});
       await page.evaluate(() => {

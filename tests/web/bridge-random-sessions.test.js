@@ -9,9 +9,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField} = require('./support/engine');
+const {inputMethod} = require('./support/input-method');
 
 const fixture = useBrowser();
 
@@ -51,9 +51,20 @@ const kanaSteps = ['\u304b', '\u304b\u306a', '\u304b\u306a\u305f'];
 const commits = ['\u65e5\u672c', '\u304b\u306a', '\u5b57'];
 const arrows = ['ArrowLeft', 'ArrowRight', 'Home', 'End'];
 
-// The steps of one session: each a description (for the failure's report) and what it does.
-// `inside` marks steps drawn inside a composition, which joins no quiet point.
-function drawStep(random, field, inside) {
+// What each engine's input method can do in a session: set marked texts of the test's choosing
+// (GTK's own composes a code point typed in hex, then commits it), and let keys be typed while it
+// composes (Firefox's key actions cannot while a TextInputProcessor composes). Text inserted
+// without a composition is Chromium's insertText; elsewhere it is the input method's commit.
+const abilities = {
+  chromium: {marks: true, keysWhileComposing: true},
+  firefox: {marks: true, keysWhileComposing: false},
+  webkit: {marks: false, keysWhileComposing: false},
+};
+
+// The steps of one session: each a description (for the failure's report) and what it does with
+// the page and its input method. `inside` marks steps drawn inside a composition, which joins no
+// quiet point.
+function drawStep(random, field, inside, can) {
   const choices = ['type', 'backspace', 'arrow', 'select', 'insert'];
   if (field.lineType === 2) choices.push('enter');
   if (!inside) choices.push('update', 'compose', 'compose');
@@ -97,7 +108,7 @@ function drawStep(random, field, inside) {
       const text = random.pick(inserted);
       return {
         name: `insert ${JSON.stringify(text)}`,
-        run: (page, session) => session.send('Input.insertText', {text}),
+        run: (page, method) => method.commit(text),
       };
     }
     case 'update': {
@@ -110,20 +121,18 @@ function drawStep(random, field, inside) {
       };
     }
     default: {
-      const steps = kanaSteps.slice(0, 1 + random.below(kanaSteps.length));
-      const inner = Array.from({length: random.below(3)}, () => drawStep(random, field, true));
+      const steps = can.marks ? kanaSteps.slice(0, 1 + random.below(kanaSteps.length)) : [];
+      const inner = can.keysWhileComposing ?
+          Array.from({length: random.below(3)}, () => drawStep(random, field, true, can)) :
+          [];
       const committed = random.pick(commits);
       return {
         name: `compose ${steps.join('/')} [${inner.map((step) => step.name).join(', ')}] ` +
             `commit ${committed}`,
-        run: async (page, session) => {
-          for (const step of steps) {
-            await session.send(
-                'Input.imeSetComposition',
-                {text: step, selectionStart: step.length, selectionEnd: step.length});
-          }
-          for (const step of inner) await step.run(page, session);
-          await session.send('Input.insertText', {text: committed});
+        run: async (page, method) => {
+          for (const step of steps) await method.compose(step);
+          for (const step of inner) await step.run(page, method);
+          await method.commit(committed);
         },
       };
     }
@@ -182,15 +191,15 @@ for (const seed of seedsToRun()) {
       window.field = document.activeElement;
     });
     await recordEngineUpdates(page);
-    const session = await page.createCDPSession();
+    const method = await inputMethod(page);
     const done = [`field ${JSON.stringify(field)}`];
     for (let count = 0; count < 25; ++count) {
-      const step = drawStep(random, field, false);
+      const step = drawStep(random, field, false, abilities[fixture.engine]);
       done.push(step.name);
-      await step.run(page, session);
+      await step.run(page, method);
       await expectAgreement(page, seed, done);
       assert.deepEqual(page.pageErrors, [], `seed ${seed}: after\n  ${done.join('\n  ')}`);
     }
-    await session.detach();
+    await method.close();
   });
 }

@@ -4,8 +4,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
 const {shownInput, engineTextBecomes, refusals, callbackNames, collectLog} =
     require('./support/typing');
@@ -39,8 +38,8 @@ const plateRules = JSON.stringify({
 });
 
 // Types `typed` into a fresh field of `configuration`; the engine's last text must be `text` with
-// the caret after it, the input must show the same, and the edits that the rules changed must
-// each be reported with their reason.
+// the caret after it, the input must show the same, and the edits that lost something typed
+// must each be reported with their reason (a character re-cased or replaced is no refusal).
 async function typeInto(configuration, typed, text, refused) {
   const page = await openEnginePage(fixture);
   await focusField(page, configuration);
@@ -73,7 +72,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
       configuration: {characterValidation: 9},
       typed: '1,5,2',
       text: '1.52',
-      refused: [3, 3],
+      refused: [3],
     },
     {
       mode: 'Alphanumeric: no dash nor space',
@@ -87,7 +86,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
       configuration: {characterValidation: 4, autocapitalizationType: 2},
       typed: 'ann o\'neil 2nd',
       text: 'Ann O\'neil Nd',
-      refused: [3, 3, 3, 3],
+      refused: [3],
     },
     {
       mode: 'EmailAddress: a second at sign is dropped',
@@ -108,7 +107,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
       configuration: {characterValidation: 7},
       typed: 'hi. yo',
       text: 'Hi. Yo',
-      refused: [3, 3],
+      refused: [],
     },
     {
       mode: 'Custom: the licence plate rules',
@@ -116,7 +115,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
           {characterValidation: 8, characterLimit: 10, characterValidatorJSON: plateRules},
       typed: 'ab-12-cd!',
       text: 'AB-12CD',
-      refused: [3, 3, 3, 3, 3, 3],
+      refused: [3, 3],
     },
   ];
   for (const {mode, configuration, typed, text, refused} of cases) {
@@ -157,11 +156,28 @@ test('the character limit and the emoji policy refuse edits', async (t) => {
       typed: `a${grin}b${grin}`,
       text: `a${grin}b${grin}`,
       refused: [],
+      // There the emoji key is a composition, whose commit the limit judges with the emoji in.
+      notIn: {webkit: 'an emoji key is a composition in WebKitGTK'},
     },
   ];
-  for (const {name, configuration, typed, text, refused} of cases) {
-    await t.test(name, () => typeInto(configuration, typed, text, refused));
+  for (const {name, configuration, typed, text, refused, notIn = {}} of cases) {
+    await t.test(
+        name, {skip: notIn[fixture.engine]}, () => typeInto(configuration, typed, text, refused));
   }
+});
+
+test('an emoji reaches the engine whole, once, never as a replacement character', async () => {
+  // Firefox types it as two edits, one half of its surrogate pair each.
+  const grin = '\u{1F600}';
+  const page = await openEnginePage(fixture);
+  await focusField(page, {emojisAllowed: true});
+  await page.keyboard.type(`x${grin}y`);
+  await engineTextBecomes(page, `x${grin}y`);
+  // Each text once in a row: WebKit's emoji key is a composition, heard marked, then committed.
+  const heardTexts = (await heard(page, 'onTextEditUpdate'))
+                         .map((call) => `${call.text} ${call.values[0]}`)
+                         .filter((text, at, texts) => at === 0 || texts[at - 1] !== text);
+  assert.deepEqual(heardTexts, ['x 1', `x${grin} 3`, `x${grin}y 4`]);
 });
 
 test('Enter is the Return key of the field\'s line type', async (t) => {

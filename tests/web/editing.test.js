@@ -3,11 +3,13 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser, openDevicePage, focusedElementState, calls, toolkitInput} =
+const {test, useBrowser, openDevicePage, focusedElementState, calls, toolkitInput} =
     require('./support/fixture');
+const {compose: composeSteps, hexOnly, inputMethod} = require('./support/input-method');
 
 const fixture = useBrowser();
+// The tests that compose marked texts of their own choosing.
+const ownMarkedText = {notIn: {webkit: hexOnly}};
 
 // Counts the element's "input" events, to see that a refused edit never reached the text.
 function countInputEvents(page) {
@@ -25,8 +27,11 @@ test(
         {rule: 'oneAtSign', typed: 'a@b@c', shown: 'a@bc', refused: 1},
         {rule: 'noEmoji', typed: 'hi\u{1F600}!', shown: 'hi!', refused: 1},
       ];
+      // WebKitGTK's emoji key is a composition, whose refused commit this model of the toolkit
+      // leaves shown (the real bridge undoes it: bridge-typing's emoji policy).
+      const composed = fixture.engine === 'webkit' && 'an emoji key is a composition in WebKitGTK';
       for (const {rule, typed, shown, refused} of cases) {
-        await t.test(rule, async () => {
+        await t.test(rule, {skip: rule === 'noEmoji' && composed}, async () => {
           const page = await openDevicePage(fixture, {1: {refuse: rule}});
           await countInputEvents(page);
           await page.keyboard.type(typed);
@@ -36,7 +41,11 @@ test(
           assert.deepEqual(
               await toolkitInput(page, 1), {text: shown, start: shown.length, end: shown.length});
           assert.equal((await calls(page, 'userReplace')).length, [...typed].length);
-          assert.equal(await page.evaluate(() => window.inputEvents), [...typed].length - refused);
+          // Firefox types a character outside the Basic Multilingual Plane as two edits, and
+          // shows the first half of its surrogate pair while the second is awaited.
+          const halves = fixture.engine === 'firefox' ? [...typed].length - typed.length : 0;
+          assert.equal(
+              await page.evaluate(() => window.inputEvents), [...typed].length - refused - halves);
         });
       }
     });
@@ -184,17 +193,13 @@ async function compose(page, steps, committed) {
       });
     }
   });
-  const session = await page.createCDPSession();
-  for (const step of steps) {
-    await session.send(
-        'Input.imeSetComposition',
-        {text: step, selectionStart: step.length, selectionEnd: step.length});
-  }
-  await session.send('Input.insertText', {text: committed});
+  await composeSteps(page, steps, committed);
   return page.evaluate(() => window.shownDuringComposition);
 }
 
-test('a composition is left alone until it ends, then settled as one edit', async (t) => {
+test(
+    'a composition is left alone until it ends, then settled as one edit', ownMarkedText,
+    async (t) => {
   const cases = [
     {
       name: 'Japanese into free text',
@@ -225,13 +230,15 @@ test('a composition is left alone until it ends, then settled as one edit', asyn
   }
 });
 
-test('text set by code during a composition waits for its end, then wins', async () => {
+test(
+    'text set by code during a composition waits for its end, then wins', ownMarkedText,
+    async () => {
   const page = await openDevicePage(fixture, {1: {}});
-  const session = await page.createCDPSession();
-  await session.send('Input.imeSetComposition', {text: 'ab', selectionStart: 2, selectionEnd: 2});
+  const method = await inputMethod(page);
+  await method.compose('ab');
   await page.evaluate(() => toolkit.setText(1, 'from the engine'));
   assert.equal((await focusedElementState(page)).value, 'ab');
-  await session.send('Input.insertText', {text: 'abc'});
+  await method.commit('abc');
   assert.equal((await focusedElementState(page)).value, 'from the engine');
   assert.deepEqual(await calls(page, 'userReplace'), []);
 });

@@ -5,14 +5,16 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
 const {phone} = require('./support/browser');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {lowerKeyboard, raiseKeyboard} = require('./support/engine');
+const {inputMethod} = require('./support/input-method');
 const {assertInputOverField, openExample, screenshot, tapField, waitForGame} = require('./support/examples');
 
 const fixture = useBrowser();
 const sizes = [[320, 568], [844, 390], [1024, 768], [768, 1024]];
+// The narrowest phone is narrower than WebKitGTK's window can be (447 CSS pixels).
+const everySize = {notIn: {webkit: 'WebKitGTK\'s window is never narrower than 447 px'}};
 
 // The phone's own screen (its pixel ratio stays) at another size.
 function resize(page, width, height) {
@@ -55,10 +57,11 @@ async function assertLaidOut(page, width, height) {
   }
 }
 
+// Text that an input method commits (in Chromium, inserted with no composition).
 async function type(page, text) {
-  const session = await page.createCDPSession();
-  await session.send('Input.insertText', {text});
-  await session.detach();
+  const method = await inputMethod(page);
+  await method.commit(text);
+  await method.close();
 }
 
 // Return moves on to the field at `index` (the keyboard hides the fields below it from taps),
@@ -96,7 +99,7 @@ async function checkSizes(page, name, fill) {
   assert.deepEqual(page.pageErrors, []);
 }
 
-test('Phaser sign-in form: fits every size, follows resizes and rotation', async () => {
+test('Phaser sign-in form: fits every size, follows resizes and rotation', everySize, async () => {
   const page = await openExample(fixture, 'phaser');
   await checkSizes(page, 'phaser', async () => {
     await type(page, 'player1');
@@ -108,7 +111,7 @@ test('Phaser sign-in form: fits every size, follows resizes and rotation', async
   });
 });
 
-test('PixiJS chat box: fits every size, follows resizes and rotation', async () => {
+test('PixiJS chat box: fits every size, follows resizes and rotation', everySize, async () => {
   const page = await openExample(fixture, 'pixi');
   await checkSizes(page, 'pixi', async () => {
     await type(page, 'Ann');

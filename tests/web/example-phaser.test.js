@@ -3,13 +3,12 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {raiseKeyboard} = require('./support/engine');
+const {compose} = require('./support/input-method');
 const {
   assertInputOverField,
   assertMisspeltNameThrows,
-  compose,
   openExample,
   screenshot,
   tapField,
@@ -55,7 +54,8 @@ test(
       // An input method's composition in the user name, committed as one edit.
       await tapField(page, username);
       await waitForGame(page, (game) => game.lift === 0);
-      await compose(page, ['k', 'か', 'かな'], 'かな');
+      // (GTK's own input method in WebKit composes by code point: there only the commit.)
+      await compose(page, fixture.engine === 'webkit' ? [] : ['k', 'か', 'かな'], 'かな');
       await waitForGame(page, (game, at) => game.fields[at].shown.text === 'かな', username);
       assert.equal(await shown(page, password), '');
 

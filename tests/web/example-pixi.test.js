@@ -3,9 +3,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {raiseKeyboard} = require('./support/engine');
+const {inputMethod} = require('./support/input-method');
 const {
   assertInputOverField,
   assertMisspeltNameThrows,
@@ -27,8 +27,12 @@ test(
       await waitForGame(page, (game) => game.bridge.keyboardHeight === 900);
       await assertInputOverField(page, name);
 
-      // The name field capitalises each word and keeps single spaces.
-      await page.keyboard.type('ann  lee');
+      // The name field capitalises each word, which is no refusal: the field does not flash.
+      await page.keyboard.type('ann');
+      await waitForGame(page, (game, at) => game.fields[at].shown.text === 'Ann', name);
+      assert.equal(await page.evaluate(() => window.nkbExample.flashes), 0, 'no flash');
+      // It keeps single spaces: the second is refused, and the field flashes.
+      await page.keyboard.type('  lee');
       await waitForGame(page, (game, at) => game.fields[at].shown.text === 'Ann Lee', name);
       assert.ok(await page.evaluate(() => window.nkbExample.flashes) > 0, 'the field flashed');
 
@@ -42,20 +46,19 @@ test(
       });
       await assertInputOverField(page, message);
 
-      // A composition is drawn underlined while it runs, and committed as typed text.
-      const session = await page.createCDPSession();
-      for (const step of ['に', 'にほ']) {
-        await session.send(
-            'Input.imeSetComposition',
-            {text: step, selectionStart: step.length, selectionEnd: step.length});
+      // A composition is drawn underlined while it runs, and committed as typed text. (GTK's own
+      // input method in WebKit shows its hex entry as the marked text: there only the commit.)
+      const method = await inputMethod(page);
+      if (fixture.engine !== 'webkit') {
+        for (const step of ['に', 'にほ']) await method.compose(step);
+        await waitForGame(
+            page,
+            (game, at) =>
+                game.fields[at].composition !== null && game.fields[at].shown.text === 'にほ',
+            message);
       }
-      await waitForGame(
-          page,
-          (game, at) =>
-              game.fields[at].composition !== null && game.fields[at].shown.text === 'にほ',
-          message);
       await screenshot(page, 'example-pixi-keyboard.png');
-      await session.send('Input.insertText', {text: '日本'});
+      await method.commit('日本');
       await waitForGame(
           page,
           (game, at) =>
@@ -64,16 +67,16 @@ test(
 
       // Return inserts a line break; emojis stay.
       await page.keyboard.press('Enter');
-      await session.send('Input.insertText', {text: 'hi 👋'});
+      await method.commit('hi 👋');
       await waitForGame(page, (game, at) => game.fields[at].shown.text === '日本\nhi 👋', message);
 
       // The box keeps 200 code units (the bridge keeps no limit where emojis are allowed).
       const flashes = await page.evaluate(() => window.nkbExample.flashes);
-      await session.send('Input.insertText', {text: 'x'.repeat(250)});
+      await method.commit('x'.repeat(250));
       await waitForGame(
           page, (game, at, before) => game.fields[at].text.length === 200 && game.flashes > before,
           message, flashes);
-      await session.detach();
+      await method.close();
 
       // The send button posts the message and empties the field.
       const button = await page.evaluate(() => {

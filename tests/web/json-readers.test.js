@@ -6,8 +6,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 
 const fixture = useBrowser();
 

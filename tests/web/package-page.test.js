@@ -6,8 +6,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
 const {raiseKeyboard} = require('./support/engine');
 
 const fixture = useBrowser();
@@ -211,7 +210,14 @@ test('a missing wasm says what to do; a later bridge\'s other wasm is ignored, a
 
 // The page that the package's README shows for a game without a bundler, served as if from the
 // folder where the package was installed.
-test('the README\'s page without a bundler: its import map resolves nkb, and it types', async () => {
+test(
+    'the README\'s page without a bundler: its import map resolves nkb, and it types', {
+      notIn: {
+        firefox: 'the page is served through request interception, which hangs over BiDi here',
+        webkit: 'the page is served through request interception, which WebDriver lacks',
+      },
+    },
+    async () => {
   const readme = fs.readFileSync(
       path.resolve(__dirname, '..', '..', 'bindings', 'js', 'README.md'), 'utf8');
   const html = readme.match(/```html\n([\s\S]*?)```/)[1];

@@ -6,8 +6,8 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const {test} = require('node:test');
-const {useBrowser} = require('./support/fixture');
+const {test, useBrowser} = require('./support/fixture');
+const {screenshotName} = require('./support/browser');
 const {raiseKeyboard} = require('./support/engine');
 
 const fixture = useBrowser();
@@ -46,10 +46,13 @@ function waitForEditing(page, name) {
 async function screenshot(page, name) {
   await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn))));
   fs.mkdirSync(artifacts, {recursive: true});
-  await page.screenshot({path: path.join(artifacts, name)});
+  await page.screenshot({path: path.join(artifacts, screenshotName(page, name))});
 }
 
-test('on a phone: tap the e-mail field, type, Tab to the next field, Detach', async () => {
+test(
+    'on a phone: tap the e-mail field, type, Tab to the next field, Detach',
+    {notIn: {webkit: 'WebKit\'s driver raises no touch events (its mouse click focused no field)'}},
+    async () => {
   const page = await openPlayground();
   await tap(page, await page.evaluate(() => playground.fieldRect('email')));
   await page.waitForFunction(
@@ -126,3 +129,22 @@ test(
           () => document.activeElement && document.activeElement.dataset.nkbInput !== undefined));
       assert.deepEqual(page.pageErrors, []);
     });
+
+test('on a desktop, the first key typed shows the hardware keyboard', async () => {
+  const page = await openPlayground({width: 1280, height: 800});
+  await page.mouse.click(
+      ...Object.values(middle(await page.evaluate(() => playground.fieldRect('email')))));
+  await page.waitForFunction(
+      () => document.activeElement && document.activeElement.dataset.nkbInput);
+  await page.keyboard.type('a');
+  await waitForState(page, (s) => s.editing !== null && s.fields[s.editing].text === 'a');
+  // The key told the bridge of the keyboard it came from, which told the engine at once, before
+  // the key's text: the label reads "attached" from the first key on.
+  const typed = await state(page);
+  assert.equal(typed.hardwareKeyboard, true);
+  const order = typed.callbacks.map((record) => record.callback)
+                    .filter((name) => name === 'onHardwareKeyboardChanged' ||
+                                name === 'onTextEditUpdate');
+  assert.deepEqual(order.slice(0, 2), ['onHardwareKeyboardChanged', 'onTextEditUpdate']);
+  assert.deepEqual(page.pageErrors, []);
+});

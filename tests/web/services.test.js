@@ -2,8 +2,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {test} = require('node:test');
-const {useBrowser, openDevicePage, calls} = require('./support/fixture');
+const {test, useBrowser, openDevicePage, calls} = require('./support/fixture');
 
 const fixture = useBrowser();
 
@@ -52,8 +51,14 @@ function recordCredentialStores(page) {
   });
 }
 
+// The tests of the browser's PasswordCredential, which Firefox and Safari lack.
+const passwordCredential = {
+  notIn: {firefox: 'Firefox has no PasswordCredential', webkit: 'WebKit has no PasswordCredential'},
+};
+
 test(
-    'credentials for the page\'s host or a parent domain go to the browser\'s store', async (t) => {
+    'credentials for the page\'s host or a parent domain go to the browser\'s store',
+    passwordCredential, async (t) => {
       for (const domain of ['127.0.0.1', '127.0.0.1.']) {
         await t.test(domain, async () => {
           const page = await openDevicePage(fixture, {}, {focus: false});
@@ -69,7 +74,9 @@ test(
       }
     });
 
-test('credentials for another domain are refused before the browser is asked', async () => {
+test(
+    'credentials for another domain are refused before the browser is asked', passwordCredential,
+    async () => {
   const page = await openDevicePage(fixture, {}, {focus: false});
   await recordCredentialStores(page);
   await page.evaluate(() => device.storeCredential(8, 'example.com', 'player1', 'pa55'));

@@ -4,7 +4,9 @@
 //
 // The visual viewport's height also shrinks when the user zooms in, so it is measured at page
 // scale 1 (height x scale). Its height without a keyboard is not known beforehand: the tallest
-// one seen is the baseline, kept per layout width so that turning the phone starts afresh. Where
+// one seen is the baseline, kept per window width so that turning the phone starts afresh. The
+// window's width counts a classic scrollbar in, so that one coming or going as the shorter page
+// overflows (a desktop browser's) is no turn of the phone: the layout width would change. Where
 // both sources report, the larger wins (a browser that shrinks the viewport and reports the
 // geometry describes one keyboard, not two).
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
@@ -51,13 +53,13 @@ NkbWeb.KeyboardGeometry = class {
   // The covered height now, in CSS pixels at page scale 1.
   currentHeight() { return this.height; }
 
-  // The visible height at page scale 1 and the baseline for the current layout width, raised to
+  // The visible height at page scale 1 and the baseline for the current window width, raised to
   // the visible height when that is taller. Without a visual viewport there is nothing to learn.
   measureViewport() {
     const viewport = this.win.visualViewport;
     if (!viewport) return 0;
     const visible = viewport.height * (viewport.scale || 1);
-    const width = this.win.document.documentElement.clientWidth;
+    const width = this.win.innerWidth;
     const baseline = Math.max(this.baselines.get(width) || 0, visible);
     this.baselines.set(width, baseline);
     return Math.max(0, baseline - visible);

@@ -1,6 +1,6 @@
 // Edits on UTF-16 text as the toolkit makes them: a range replaced, the caret after the
-// replacement; the one edit that turns one text into another; and the range that a composition
-// replaces.
+// replacement; the one edit that turns one text into another; the range that a composition
+// replaces; and the halves of a surrogate pair that a browser may type one by one.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.TextEdits = (function() {
@@ -74,5 +74,13 @@ NkbWeb.TextEdits = (function() {
     };
   }
 
-  return {splice, difference, changedRegion};
+  // Whether `text` ends in the first half of a surrogate pair, or begins with the second half.
+  function endsInHighSurrogate(text) {
+    return text.length > 0 && isHighSurrogate(text.charCodeAt(text.length - 1));
+  }
+  function beginsWithLowSurrogate(text) {
+    return text.length > 0 && isLowSurrogate(text.charCodeAt(0));
+  }
+
+  return {splice, difference, changedRegion, endsInHighSurrogate, beginsWithLowSurrogate};
 })();

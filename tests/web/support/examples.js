@@ -6,6 +6,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const {screenshotName} = require('./browser');
 
 const artifacts = path.resolve(__dirname, '..', '..', '..', 'build', 'web', 'artifacts');
 
@@ -55,18 +56,6 @@ async function assertInputOverField(page, index) {
   assert.ok(inside, `input ${JSON.stringify(input)} within field ${JSON.stringify(field)}`);
 }
 
-// A composition through the input method, step by step, then its commit.
-async function compose(page, steps, committed) {
-  const session = await page.createCDPSession();
-  for (const step of steps) {
-    await session.send(
-        'Input.imeSetComposition',
-        {text: step, selectionStart: step.length, selectionEnd: step.length});
-  }
-  await session.send('Input.insertText', {text: committed});
-  await session.detach();
-}
-
 // A misspelt configuration name throws a TypeError that names the key, at once.
 async function assertMisspeltNameThrows(page) {
   const message = await page.evaluate(() => {
@@ -83,13 +72,12 @@ async function assertMisspeltNameThrows(page) {
 async function screenshot(page, name) {
   await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn))));
   fs.mkdirSync(artifacts, {recursive: true});
-  await page.screenshot({path: path.join(artifacts, name)});
+  await page.screenshot({path: path.join(artifacts, screenshotName(page, name))});
 }
 
 module.exports = {
   assertInputOverField,
   assertMisspeltNameThrows,
-  compose,
   openExample,
   screenshot,
   tapField,

@@ -40,6 +40,10 @@ const keyboardSources = {
         page.evaluate((visible) => setFakeViewport(visible), phone.height - height),
   },
   'VirtualKeyboard geometry': {
+    notIn: {
+      firefox: 'Firefox has no VirtualKeyboard API',
+      webkit: 'WebKit has no VirtualKeyboard API',
+    },
     show: (page, height) => page.evaluate(
         (height) => {
           const top = window.innerHeight - height;
