@@ -62,7 +62,8 @@ void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
   effects.runLater(kDeferredStepSeconds, [this, &effects, wanted](double) {
     // A show or hide under way moves the focus itself: a borrowed focus would fight it (and keep
     // up the keyboard that a switch of views waits to see go).
-    if (session_.requestInProgress()) return;
+    const KeyboardState state = session_.state();
+    if (state != KeyboardState::Visible && state != KeyboardState::Hidden) return;
     const bool gave = !effects.viewFocused();
     effects.requestFocus();
     effects.refreshInputViews();
@@ -92,32 +93,31 @@ void EngineRequests::pumpTick(double now, bool keyboardVisible, EngineRequestEff
 void EngineRequests::takeRequests(double now, EngineRequestEffects& effects) {
   // Every text the engine has sent by now is queued, and taken below.
   const std::uint64_t textsSent = effects.engineTextsSent();
-  // A show or hide stays in progress until the keyboard has followed it, also when an update
-  // comes after it in the same pass.
-  bool showOrHideTaken = false;
+  session_.setRequestInProgress(false);
   while (auto event = queue_.dequeue()) {
+    // A show or hide stays in progress until the keyboard has followed it.
     session_.setRequestInProgress(true);
     switch (event->getType()) {
       case EventType::TextEditUpdate:
         update(*event, effects);
+        session_.setRequestInProgress(false);
         break;
       case EventType::KeyboardShow:
         ++showsAndHidesTaken_;
         showsWaiting_.fetch_sub(1, std::memory_order_acq_rel);
         keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
         show(static_cast<const NKBKeyboardShowEvent&>(*event), now, effects);
-        showOrHideTaken = true;
         break;
       case EventType::KeyboardHide:
         // A restore asked for after this hide has brought the keyboard back already.
-        if (++showsAndHidesTaken_ <= restoredAfter_) break;
+        if (++showsAndHidesTaken_ <= restoredAfter_) {
+          session_.setRequestInProgress(false);
+          break;
+        }
         hide(now, effects);
-        showOrHideTaken = true;
         break;
     }
-    session_.setRequestInProgress(showOrHideTaken);
   }
-  session_.setRequestInProgress(showOrHideTaken);
   effects.engineTextsTaken(textsSent);
 }
 
