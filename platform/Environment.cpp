@@ -1,6 +1,12 @@
 #include "platform/Environment.h"
 
+#include "platform/BuiltInJsonReader.h"
+#include "platform/BuiltInTextBoundaries.h"
+
 namespace platform {
+
+Environment::Environment()
+    : textBoundaries_(builtInTextBoundaries()), jsonReader_(builtInJsonReader(log_)) {}
 
 Environment& Environment::current() {
   static Environment environment;
@@ -18,11 +24,11 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   keyboardHost_.reset();
   emojiCoverageProvider_.reset();
   textBoundaries_ = builtInTextBoundaries();
-  jsonReader_ = builtInJsonReader();
+  jsonReader_ = builtInJsonReader(log_);
 }
 
 void Environment::setJsonReader(std::shared_ptr<JsonReader> reader) {
-  jsonReader_ = reader ? std::move(reader) : builtInJsonReader();
+  jsonReader_ = reader ? std::move(reader) : builtInJsonReader(log_);
 }
 
 void Environment::setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries) {

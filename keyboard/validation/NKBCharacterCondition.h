@@ -7,6 +7,10 @@
 
 #include "platform/JsonReader.h"
 
+namespace nkb {
+struct AcceptedText;
+}
+
 // Codes of "conditionOperator". Any other code (negative ones included) is never met.
 enum class ConditionOperator : std::int32_t {
   CharacterEqual = 0,
@@ -46,6 +50,8 @@ class NKBCharacterCondition {
   // the caller keeps 0 <= pos <= textLength. The selection start is accepted and unused.
   bool isConditionMet(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                       std::int32_t selectionStartPosition) const;
+  // Whether the condition holds for c after `text`.
+  bool holds(char16_t c, const nkb::AcceptedText& text) const;
 
   std::int32_t conditionOperator() const { return conditionOperator_; }
   void setConditionOperator(std::int32_t value) { conditionOperator_ = value; }

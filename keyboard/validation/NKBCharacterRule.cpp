@@ -1,7 +1,7 @@
 #include "keyboard/validation/NKBCharacterRule.h"
 
 #include "keyboard/json/JsonValues.h"
-#include "keyboard/validation/RuleEvaluation.h"
+#include "keyboard/validation/AcceptedText.h"
 #include "nkb/nkb.h"
 
 // The action codes are the C interface's.
@@ -30,5 +30,13 @@ void NKBCharacterRule::parseJSON(const platform::JsonValue& json) {
 bool NKBCharacterRule::areConditionsMet(char16_t c, const char16_t* text, std::int32_t textLength,
                                         std::int32_t pos,
                                         std::int32_t /*selectionStartPosition*/) const {
-  return nkb::ruleMatches(*this, c, nkb::AcceptedText{text, textLength, pos, nullptr});
+  return matches(c, nkb::AcceptedText{text, textLength, pos, nullptr});
+}
+
+bool NKBCharacterRule::matches(char16_t c, const nkb::AcceptedText& text) const {
+  if (conditions_.empty()) return false;
+  for (const auto& condition : conditions_) {
+    if (!condition->holds(c, text)) return false;
+  }
+  return true;
 }

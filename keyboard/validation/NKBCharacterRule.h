@@ -29,6 +29,8 @@ class NKBCharacterRule {
   // order, stopping at the first that fails).
   bool areConditionsMet(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                         std::int32_t selectionStartPosition) const;
+  // The same after `text`, whose counts may be kept (AcceptedText.h).
+  bool matches(char16_t c, const nkb::AcceptedText& text) const;
 
   std::int32_t action() const { return action_; }
   void setAction(std::int32_t value) { action_ = value; }

@@ -11,8 +11,9 @@
 #include "keyboard/validation/NKBCharacterRule.h"
 
 namespace nkb {
+struct AcceptedText;
 class CompiledRuleSet;
-}
+}  // namespace nkb
 
 // A custom rule set: rules tried first to last, the first matching rule's action decides, and
 // otherCharacterAction applies to a code unit that no rule matches. Results are code units;
@@ -39,6 +40,8 @@ class NKBCharacterValidator {
   // The text is the output accepted so far; 0 <= pos <= textLength.
   char16_t validate(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                     std::int32_t selectionStartPosition) const;
+  // The first matching rule's result for c after `text`, else otherCharacterAction's.
+  char16_t apply(char16_t c, const nkb::AcceptedText& text) const;
   static char16_t executeAction(char16_t c, std::int32_t action, std::int32_t actionValue);
 
   std::int32_t otherCharacterAction() const { return otherCharacterAction_; }

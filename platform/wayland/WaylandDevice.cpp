@@ -217,7 +217,11 @@ void WaylandDevice::textInputDidMoveToWindow(TextInput& input) {
     if (dynamic_cast<InputObserver*>(input.peer().get())) input.setPeer(nullptr);
     return;
   }
-  if (!input.peer()) input.setPeer(std::make_shared<InputObserver>(weak_from_this()));
+  if (input.peer()) return;
+  input.setPeer(std::make_shared<InputObserver>([device = weak_from_this()](TextInput& changed) {
+    if (const std::shared_ptr<WaylandDevice> self = device.lock())
+      self->inputChangedByCode(changed);
+  }));
 }
 
 void WaylandDevice::inputChangedByCode(TextInput& input) {

@@ -120,6 +120,21 @@ if ! out="$("$check" "$scratch" 2>&1)"; then
   failures=$((failures + 1))
 fi
 
+# Two components whose headers include nothing of each other, but whose sources include the other's
+# header: no file circle, yet neither component stands without the other.
+rm -rf "$scratch" && mkdir -p "$scratch/platform"
+printf '#pragma once\nclass A {};\n' >"$scratch/platform/A.h"
+printf '#pragma once\nclass B {};\n' >"$scratch/platform/B.h"
+printf '#include "platform/A.h"\n#include "platform/B.h"\n' >"$scratch/platform/A.cpp"
+printf '#include "platform/B.h"\n#include "platform/A.h"\n' >"$scratch/platform/B.cpp"
+circle_or_slice "a component circle" "platform/A: in a circle of components" \
+  "platform/B: in a circle of components"
+printf '#include "platform/B.h"\n' >"$scratch/platform/B.cpp"
+if ! out="$("$check" "$scratch" 2>&1)"; then
+  echo "FAIL: components that include each other one way still fail: $out"
+  failures=$((failures + 1))
+fi
+
 # A source file with no header of its own defining members of another file's class.
 mkdir -p "$scratch/platform/sim"
 printf '#pragma once\nnamespace platform {\nclass Device final : public Base {\n public:\n  void a();\n  void b();\n};\n}\n' \
@@ -140,4 +155,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "every forbidden arrow, include circle and slice is caught and printed"
+echo "every forbidden arrow, include circle, component circle and slice is caught and printed"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "keyboard/validation/ActionResult.h"
-#include "keyboard/validation/NKBCharacterValidator.h"
+#include "keyboard/validation/NKBCharacterRule.h"
 
 namespace nkb {
 
@@ -185,13 +185,15 @@ bool alwaysMatches(const CompiledRuleSet::PendingRule& rule) {
 // candidate rules is constant, and equal sets share one list.
 class CompiledRuleSetBuilder {
  public:
-  static std::unique_ptr<CompiledRuleSet> build(const NKBCharacterValidator& ruleSet) {
+  static std::unique_ptr<CompiledRuleSet> build(
+      const std::vector<std::shared_ptr<const NKBCharacterRule>>& ruleList,
+      std::int32_t otherAction, std::int32_t otherActionValue) {
     auto compiled = std::make_unique<CompiledRuleSet>();
-    compiled->otherAction_ = ruleSet.otherCharacterAction();
-    compiled->otherActionValue_ = ruleSet.otherCharacterActionIntValue();
+    compiled->otherAction_ = otherAction;
+    compiled->otherActionValue_ = otherActionValue;
 
     std::vector<ReducedRule> rules;
-    for (const auto& rule : ruleSet.rules()) {
+    for (const auto& rule : ruleList) {
       if (auto reduced = reduce(*rule)) rules.push_back(std::move(*reduced));
     }
     if (rules.empty()) return compiled;
@@ -292,8 +294,10 @@ class CompiledRuleSetBuilder {
   }
 };
 
-std::unique_ptr<CompiledRuleSet> CompiledRuleSet::build(const NKBCharacterValidator& ruleSet) {
-  return CompiledRuleSetBuilder::build(ruleSet);
+std::unique_ptr<CompiledRuleSet> CompiledRuleSet::build(
+    const std::vector<std::shared_ptr<const NKBCharacterRule>>& rules, std::int32_t otherAction,
+    std::int32_t otherActionValue) {
+  return CompiledRuleSetBuilder::build(rules, otherAction, otherActionValue);
 }
 
 namespace {
