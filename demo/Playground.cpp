@@ -12,8 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "demo/InputMethod.h"
 #include "demo/PhoneLayout.h"
 #include "demo/TerminalText.h"
+#include "demo/engine/CallbackLine.h"
 #include "demo/engine/DemoEngine.h"
 #include "nkb/nkb.h"
 #include "nkb/nkb_sim.h"
@@ -53,25 +55,6 @@ T valueOr(const nlohmann::json& json, const char* key, T fallback) {
   }
 }
 
-// A callback as one short line: "1.200 onTextEditUpdate "12" 2..2".
-std::string describe(const nlohmann::ordered_json& record) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%8.3f ", record.value("uptime", 0.0));
-  std::string line = time + record.value("callback", std::string());
-  for (const auto& [key, value] : record.items()) {
-    if (key == "uptime" || key == "callback" || key == "selectionEnd") continue;
-    if (key == "selectionStart") {
-      line.append(" ").append(value.dump()).append("..");
-      line.append(record.value("selectionEnd", nlohmann::json()).dump());
-    } else if (key == "text") {
-      line.append(" ").append(value.dump());
-    } else {
-      line.append(" ").append(key).append("=").append(value.dump());
-    }
-  }
-  return line;
-}
-
 // Writes `text` at (row, column), cut to `width` cells (a code point counts as one cell).
 void put(int row, int column, const std::string& text, int width) {
   if (width <= 0) return;
@@ -86,7 +69,7 @@ void put(int row, int column, const std::string& text, int width) {
 class Playground {
  public:
   Playground()
-      : engine_([this](const nlohmann::ordered_json& record) { remember(describe(record)); },
+      : engine_([this](const nlohmann::ordered_json& record) { remember(callbackLine(record)); },
                 nkb_sim_uptime) {}
 
   int run() {
@@ -113,16 +96,20 @@ class Playground {
  private:
   // False when the user quits.
   bool handle(int result, wint_t key) {
-    if (result != KEY_CODE_YES && composing() && handleComposingKey(key)) return true;
-    if (result == KEY_CODE_YES && composing() && (key == KEY_BACKSPACE || key == KEY_DC)) {
-      eraseMarked();
-      return true;
+    // The input method sees the keys first; Backspace and Delete reach it as Backspace.
+    const bool erasing = result == KEY_CODE_YES && (key == KEY_BACKSPACE || key == KEY_DC);
+    if (result != KEY_CODE_YES || erasing) {
+      switch (inputMethod_.key(erasing ? 127 : static_cast<char32_t>(key))) {
+        case InputMethod::Outcome::Used:
+          return true;
+        case InputMethod::Outcome::NoFocusedInput:
+          userAction(false);
+          return true;
+        case InputMethod::Outcome::NotMine:
+          break;
+      }
     }
     if (result == KEY_CODE_YES) return handleFunctionKey(static_cast<int>(key));
-    if (inputMethod_ && key > 0x20 && key != 127) {
-      mark(composition_ + utf8Of(static_cast<char32_t>(key)));
-      return true;
-    }
     switch (key) {
       case '\t':
         engine_.focusNext();
@@ -166,75 +153,22 @@ class Playground {
       nkb_sim_autofill(2, kSuggestedPassword);
       remember("(autofill: user name and password)");
     } else if (key == KEY_F(5)) {
-      if (composing()) commitMarked();
-      inputMethod_ = !inputMethod_;
-      remember(inputMethod_ ? "(input method on: letters compose, Space/Enter commit, Esc cancels)"
-                            : "(input method off)");
+      inputMethod_.toggle();
+      remember(inputMethod_.on()
+                   ? "(input method on: letters compose; Space commits and types a space, Enter "
+                     "commits, Esc cancels)"
+                   : "(input method off)");
     } else if (key == KEY_F(10)) {
       return false;
     }
     return true;
   }
 
-  // --- The input method ---------------------------------------------------------------------
-
-  bool composing() const { return !composition_.empty(); }
-
-  // Keys while marked text is up: Space or Enter commit, Esc cancels, Backspace erases one
-  // character of it; letters go on composing. Answers whether the key was used.
-  bool handleComposingKey(wint_t key) {
-    switch (key) {
-      case ' ':
-      case '\n':
-      case '\r':
-        commitMarked();
-        return true;
-      case 27:
-        composition_.clear();
-        nkb_sim_setMarkedText("", 0, 0);
-        return true;
-      case 127:
-      case '\b':
-        eraseMarked();
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  // Marks `text` in the focused input, the caret at its end.
-  void mark(const std::string& text) {
-    if (!valueOr(currentView(), "firstResponder", false)) {
-      userAction(false);
-      return;
-    }
-    composition_ = text;
-    const std::int32_t end = utf16Length(text);
-    nkb_sim_setMarkedText(text.c_str(), end, end);
-  }
-
-  void eraseMarked() {
-    auto points = codePoints(composition_);
-    points.pop_back();
-    std::string shorter;
-    for (const auto& point : points) shorter += point;
-    if (shorter.empty()) {
-      composition_.clear();
-      nkb_sim_setMarkedText("", 0, 0);
-    } else {
-      mark(shorter);
-    }
-  }
-
-  void commitMarked() {
-    composition_.clear();
-    nkb_sim_unmarkText();
-  }
-
-  // A composition that the bridge or a focus change ended is over here too.
+  // A composition that the bridge or a focus change ended is over for the input method too.
   void forgetEndedComposition() {
-    if (composing() && currentView().value("markedRange", nlohmann::json()).is_null()) {
-      composition_.clear();
+    if (inputMethod_.composing() &&
+        currentView().value("markedRange", nlohmann::json()).is_null()) {
+      inputMethod_.compositionEnded();
     }
   }
 
@@ -379,24 +313,37 @@ class Playground {
     line("Soft keyboard", softShown ? "up, " + std::to_string(static_cast<int>(softHeight)) + " pt"
                                     : (hardware ? "not shown (hardware keyboard)" : "down"));
     line("Hardware keyboard", hardware ? "attached (F2 detaches)" : "none (F2 attaches)");
-    line("Engine was told", std::string(engine_.hardwareKeyboardConnected() ? "attached" : "none"));
-    line("Input method", inputMethod_ ? (composing() ? "composing \"" + composition_ + "\" (F5 off)"
-                                                     : "on (F5 turns it off)")
-                                      : "off (F5 turns it on)");
+    // What onHardwareKeyboardChanged last told the engine, beside what the device has.
+    line("Engine heard", engine_.hardwareKeyboardConnected() ? "hardware keyboard attached"
+                                                             : "no hardware keyboard");
+    line("Input method", inputMethod_.on()
+                             ? (inputMethod_.composing()
+                                    ? "composing \"" + inputMethod_.composition() + "\" (F5 off)"
+                                    : "on (F5 turns it off)")
+                             : "off (F5 turns it on)");
     const auto focused = engine_.focused();
     line("Focused field", focused ? engine_.fields()[*focused].label : "(none: press Tab)");
     if (focused) {
-      put(row++, left + 2, engine_.fields()[*focused].configuration.dump(), width - 2);
+      for (const auto& part :
+           wrapCells(engine_.fields()[*focused].configuration.dump(), width - 2)) {
+        put(row++, left + 2, part, width - 2);
+      }
     }
     ++row;
     attron(A_BOLD);
     put(row++, left, "Last callbacks (newest last)", width);
     attroff(A_BOLD);
+    // The newest lines that fit, each wrapped (its continuation indented), the newest at the end.
+    std::deque<std::string> shown;
     const int room = top + height - row;
-    const auto shown = std::min<std::size_t>(recent_.size(), std::max(room, 0));
-    for (std::size_t i = recent_.size() - shown; i < recent_.size(); ++i) {
-      put(row++, left, recent_[i], width);
+    for (auto entry = recent_.rbegin(); entry != recent_.rend(); ++entry) {
+      auto parts = wrapCells(*entry, width - 2);
+      if (static_cast<int>(shown.size() + parts.size()) > room) break;
+      for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        shown.push_front((part == parts.rend() - 1 ? "" : "  ") + *part);
+      }
     }
+    for (const auto& part : shown) put(row++, left, part, width);
   }
 
   static void box(int top, int left, int height, int width) {
@@ -411,9 +358,7 @@ class Playground {
   }
 
   DemoEngine engine_;
-  // The input-method mode, and the marked text it is composing (UTF-8; empty when none).
-  bool inputMethod_ = false;
-  std::string composition_;
+  InputMethod inputMethod_;
   std::deque<std::string> recent_;
   nlohmann::json snapshot_;
 };

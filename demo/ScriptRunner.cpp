@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "demo/InputMethod.h"
 #include "demo/ScriptCommand.h"
 #include "demo/engine/DemoEngine.h"
 #include "nkb/nkb.h"
@@ -146,15 +147,6 @@ class Player {
     const bool accepted = nkb_sim_reset(profileJSON);
     engine_.start();
     return accepted;
-  }
-
-  // Whether a user action would reach an input: the bridge's current view holds the focus.
-  static bool hasFocusedInput() {
-    char* snapshot = nkb_sim_snapshot();
-    const auto json = nlohmann::json::parse(snapshot ? snapshot : "null", nullptr, false);
-    nkb_freeString(snapshot);
-    const auto view = json.is_object() ? json.value("currentView", nlohmann::json()) : nullptr;
-    return view.is_object() && view.value("firstResponder", false);
   }
 
   std::size_t field(const std::string& name) const {

@@ -16,4 +16,9 @@ std::vector<std::string> codePoints(const std::string& utf8);
 // UTF-8 of one code point; U+FFFD for a value that is not one.
 std::string utf8Of(char32_t codePoint);
 
+// The text in lines of at most `width` cells (code points), each line broken after its last
+// space where that leaves it more than half full, else at the width; a line break is drawn as ↵.
+// At least one line, empty for an empty text; none for a width below one.
+std::vector<std::string> wrapCells(const std::string& utf8, int width);
+
 }  // namespace nkb::demo

@@ -17,9 +17,18 @@ function wasmSource(options) {
                                       options.wasm;
 }
 
+// The same wasm, as far as the page can tell: the same URL, or the very same bytes or module.
+function sameSource(a, b) {
+  const href = (source) => typeof source === 'string' || source instanceof URL ?
+      new URL(source, globalThis.document ? document.baseURI : undefined).href :
+      source;
+  return href(a) === href(b);
+}
+
 function loadProgram(options) {
-  const loading = instantiate(wasmSource(options), options.canvas).then((module) => {
-    const program = {module, bridge: null};
+  const source = wasmSource(options);
+  const loading = instantiate(source, options.canvas).then((module) => {
+    const program = {module, source, bridge: null};
     module.nkbEvent = (type, payload) => {
       if (program.bridge) program.bridge._emit(type, payload);
     };
@@ -61,6 +70,12 @@ async function start(options) {
   // A bridge made and destroyed while this call waited leaves no program: start afresh.
   if (live !== loading) return start(options);
   const module = program.module;
+  // The page runs one program: a bridge that asks for another wasm gets the one already running.
+  if (options.wasm !== undefined && !sameSource(options.wasm, program.source)) {
+    console.warn(
+        'nkb: options.wasm is ignored: the page already runs the program loaded for an earlier ' +
+        'bridge (destroy() every bridge first to load another wasm)');
+  }
   if (options.canvas !== undefined) module.canvas = options.canvas;
   if (program.bridge) program.bridge._end('replaced');
   const bridge = KeyboardBridge._create(module, (ended) => {

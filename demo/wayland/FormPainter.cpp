@@ -35,6 +35,19 @@ PangoLayout* text(cairo_t* cr, const std::string& utf8, const char* font, double
   return layout;
 }
 
+// `utf8` laid out in lines no wider than `width`, broken between words where it can be (owned by
+// the caller).
+PangoLayout* wrappedLine(cairo_t* cr, const std::string& utf8, const char* font, double width) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* description = pango_font_description_from_string(font);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_width(layout, pango_units_from_double(width));
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_text(layout, utf8.c_str(), -1);
+  return layout;
+}
+
 void drawText(cairo_t* cr, const std::string& utf8, const char* font, double x, double y,
               std::uint32_t colour) {
   g_object_unref(text(cr, utf8, font, x, y, colour));
@@ -131,14 +144,32 @@ std::vector<FieldBox> paintForm(cairo_t* cr, int width, int height, const DemoEn
     y = box.y + box.height + kFieldGap;
   }
 
-  // The latest callbacks, newest last, as many as fit above the window's bottom.
+  // The latest callbacks, newest last, each wrapped to the window's width, as many as fit above
+  // its bottom.
   y += 8;
   drawText(cr, "Callbacks", "Sans Bold 11", kMargin, y, 0x333333);
   y += 20;
-  const auto fitting = static_cast<std::size_t>(std::max(0.0, (height - y - kMargin) / 16));
-  const std::size_t first = recentCallbacks.size() > fitting ? recentCallbacks.size() - fitting : 0;
-  for (std::size_t i = first; i < recentCallbacks.size(); ++i, y += 16) {
-    drawText(cr, recentCallbacks[i], "Monospace 9", kMargin, y, 0x444444);
+  std::deque<PangoLayout*> shown;
+  double room = height - y - kMargin;
+  for (auto line = recentCallbacks.rbegin(); line != recentCallbacks.rend(); ++line) {
+    PangoLayout* layout = wrappedLine(cr, *line, "Monospace 9", boxWidth);
+    int lineHeight = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &lineHeight);
+    if (lineHeight > room) {
+      g_object_unref(layout);
+      break;
+    }
+    room -= lineHeight;
+    shown.push_front(layout);
+  }
+  setColour(cr, 0x444444);
+  for (PangoLayout* layout : shown) {
+    int lineHeight = 0;
+    pango_layout_get_pixel_size(layout, nullptr, &lineHeight);
+    cairo_move_to(cr, kMargin, y);
+    pango_cairo_show_layout(cr, layout);
+    y += lineHeight;
+    g_object_unref(layout);
   }
   return boxes;
 }

@@ -24,8 +24,8 @@ struct FieldBox {
 
 // Draws the form as the engine knows it (cairo for the shapes, pango for the text): a status
 // line (the keyboard as the callbacks reported it), one box per field with its label, text (a
-// secure field as bullets), caret and composition, and the latest callbacks. Answers each
-// field's box, in the form's order.
+// secure field as bullets), caret and composition, and the latest callbacks (long ones wrapped).
+// Answers each field's box, in the form's order.
 std::vector<FieldBox> paintForm(cairo_t* cr, int width, int height, const DemoEngine& engine,
                                 const std::deque<std::string>& recentCallbacks);
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "demo/engine/CallbackLine.h"
 #include "demo/engine/DemoEngine.h"
 #include "demo/wayland/FormPainter.h"
 #include "demo/wayland/PlaygroundWindow.h"
@@ -104,9 +105,9 @@ class Playground {
 
  private:
   void heard(const nlohmann::ordered_json& record) {
-    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::cout << line << '\n' << std::flush;
-    recent_.push_back(line);
+    std::cout << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+              << std::flush;
+    recent_.push_back(nkb::demo::callbackLine(record));
     while (recent_.size() > kRecentCallbacks) recent_.pop_front();
     dirty_ = true;
   }

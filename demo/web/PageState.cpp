@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "demo/engine/CallbackLine.h"
 #include "demo/engine/FieldText.h"
 
 namespace nkb::demo {
@@ -40,7 +41,11 @@ nlohmann::ordered_json pageState(const DemoEngine& engine,
   auto fields = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < engine.fields().size(); ++i) fields.push_back(fieldState(engine, i));
   auto callbacks = nlohmann::ordered_json::array();
-  for (const auto& record : recentCallbacks) callbacks.push_back(record);
+  auto callbackLines = nlohmann::ordered_json::array();
+  for (const auto& record : recentCallbacks) {
+    callbacks.push_back(record);
+    callbackLines.push_back(callbackLine(record));
+  }
   return {{"fields", std::move(fields)},
           {"focused", indexOrNull(engine.focused())},
           {"editing", indexOrNull(engine.editing())},
@@ -48,6 +53,7 @@ nlohmann::ordered_json pageState(const DemoEngine& engine,
           {"keyboardHeightPixels", engine.keyboardHeightPixels()},
           {"hardwareKeyboard", engine.hardwareKeyboardConnected()},
           {"callbacks", std::move(callbacks)},
+          {"callbackLines", std::move(callbackLines)},
           {"callbackCount", callbackCount}};
 }
 

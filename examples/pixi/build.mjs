@@ -1,5 +1,5 @@
-// Bundles the example with esbuild into a folder that can be served alone: the page, the bundle
-// and the bridge's wasm, which the bundle looks for beside itself.
+// Bundles the example with esbuild into a folder that can be served alone: the page, its icon, the
+// bundle and the bridge's wasm, which the bundle looks for beside itself.
 //   node build.mjs [OUTPUT_FOLDER]   (default: ../../build/web/examples/<this example>)
 import {build} from 'esbuild';
 import {copyFile, mkdir} from 'node:fs/promises';
@@ -24,3 +24,4 @@ const require = createRequire(import.meta.url);
 const wasm = join(dirname(require.resolve('nkb/package.json')), 'nkb_wasm.wasm');
 await copyFile(wasm, join(out, 'nkb_wasm.wasm'));
 await copyFile(join(here, 'index.html'), join(out, 'index.html'));
+await copyFile(join(here, '..', 'icon.svg'), join(out, 'icon.svg'));

@@ -46,7 +46,7 @@ async function bridgeOnRecorder() {
 test('wrong arguments throw a TypeError naming the key, and call nothing', async () => {
   const {bridge, calls} = await bridgeOnRecorder();
   const cases = [
-    [() => bridge.show({text: 5}), /text must be a string; got 5/],
+    [() => bridge.show({text: 5}), /^nkb: show\(\): text must be a string; got 5$/],
     [() => bridge.show({txt: 'a'}), /show\(\) has no key "txt"/],
     [() => bridge.show({selectionStart: 1.5}), /selectionStart must be an integer/],
     [
@@ -73,15 +73,51 @@ test('wrong arguments throw a TypeError naming the key, and call nothing', async
       () => bridge.show({config: {characterValidatorJSON: {rules: [{conditions: [{op: 1}]}]}}}),
       /rules\[0\]\.conditions\[0\] has no key "op"/
     ],
-    [() => bridge.update({}), /text must be a string; got undefined/],
-    [() => bridge.saveCredentials(null), /domain must be a string; got null/],
-    [() => bridge.setFieldRect({x: 0, y: 0, width: 1, height: Infinity}), /rect\.height/],
-    [() => bridge.on('texted', () => {}), /the event type must be .*'textedit'/],
+    [
+      () => bridge.show({config: {characterValidatorJSON: '{"rules": ['}}),
+      /config\.characterValidatorJSON must be a rule set object or its JSON text; got text that is not JSON/
+    ],
+    [
+      () => bridge.show({config: {characterValidatorJSON: '[1]'}}),
+      /config\.characterValidatorJSON must be an object; got an array/
+    ],
+    [() => bridge.update({}), /^nkb: update\(\): text must be a string; got undefined$/],
+    [() => bridge.saveCredentials(null), /^nkb: saveCredentials\(\): domain must be a string/],
+    [
+      () => bridge.setFieldRect({x: 0, y: 0, width: 1, height: Infinity}),
+      /^nkb: setFieldRect\(\): rect\.height/
+    ],
+    [() => bridge.on('texted', () => {}), /^nkb: on\(\): the event type must be .*'textedit'/],
     [() => bridge.on('textedit', 'listener'), /the listener must be a function/],
   ];
   for (const [call, message] of cases) {
     assert.throws(
         call, (error) => error instanceof TypeError && message.test(error.message), message.source);
+  }
+  assert.deepEqual(calls, []);
+});
+
+test('a rule set given as JSON text is refused exactly as the same object is', async () => {
+  const {bridge, calls} = await bridgeOnRecorder();
+  const wrongRuleSets = [
+    {rules: [{action: 'deny'}]},
+    {rules: [{conditions: [{conditionOperator: 'characterIs'}]}]},
+    {rules: {}},
+    {otherCharacterActionIntValue: 1.5},
+    {other: 1},
+  ];
+  const thrown = (characterValidatorJSON) => {
+    try {
+      bridge.show({config: {characterValidatorJSON}});
+    } catch (error) {
+      return `${error.name}: ${error.message}`;
+    }
+    return null;
+  };
+  for (const ruleSet of wrongRuleSets) {
+    const asObject = thrown(ruleSet);
+    assert.match(asObject ?? '', /^TypeError: nkb: show\(\): config\.characterValidatorJSON/);
+    assert.equal(thrown(JSON.stringify(ruleSet)), asObject);
   }
   assert.deepEqual(calls, []);
 });
@@ -117,6 +153,7 @@ test(
           rect: {x: 10.25, y: 20, width: 100, height: 30.5},
         });
         bridge.show();
+        bridge.show({config: {characterValidatorJSON: '{"otherCharacterAction": "block"}'}});
       } finally {
         delete globalThis.devicePixelRatio;
       }
@@ -142,6 +179,8 @@ test(
         ],
         ['rect', 0, 0, 0, 0],
         ['show', '', 0, 0, {}],
+        ['rect', 0, 0, 0, 0],
+        ['show', '', 0, 0, {characterValidatorJSON: '{"otherCharacterAction":1}'}],
       ]);
     });
 

@@ -4,6 +4,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const {test} = require('node:test');
 const {useBrowser} = require('./support/fixture');
 const {raiseKeyboard} = require('./support/engine');
@@ -173,5 +175,74 @@ test('with deltas, the game\'s copy made by applyTextDelta stays the input\'s te
   assert.match(
       await creationError(page, {deltas: 'yes'}),
       /^TypeError: nkb: options\.deltas must be true or false/);
+  assert.deepEqual(page.pageErrors, []);
+});
+
+test('a missing wasm says what to do; a later bridge\'s other wasm is ignored, and said so',
+     async () => {
+       const page = await openPackagePage();
+       const failure = await page.evaluate(
+           () => nkb.createKeyboardBridge({wasm: '/nowhere/nkb_wasm.wasm'})
+                     .then(() => 'resolved', (error) => error.message));
+       assert.match(
+           failure,
+           /^nkb: the wasm at \/nowhere\/nkb_wasm\.wasm answered 404: copy nkb_wasm\.wasm .*beside the script that imports nkb.*options\.wasm$/);
+
+       // The failed load is retried by the next bridge; later bridges share its program.
+       const beside = '/examples/pixi/node_modules/nkb/nkb_wasm.wasm';
+       await page.evaluate(async (beside) => {
+         window.first = await nkb.createKeyboardBridge();
+         window.same = await nkb.createKeyboardBridge({wasm: beside});
+         window.other = await nkb.createKeyboardBridge({wasm: '/nowhere/other.wasm'});
+         window.other.show({text: 'still runs'});
+       }, beside);
+       await page.waitForFunction(() => document.activeElement.value === 'still runs');
+       assert.deepEqual(page.consoleLines.filter((line) => line.startsWith('nkb:')), [
+         'nkb: options.wasm is ignored: the page already runs the program loaded for an earlier ' +
+             'bridge (destroy() every bridge first to load another wasm)',
+       ]);
+       assert.deepEqual(page.pageErrors, []);
+     });
+
+// The page that the package's README shows for a game without a bundler, served as if from the
+// folder where the package was installed.
+test('the README\'s page without a bundler: its import map resolves nkb, and it types', async () => {
+  const readme = fs.readFileSync(
+      path.resolve(__dirname, '..', '..', 'bindings', 'js', 'README.md'), 'utf8');
+  const html = readme.match(/```html\n([\s\S]*?)```/)[1];
+  const page = await fixture.open('/readme/index.html', async (page) => {
+    // The page listens for taps once its bridge is up: that is when a tap can show the keyboard.
+    await page.evaluateOnNewDocument(() => {
+      const listen = HTMLCanvasElement.prototype.addEventListener;
+      HTMLCanvasElement.prototype.addEventListener = function(type, ...rest) {
+        if (type === 'pointerup') window.listensForTaps = true;
+        return listen.call(this, type, ...rest);
+      };
+    });
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      if (url.pathname === '/readme/index.html') {
+        request.respond({contentType: 'text/html; charset=utf-8', body: html});
+      } else if (url.pathname.startsWith('/readme/node_modules/nkb/')) {
+        url.pathname = url.pathname.replace('/readme/', '/examples/pixi/');
+        request.continue({url: url.href});
+      } else {
+        request.continue();
+      }
+    });
+  });
+  const canvas = await page.$('#game');
+  const box = await canvas.boundingBox();
+  // A page whose script fails (an import that does not resolve) says so at once.
+  await Promise.race([
+    page.waitForFunction(() => window.listensForTaps),
+    new Promise((_, reject) => page.once('pageerror', reject)),
+  ]);
+  await page.touchscreen.tap(box.x + 100, box.y + 100);
+  await page.waitForFunction(() => document.activeElement.dataset.nkbInput);
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('inputmode')), 'email');
+  await page.keyboard.type('a@b@c');
+  await page.waitForFunction(() => document.activeElement.value === 'a@bc');
   assert.deepEqual(page.pageErrors, []);
 });

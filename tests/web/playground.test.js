@@ -72,6 +72,10 @@ test('on a phone: tap the e-mail field, type, Tab to the next field, Detach', as
   const lastUpdate = typed.callbacks.filter((r) => r.callback === 'onTextEditUpdate').pop();
   assert.deepEqual(
       [lastUpdate.text, lastUpdate.selectionStart, lastUpdate.selectionEnd], ['a@bc', 4, 4]);
+  // The page shows the callbacks in words: the second @ was refused by the field's validation.
+  assert.ok(
+      typed.callbackLines.some((line) => / onEditRefused reason=validation$/.test(line)),
+      typed.callbackLines.join('\n'));
   await screenshot(page, 'playground-keyboard.png');
 
   // Tab and Shift-Tab move the engine's focus; the hidden input keeps the browser's.

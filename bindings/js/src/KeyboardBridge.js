@@ -22,6 +22,18 @@ export const eventTypes = Object.freeze([
 
 const constructing = Symbol('nkb.constructing');
 
+// The request's selection, checked (`call` names the method in a message): the end of the text by
+// default, and a caret where only the start is given.
+function selection(call, request, text) {
+  const start = request.selectionStart === undefined ?
+      text.length :
+      checkInteger(`${call}: selectionStart`, request.selectionStart);
+  const end = request.selectionEnd === undefined ?
+      start :
+      checkInteger(`${call}: selectionEnd`, request.selectionEnd);
+  return [start, end];
+}
+
 // As an uncaught error of the page (its console, its "error" event), once the bridge's call has
 // returned: never through the C side.
 function reportListenerError(error) {
@@ -63,17 +75,12 @@ export class KeyboardBridge {
 
   show(request = {}) {
     checkObject('show()', request, ['text', 'selectionStart', 'selectionEnd', 'config', 'rect']);
-    const text = request.text === undefined ? '' : checkString('text', request.text);
-    const start = request.selectionStart === undefined ?
-        text.length :
-        checkInteger('selectionStart', request.selectionStart);
-    const end = request.selectionEnd === undefined ?
-        start :
-        checkInteger('selectionEnd', request.selectionEnd);
-    const json = configurationJSON(request.config);
+    const text = request.text === undefined ? '' : checkString('show(): text', request.text);
+    const [start, end] = selection('show()', request, text);
+    const json = configurationJSON('show(): config', request.config);
     const rect = request.rect === undefined || request.rect === null ?
         null :
-        checkRect('rect', request.rect);
+        checkRect('show(): rect', request.rect);
     if (this._quiet('show')) return;
     this._setRect(rect);
     this._withTexts([text, json], (textPointer, jsonPointer) => {
@@ -83,13 +90,8 @@ export class KeyboardBridge {
 
   update(request) {
     checkObject('update()', request, ['text', 'selectionStart', 'selectionEnd']);
-    const text = checkString('text', request.text);
-    const start = request.selectionStart === undefined ?
-        text.length :
-        checkInteger('selectionStart', request.selectionStart);
-    const end = request.selectionEnd === undefined ?
-        start :
-        checkInteger('selectionEnd', request.selectionEnd);
+    const text = checkString('update(): text', request.text);
+    const [start, end] = selection('update()', request, text);
     if (this._quiet('update')) return;
     this._withTexts([text], (pointer) => this._module._nkb_updateTextEdit(pointer, start, end));
   }
@@ -107,24 +109,24 @@ export class KeyboardBridge {
   }
 
   saveCredentials(domain) {
-    checkString('domain', domain);
+    checkString('saveCredentials(): domain', domain);
     if (this._quiet('saveCredentials')) return;
     this._withTexts([domain], (pointer) => this._module._nkb_saveCredentials(pointer));
   }
 
   /** The field's rectangle in CSS pixels relative to the canvas; null for none. */
   setFieldRect(rect) {
-    const checked = rect === null ? null : checkRect('rect', rect);
+    const checked = rect === null ? null : checkRect('setFieldRect(): rect', rect);
     if (!this._quiet('setFieldRect')) this._setRect(checked);
   }
 
   on(type, listener) {
-    this._listenersOf(type, listener).add(listener);
+    this._listenersOf('on()', type, listener).add(listener);
     return this;
   }
 
   off(type, listener) {
-    this._listenersOf(type, listener).delete(listener);
+    this._listenersOf('off()', type, listener).delete(listener);
     return this;
   }
 
@@ -137,10 +139,12 @@ export class KeyboardBridge {
 
   // --- Inside the package ------------------------------------------------------------------------
 
-  _listenersOf(type, listener) {
+  _listenersOf(call, type, listener) {
     const listeners = this._listeners.get(type);
-    if (!listeners) fail('the event type', eventTypes.map((name) => `'${name}'`).join(', '), type);
-    if (typeof listener !== 'function') fail('the listener', 'a function', listener);
+    if (!listeners) {
+      fail(`${call}: the event type`, eventTypes.map((name) => `'${name}'`).join(', '), type);
+    }
+    if (typeof listener !== 'function') fail(`${call}: the listener`, 'a function', listener);
     return listeners;
   }
 

@@ -146,28 +146,45 @@ function characterCondition(key, condition) {
   return out;
 }
 
-// The configuration JSON text for `config` (absent keys take the bridge's defaults).
-export function configurationJSON(config) {
+// A rule set given as its JSON text, read and checked as the object would be: a text that is not
+// JSON, or that holds a wrong rule set, throws the same TypeError.
+function ruleSetText(key, text) {
+  let value;
+  try {
+    value = JSON.parse(text);
+  } catch (error) {
+    throw new TypeError(`nkb: ${key} must be a rule set object or its JSON text; got text that ` +
+                        `is not JSON (${error.message})`);
+  }
+  if (value === null || typeof value !== 'object') {
+    fail(key, 'a rule set object or its JSON text', value);
+  }
+  return ruleSet(key, value);
+}
+
+// The configuration JSON text for `config` (absent keys take the bridge's defaults); `key` names
+// it in messages, with the call it came with ("show(): config").
+export function configurationJSON(key, config) {
   if (config === undefined) return '{}';
-  checkObject('config', config, configurationKeys);
+  checkObject(key, config, configurationKeys);
   const out = {};
-  for (const key of Object.keys(config)) {
-    const value = config[key];
+  for (const name of Object.keys(config)) {
+    const value = config[name];
     if (value === undefined) continue;
-    const name = `config.${key}`;
-    if (codeKeys.includes(key)) {
-      out[key] = code(name, key, value);
-    } else if (booleanKeys.includes(key)) {
-      out[key] = checkBoolean(name, value);
-    } else if (key === 'characterLimit') {
-      out[key] = checkInteger(name, value, 0, Number.MAX_SAFE_INTEGER);
+    const where = `${key}.${name}`;
+    if (codeKeys.includes(name)) {
+      out[name] = code(where, name, value);
+    } else if (booleanKeys.includes(name)) {
+      out[name] = checkBoolean(where, value);
+    } else if (name === 'characterLimit') {
+      out[name] = checkInteger(where, value, 0, Number.MAX_SAFE_INTEGER);
     } else if (typeof value === 'string') {
-      out[key] = value;  // a rule set already in JSON, as the C interface takes it
+      out[name] = JSON.stringify(ruleSetText(where, value));
     } else {
       if (value === null || typeof value !== 'object') {
-        fail(name, 'a rule set object or its JSON text', value);
+        fail(where, 'a rule set object or its JSON text', value);
       }
-      out[key] = JSON.stringify(ruleSet(name, value));
+      out[name] = JSON.stringify(ruleSet(where, value));
     }
   }
   return JSON.stringify(out);

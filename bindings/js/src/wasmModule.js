@@ -13,7 +13,12 @@ function compile(source) {
   }
   const url = source;
   const response = fetch(url).then((answer) => {
-    if (!answer.ok) throw new Error(`nkb: the wasm at ${url} answered ${answer.status}`);
+    if (!answer.ok) {
+      throw new Error(
+          `nkb: the wasm at ${url} answered ${answer.status}: copy nkb_wasm.wasm from the ` +
+          'package beside the script that imports nkb (a bundle, say), or pass its URL, its ' +
+          'bytes or a compiled module as options.wasm');
+    }
     return answer;
   });
   if (WebAssembly.compileStreaming) {

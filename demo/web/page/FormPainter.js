@@ -92,28 +92,16 @@ NkbPlayground.FormPainter = {
         area.y + lineHeight / 2);
     ctx.font = `12px ${this.mono}`;
     ctx.fillStyle = this.colors.label;
-    const shown = state.callbacks.slice(-room);
-    shown.forEach((record, i) => {
-      this.fillClipped(
-          ctx, this.describe(record), area.x, area.y + (i + 1.5) * lineHeight, area.width);
-    });
-  },
-
-  // A callback as one short line: "1.200 onTextEditUpdate "12" 2..2".
-  describe(record) {
-    let line = `${record.uptime.toFixed(3)} ${record.callback}`;
-    for (const key of Object.keys(record)) {
-      const value = record[key];
-      if (key === 'uptime' || key === 'callback' || key === 'selectionEnd') continue;
-      if (key === 'selectionStart') {
-        line += ` ${value}..${record.selectionEnd}`;
-      } else if (key === 'text') {
-        line += ` ${JSON.stringify(value)}`;
-      } else {
-        line += ` ${key}=${JSON.stringify(value)}`;
-      }
+    // The newest lines that fit, each wrapped (its continuation indented), the newest last.
+    const shown = [];
+    for (const line of state.callbackLines.slice().reverse()) {
+      const parts = this.wrapped(ctx, line.trim(), area.width - 16);
+      if (shown.length + parts.length > room) break;
+      shown.unshift(...parts.map((part, i) => (i === 0 ? '' : '  ') + part));
     }
-    return line;
+    shown.forEach((part, i) => {
+      this.fillClipped(ctx, part, area.x, area.y + (i + 1.5) * lineHeight, area.width);
+    });
   },
 
   drawForm(ctx, layout, state) {
@@ -186,6 +174,27 @@ NkbPlayground.FormPainter = {
       ctx.fillRect(left + caretX + 1, box.y + 7, 2, box.height - 14);
     }
     ctx.restore();
+  },
+
+  // `text` in lines no wider than `width`, each broken after its last space where that leaves it
+  // more than half full, else where the width ends.
+  wrapped(ctx, text, width) {
+    const chars = Array.from(text);
+    const lines = [];
+    let start = 0;
+    do {
+      let end = start + 1;
+      while (end < chars.length &&
+             ctx.measureText(chars.slice(start, end + 1).join('')).width <= width)
+        ++end;
+      if (end < chars.length) {
+        const space = chars.lastIndexOf(' ', end - 1);
+        if (space >= start && space + 1 - start > (end - start) / 2) end = space + 1;
+      }
+      lines.push(chars.slice(start, end).join(''));
+      start = end;
+    } while (start < chars.length);
+    return lines;
   },
 
   // `text` cut with an ellipsis to fit `width`.

@@ -2,10 +2,13 @@
 // the keyboard bridge does the typing. A tap on a field shows the keyboard for it with its
 // rectangle; each `textedit` redraws its text, caret and selection, and an input method's
 // composition is drawn underlined; a refused edit flashes the field; Done (or Next) moves on; the
-// keyboard's height lifts the box above it.
+// keyboard's height lifts the box above it. The box is laid out anew whenever the renderer takes a
+// new size (the application follows the page's resizes and rotations).
 import {Application, CanvasTextMetrics, Container, Graphics, Text, TextStyle} from 'pixi.js';
 import {createKeyboardBridge, type FieldRect, type KeyboardBridge} from 'nkb';
-import {capped, fieldRect, fieldSetups, layout, liftFor, messageLimit, sendButtonRect, type FieldSetup} from './fields';
+import {textFamilies} from '../../shared/emojiFont';
+import {capped, chatLayout, fieldRect, fieldSetups, layout, liftFor, messageLimit, sendButtonRect, type ChatLayout,
+        type FieldSetup} from './fields';
 
 interface Field {
   setup: FieldSetup;
@@ -15,12 +18,14 @@ interface Field {
   // The input method's marked text, or null.
   composition: {start: number; end: number} | null;
   flashing: boolean;
+  label: Text;
   shown: Text;
   box: Graphics;
   marks: Graphics;
 }
 
-const style = new TextStyle({fontFamily: 'sans-serif', fontSize: 20, fill: '#f4f6fb', lineHeight: layout.lineHeight});
+const base = {fontFamily: textFamilies, fontSize: 20, fill: '#f4f6fb', lineHeight: layout.lineHeight};
+const style = new TextStyle(base);
 const flashMs = 400;
 
 export class ChatBox {
@@ -32,37 +37,38 @@ export class ChatBox {
   flashes = 0;
   private keyboardCss = 0;
   private readonly form = new Container();
-  private readonly log = new Text({text: '', style: {...style, fontSize: 16, wordWrap: true}});
-  private readonly status = new Text({text: '', style: {...style, fontSize: 16}});
+  private readonly title = new Text({text: 'Chat', style: {...base, fontSize: 30, lineHeight: 36}});
+  // The latest messages, their last line at the bottom of their area, older ones cut at its top.
+  private readonly log = new Text({text: '', style: {...base, fontSize: 16, lineHeight: 22, wordWrap: true}});
+  private readonly logMask = new Graphics();
+  private readonly status = new Text({text: '', style: {...base, fontSize: 16, lineHeight: 20}});
   private readonly sendButton = new Graphics();
+  private readonly sendLabel = new Text({text: 'Send', style});
+  private placed!: ChatLayout;
+  // Called when the game leaves its fields (the page may take its own size again).
+  onLeftFields: () => void = () => {};
 
   constructor(private readonly app: Application) {}
 
   async start(): Promise<void> {
-    const {width, height} = this.app.screen;
-    this.app.stage.addChild(this.form, this.status);
-    this.log.position.set(layout.margin, 60);
-    this.log.style.wordWrapWidth = width - 2 * layout.margin;
-    this.form.addChild(this.title());
-    this.form.addChild(this.log);
-    fieldSetups.forEach((setup, index) => {
-      const rect = fieldRect(index, width, 0);
-      const label = new Text({text: setup.label, style: {...style, fontSize: 16}});
-      label.position.set(rect.x, rect.y - 24);
+    this.app.stage.addChild(this.form);
+    this.log.mask = this.logMask;
+    this.form.addChild(this.title, this.logMask, this.log);
+    fieldSetups.forEach((setup) => {
+      const label = new Text({text: setup.label, style: {...base, fontSize: 16, lineHeight: 20}});
       const box = new Graphics();
       const marks = new Graphics();
       const shown = new Text({text: '', style});
-      shown.position.set(rect.x + 10, rect.y + 10);
       this.form.addChild(label, box, marks, shown);
-      this.fields.push({setup, text: '', selectionStart: 0, selectionEnd: 0, composition: null, flashing: false, shown, box, marks});
-      this.redraw(index);
+      this.fields.push({setup, text: '', selectionStart: 0, selectionEnd: 0, composition: null, flashing: false, label, shown, box,
+                        marks});
     });
-    const send = sendButtonRect(width, 0);
-    this.sendButton.roundRect(send.x, send.y, send.width, send.height, 8).fill(0x3d6fd8);
-    const sendLabel = new Text({text: 'Send', style});
-    sendLabel.position.set(send.x + 30, send.y + 8);
-    this.form.addChild(this.sendButton, sendLabel);
-    this.status.position.set(layout.margin, height - 36);
+    this.form.addChild(this.sendButton, this.sendLabel, this.status);
+    this.place();
+    this.app.renderer.on('resize', () => {
+      this.place();
+      this.relayout(true);
+    });
 
     this.app.stage.eventMode = 'static';
     this.app.stage.hitArea = this.app.screen;
@@ -95,18 +101,58 @@ export class ChatBox {
 
   // Where the field at `index` is drawn now, on the canvas.
   fieldRectOnCanvas(index: number): FieldRect {
-    return fieldRect(index, this.app.screen.width, this.lift);
+    return fieldRect(this.placed, index, this.lift);
   }
 
   // Where the send button is drawn now, on the canvas.
   sendButtonOnCanvas(): FieldRect {
-    return sendButtonRect(this.app.screen.width, this.lift);
+    return sendButtonRect(this.placed, this.lift);
   }
 
-  private title(): Text {
-    const title = new Text({text: 'Chat', style: {...style, fontSize: 30}});
-    title.position.set(layout.margin, 14);
-    return title;
+  // What the box draws, by name, as its objects' bounds on the canvas (for the layout test); the
+  // messages as the area they are shown in.
+  drawnRects(): Record<string, FieldRect> {
+    const bounds = (object: Container): FieldRect => {
+      const {x, y, width, height} = object.getBounds();
+      return {x, y, width, height};
+    };
+    const drawn: Record<string, FieldRect> = {
+      title: bounds(this.title),
+      messages: {...this.placed.messages, y: this.placed.messages.y - this.lift},
+      send: bounds(this.sendButton),
+      status: bounds(this.status),
+    };
+    this.fields.forEach((field) => {
+      drawn[`${field.setup.name} label`] = bounds(field.label);
+      drawn[field.setup.name] = bounds(field.box);
+    });
+    return drawn;
+  }
+
+  // Every object where the layout for the renderer's size puts it (the box unlifted).
+  private place(): void {
+    const {width, height} = this.app.screen;
+    this.placed = chatLayout(width, height);
+    this.title.position.set(this.placed.title.x, this.placed.title.y);
+    const messages = this.placed.messages;
+    this.logMask.clear().rect(messages.x, messages.y, messages.width, messages.height).fill(0xffffff);
+    this.log.style.wordWrapWidth = messages.width;
+    this.placeLog();
+    this.fields.forEach((field, index) => {
+      const rect = this.placed.fields[index];
+      field.label.position.set(rect.x, rect.y - layout.labelHeight);
+      field.shown.position.set(rect.x + 10, rect.y + 10);
+      this.redraw(index);
+    });
+    const send = this.placed.send;
+    this.sendButton.clear().roundRect(send.x, send.y, send.width, send.height, 8).fill(0x3d6fd8);
+    this.sendLabel.position.set(send.x + (send.width - this.sendLabel.width) / 2, send.y + (send.height - this.sendLabel.height) / 2);
+    this.status.position.set(this.placed.status.x, this.placed.status.y);
+  }
+
+  private placeLog(): void {
+    const messages = this.placed.messages;
+    this.log.position.set(messages.x, messages.y + Math.min(0, messages.height - this.log.height));
   }
 
   private edited(text: string, selectionStart: number, selectionEnd: number): void {
@@ -125,14 +171,13 @@ export class ChatBox {
   }
 
   tapped(x: number, y: number): void {
-    const width = this.app.screen.width;
     const inside = (rect: {x: number; y: number; width: number; height: number}) =>
       x >= rect.x && x <= rect.x + rect.width && y >= rect.y && y <= rect.y + rect.height;
-    if (inside(sendButtonRect(width, this.lift))) {
+    if (inside(sendButtonRect(this.placed, this.lift))) {
       this.send();
       return;
     }
-    const index = this.fields.findIndex((_, at) => inside(fieldRect(at, width, this.lift)));
+    const index = this.fields.findIndex((_, at) => inside(fieldRect(this.placed, at, this.lift)));
     if (index >= 0) this.showKeyboardFor(index);
   }
 
@@ -146,7 +191,7 @@ export class ChatBox {
       selectionStart: field.selectionStart,
       selectionEnd: field.selectionEnd,
       config: field.setup.config,
-      rect: fieldRect(index, this.app.screen.width, this.lift),
+      rect: fieldRect(this.placed, index, this.lift),
     });
   }
 
@@ -155,7 +200,8 @@ export class ChatBox {
     if (message.text.trim() === '') return;
     const name = this.fields[0].text || 'Someone';
     this.messages.push(`${name}: ${message.text}`);
-    this.log.text = this.messages.slice(-6).join('\n');
+    this.log.text = this.messages.slice(-20).join('\n');
+    this.placeLog();
     message.text = '';
     message.selectionStart = message.selectionEnd = 0;
     if (this.focused === 1) this.bridge?.update({text: '', selectionStart: 0, selectionEnd: 0});
@@ -175,15 +221,17 @@ export class ChatBox {
     this.focused = index;
     if (previous >= 0) this.redraw(previous);
     if (index >= 0) this.redraw(index);
+    if (index < 0) this.onLeftFields();
   }
 
-  private relayout(): void {
-    const {width, height} = this.app.screen;
-    const lift = this.focused < 0 ? 0 : liftFor(this.focused, width, height, this.keyboardCss);
-    if (lift === this.lift) return;
+  // The box rises so that the field being edited clears the keyboard; the hidden input follows
+  // (also when the box was laid out anew: `moved`).
+  private relayout(moved = false): void {
+    const lift = this.focused < 0 ? 0 : liftFor(this.placed, this.focused, this.app.screen.height, this.keyboardCss);
+    if (lift === this.lift && !moved) return;
     this.lift = lift;
     this.form.y = -lift;
-    if (this.bridge && this.focused >= 0) this.bridge.setFieldRect(fieldRect(this.focused, width, lift));
+    if (this.bridge && this.focused >= 0) this.bridge.setFieldRect(fieldRect(this.placed, this.focused, lift));
   }
 
   // Where offset `at` of the text is drawn, relative to the text's top-left corner.
@@ -195,7 +243,7 @@ export class ChatBox {
 
   redraw(index: number): void {
     const field = this.fields[index];
-    const rect = fieldRect(index, this.app.screen.width, 0);
+    const rect = this.placed.fields[index];
     const focused = index === this.focused;
     field.shown.text = field.text;
     field.box.clear()

@@ -1,6 +1,9 @@
-// The example game: a PixiJS application the size of the page with the chat box. The box is
-// reachable from the page as window.nkbExample, for the browser tests.
+// The example game: a PixiJS application the size of the page with the chat box. The application
+// resizes its canvas to its element (resizeTo), which follows the page's resizes and rotations.
+// The box is reachable from the page as window.nkbExample, for the browser tests.
 import {Application} from 'pixi.js';
+import {GameArea} from '../../shared/GameArea';
+import {loadEmojiFont} from '../../shared/emojiFont';
 import {ChatBox} from './ChatBox';
 
 declare global {
@@ -9,9 +12,14 @@ declare global {
   }
 }
 
+await loadEmojiFont();
+let chat: ChatBox | null = null;
+const area = new GameArea(document.getElementById('game')!, () => (chat ? chat.focused >= 0 : false));
 const app = new Application();
-await app.init({width: window.innerWidth, height: window.innerHeight, background: '#1d2330', antialias: true});
-document.getElementById('game')!.appendChild(app.canvas);
-const chat = new ChatBox(app);
+await app.init({resizeTo: area.element, background: '#1d2330', antialias: true, autoDensity: true,
+                resolution: window.devicePixelRatio || 1});
+area.element.appendChild(app.canvas);
+chat = new ChatBox(app);
+chat.onLeftFields = () => area.settle();
 window.nkbExample = chat;
 await chat.start();
