@@ -8,10 +8,10 @@ namespace platform {
 namespace {
 
 // Only for a build without nlohmann/json whose device installs no reader.
-class RefusingJsonReader final : public JsonReader {
+class RefusingJsonReader final : public nkb::JsonReader {
  public:
   explicit RefusingJsonReader(SystemLog& log) : log_(log) {}
-  std::unique_ptr<JsonDocument> parse(std::string_view) const override {
+  std::unique_ptr<nkb::JsonDocument> parse(std::string_view) const override {
     log_.write("JSON: no reader on this device; the text is refused");
     return nullptr;
   }
@@ -22,7 +22,7 @@ class RefusingJsonReader final : public JsonReader {
 
 }  // namespace
 
-std::shared_ptr<JsonReader> builtInJsonReader([[maybe_unused]] SystemLog& log) {
+std::shared_ptr<nkb::JsonReader> builtInJsonReader([[maybe_unused]] SystemLog& log) {
 #ifdef NKB_NLOHMANN_JSON_READER
   return std::make_shared<NlohmannJsonReader>();
 #else

@@ -27,7 +27,7 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   jsonReader_ = builtInJsonReader(log_);
 }
 
-void Environment::setJsonReader(std::shared_ptr<JsonReader> reader) {
+void Environment::setJsonReader(std::shared_ptr<nkb::JsonReader> reader) {
   jsonReader_ = reader ? std::move(reader) : builtInJsonReader(log_);
 }
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "base/JsonReader.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
-#include "platform/JsonReader.h"
 #include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -61,8 +61,8 @@ class Environment {
 
   // Reads the JSON texts that the engine hands over (configurations, rule sets): the device's,
   // else the toolkit's own (BuiltInJsonReader.h).
-  const JsonReader& jsonReader() const { return *jsonReader_; }
-  void setJsonReader(std::shared_ptr<JsonReader> reader);
+  const nkb::JsonReader& jsonReader() const { return *jsonReader_; }
+  void setJsonReader(std::shared_ptr<nkb::JsonReader> reader);
 
   // Process uptime in seconds, on the main queue's clock.
   double uptime() const { return mainQueue_.now(); }
@@ -88,7 +88,7 @@ class Environment {
   std::shared_ptr<KeyboardHost> keyboardHost_;
   std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider_;
   std::shared_ptr<TextBoundaries> textBoundaries_;
-  std::shared_ptr<JsonReader> jsonReader_;
+  std::shared_ptr<nkb::JsonReader> jsonReader_;
 };
 
 }  // namespace platform

@@ -45,13 +45,13 @@ static_assert(static_cast<int>(ConditionOperator::SameAsPrevious) ==
               NKB_CONDITION_SAME_AS_PREVIOUS);
 
 std::shared_ptr<NKBCharacterCondition> NKBCharacterCondition::initWithJSON(
-    const platform::JsonValue& json) {
+    const nkb::JsonValue& json) {
   auto condition = std::make_shared<NKBCharacterCondition>();
   condition->parseJSON(json);
   return condition;
 }
 
-void NKBCharacterCondition::parseJSON(const platform::JsonValue& json) {
+void NKBCharacterCondition::parseJSON(const nkb::JsonValue& json) {
   conditionOperator_ = nkb::intValueForKey(json, "conditionOperator");
   conditionIntValue1_ = nkb::intValueForKey(json, "conditionIntValue1");
   conditionIntValue2_ = nkb::intValueForKey(json, "conditionIntValue2");

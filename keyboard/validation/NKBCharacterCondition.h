@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 namespace nkb {
 struct AcceptedText;
@@ -43,8 +43,8 @@ class NKBCharacterCondition {
  public:
   // Reads "conditionOperator", "conditionIntValue1", "conditionIntValue2" and
   // "conditionStringValue"; absent or mistyped values read as 0 / no string.
-  static std::shared_ptr<NKBCharacterCondition> initWithJSON(const platform::JsonValue& json);
-  void parseJSON(const platform::JsonValue& json);
+  static std::shared_ptr<NKBCharacterCondition> initWithJSON(const nkb::JsonValue& json);
+  void parseJSON(const nkb::JsonValue& json);
 
   // The text is read only below textLength (occurrences) and at pos - 1 (SameAsPrevious);
   // the caller keeps 0 <= pos <= textLength. The selection start is accepted and unused.

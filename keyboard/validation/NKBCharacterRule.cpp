@@ -11,13 +11,13 @@ static_assert(static_cast<int>(CharacterAction::ToUpperCase) == NKB_ACTION_TO_UP
 static_assert(static_cast<int>(CharacterAction::ToLowerCase) == NKB_ACTION_TO_LOWER_CASE);
 static_assert(static_cast<int>(CharacterAction::Replace) == NKB_ACTION_REPLACE);
 
-std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const platform::JsonValue& json) {
+std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nkb::JsonValue& json) {
   auto rule = std::make_shared<NKBCharacterRule>();
   rule->parseJSON(json);
   return rule;
 }
 
-void NKBCharacterRule::parseJSON(const platform::JsonValue& json) {
+void NKBCharacterRule::parseJSON(const nkb::JsonValue& json) {
   conditions_.clear();
   // An element that is not an object is not a condition; it is skipped.
   for (const auto& element : nkb::objectElementsForKey(json, "conditions")) {

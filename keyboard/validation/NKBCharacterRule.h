@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 #include "keyboard/validation/NKBCharacterCondition.h"
 
@@ -22,8 +22,8 @@ enum class CharacterAction : std::int32_t {
 class NKBCharacterRule {
  public:
   // Reads "conditions", "action" and "actionIntValue"; mistyped values read as absent.
-  static std::shared_ptr<NKBCharacterRule> initWithJSON(const platform::JsonValue& json);
-  void parseJSON(const platform::JsonValue& json);
+  static std::shared_ptr<NKBCharacterRule> initWithJSON(const nkb::JsonValue& json);
+  void parseJSON(const nkb::JsonValue& json);
 
   // True when the rule has at least one condition and every condition holds (evaluated in
   // order, stopping at the first that fails).

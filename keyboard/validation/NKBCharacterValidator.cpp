@@ -13,20 +13,20 @@ NKBCharacterValidator::NKBCharacterValidator() {
 NKBCharacterValidator::~NKBCharacterValidator() = default;
 
 std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::initWithJSON(
-    const platform::JsonValue& json) {
+    const nkb::JsonValue& json) {
   auto ruleSet = std::make_shared<NKBCharacterValidator>();
   ruleSet->parseJSON(json);
   return ruleSet;
 }
 
 std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::fromJSONText(
-    std::string_view utf8, const platform::JsonReader& reader) {
+    std::string_view utf8, const nkb::JsonReader& reader) {
   const auto parsed = nkb::parseJsonText(utf8, reader);
   if (!parsed) return nullptr;
-  return initWithJSON(platform::JsonValue(*parsed));
+  return initWithJSON(nkb::JsonValue(*parsed));
 }
 
-void NKBCharacterValidator::parseJSON(const platform::JsonValue& json) {
+void NKBCharacterValidator::parseJSON(const nkb::JsonValue& json) {
   rules_.clear();
   // An element that is not an object is not a rule; it is skipped.
   for (const auto& element : nkb::objectElementsForKey(json, "rules")) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 #include "keyboard/validation/NKBCharacterRule.h"
 
@@ -30,12 +30,12 @@ class NKBCharacterValidator {
 
   // Reads "rules", "otherCharacterAction" and "otherCharacterActionIntValue" from a rule-set
   // object. A value that is not an object reads as the empty object.
-  static std::shared_ptr<NKBCharacterValidator> initWithJSON(const platform::JsonValue& json);
+  static std::shared_ptr<NKBCharacterValidator> initWithJSON(const nkb::JsonValue& json);
   // Parses a rule-set text (UTF-8) with `reader`, the platform's; none when it is not JSON (or
   // nests too deeply).
   static std::shared_ptr<NKBCharacterValidator> fromJSONText(std::string_view utf8,
-                                                             const platform::JsonReader& reader);
-  void parseJSON(const platform::JsonValue& json);
+                                                             const nkb::JsonReader& reader);
+  void parseJSON(const nkb::JsonValue& json);
 
   // The text is the output accepted so far; 0 <= pos <= textLength.
   char16_t validate(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,

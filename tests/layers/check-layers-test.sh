@@ -36,6 +36,7 @@ refused keyboard/events/Event.h platform/MainQueue.h
 refused keyboard/json/JsonText.cpp platform/BuiltInJsonReader.h
 refused keyboard/config/Config.cpp platform/json/NlohmannJsonReader.h
 refused keyboard/validation/Rule.h platform/JsonReader.hpp
+refused keyboard/json/JsonText.h platform/JsonReader.h
 refused keyboard/validation/Rule.h keyboard/util/NKBUtil.h
 refused keyboard/engine/Callback.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/TextInput.cpp keyboard/bridge/NKBNativeKeyboard.h
@@ -81,8 +82,8 @@ printf '#include "keyboard/%s.h"\n' text/CodeUnits validation/NKBTextValidator c
 printf '#include "nkb/nkb.h"\n#include <vector>\n' >>"$scratch/keyboard/session/Session.h"
 printf '#include "nkb/nkb.h"\n#include "demo/engine/Fields.h"\n' >"$scratch/demo/engine/Engine.cpp"
 mkdir -p "$scratch/keyboard/json" "$scratch/keyboard/config"
-printf '#include "platform/JsonReader.h"\n' >"$scratch/keyboard/json/JsonText.h"
-printf '#include "platform/JsonReader.h"\n' >"$scratch/keyboard/config/Config.cpp"
+printf '#include "base/JsonReader.h"\n' >"$scratch/keyboard/json/JsonText.h"
+printf '#include "base/JsonReader.h"\n' >"$scratch/keyboard/config/Config.cpp"
 if ! out="$("$check" "$scratch" 2>&1)"; then
   echo "FAIL: allowed includes refused: $out"
   failures=$((failures + 1))
