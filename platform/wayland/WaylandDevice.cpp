@@ -10,13 +10,13 @@
 #include "platform/DeviceTable.h"
 #include "platform/Environment.h"
 #include "platform/HardwareKeyboardMonitor.h"
+#include "platform/SettableHardwareKeyboard.h"
 #include "platform/TextInput.h"
 #include "platform/fontconfig/FontconfigEmojiCoverage.h"
 #include "platform/wayland/ContentTypeMapping.h"
 #include "platform/wayland/CursorRectangle.h"
 #include "platform/wayland/InputMethodEdits.h"
 #include "platform/wayland/InputObserver.h"
-#include "platform/wayland/SeatHardwareKeyboard.h"
 #include "platform/wayland/SeatKeyboard.h"
 #include "platform/wayland/SecretServiceCredentialStore.h"
 #include "platform/wayland/SurroundingText.h"
@@ -74,7 +74,7 @@ WaylandDevice::WaylandDevice(Passkey, wl_display* display, wl_surface* surface)
       queue_(wl_display_create_queue(display)),
       window_(std::make_shared<Window>(Rect{})),
       credentials_(std::make_shared<SecretServiceCredentialStore>()),
-      hardwareKeyboard_(std::make_shared<SeatHardwareKeyboard>()) {}
+      hardwareKeyboard_(std::make_shared<SettableHardwareKeyboard>()) {}
 
 WaylandDevice::~WaylandDevice() {
   textInput_.reset();
