@@ -2,14 +2,6 @@
 
 #include "keyboard/json/JsonValues.h"
 #include "keyboard/validation/AcceptedText.h"
-#include "nkb/nkb.h"
-
-// The action codes are the C interface's.
-static_assert(static_cast<int>(CharacterAction::Allow) == NKB_ACTION_ALLOW);
-static_assert(static_cast<int>(CharacterAction::Block) == NKB_ACTION_BLOCK);
-static_assert(static_cast<int>(CharacterAction::ToUpperCase) == NKB_ACTION_TO_UPPER_CASE);
-static_assert(static_cast<int>(CharacterAction::ToLowerCase) == NKB_ACTION_TO_LOWER_CASE);
-static_assert(static_cast<int>(CharacterAction::Replace) == NKB_ACTION_REPLACE);
 
 std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nkb::JsonValue& json) {
   auto rule = std::make_shared<NKBCharacterRule>();

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "base/JsonReader.h"
+#include "nkb/nkb.h"
 
 #include "keyboard/validation/NKBCharacterCondition.h"
 
-// Codes of "action" and "otherCharacterAction". Any other code leaves the character unchanged.
+// Codes of "action" and "otherCharacterAction", the C interface's. Any other code leaves the
+// character unchanged.
 enum class CharacterAction : std::int32_t {
-  Allow = 0,
-  Block = 1,
-  ToUpperCase = 2,
-  ToLowerCase = 3,
-  Replace = 4,
+  Allow = NKB_ACTION_ALLOW,
+  Block = NKB_ACTION_BLOCK,
+  ToUpperCase = NKB_ACTION_TO_UPPER_CASE,
+  ToLowerCase = NKB_ACTION_TO_LOWER_CASE,
+  Replace = NKB_ACTION_REPLACE,
 };
 
 // An ordered list of conditions and the action taken when all of them hold. A rule without
