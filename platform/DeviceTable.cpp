@@ -21,6 +21,7 @@ void installDevice(DeviceTable table) {
     environment.runtime().registerClass(std::move(table.hardwareKeyboardFacility));
   }
   environment.setEmojiCoverageProvider(std::move(table.emojiCoverage));
+  environment.setScreenReader(std::move(table.screenReader));
   environment.setTextBoundaries(std::move(table.textBoundaries));
   environment.setJsonReader(std::move(table.jsonReader));
 }

@@ -12,6 +12,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
+#include "platform/ScreenReader.h"
 #include "platform/TextBoundaries.h"
 #include "platform/Window.h"
 
@@ -45,6 +46,9 @@ struct DeviceTable {
   std::shared_ptr<CredentialStore> credentialStore{};
   std::shared_ptr<RuntimeClass> hardwareKeyboardFacility{};
   std::shared_ptr<EmojiCoverageProvider> emojiCoverage{};
+  // The screen reader that announcements go to. Left out where the system has none that an app
+  // can reach: announcements then go nowhere.
+  std::shared_ptr<ScreenReader> screenReader{};
   // Grapheme boundaries. Left out, the toolkit uses its own: ICU's break iterator where ICU is
   // linked; a device built without ICU (a web page) brings the platform's own segmenter here.
   std::shared_ptr<TextBoundaries> textBoundaries{};

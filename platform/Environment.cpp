@@ -23,6 +23,7 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   credentialStore_ = std::make_shared<UnavailableCredentialStore>();
   keyboardHost_.reset();
   emojiCoverageProvider_.reset();
+  screenReader_.reset();
   textBoundaries_ = builtInTextBoundaries();
   jsonReader_ = builtInJsonReader(log_);
 }

@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Runtime.h"
 #include "platform/Screen.h"
+#include "platform/ScreenReader.h"
 #include "platform/SystemLog.h"
 #include "platform/TextBoundaries.h"
 
@@ -54,6 +55,10 @@ class Environment {
     emojiCoverageProvider_ = std::move(provider);
   }
 
+  // The screen reader that announcements go to; none on a bare platform, where they go nowhere.
+  std::shared_ptr<ScreenReader> screenReader() const { return screenReader_; }
+  void setScreenReader(std::shared_ptr<ScreenReader> reader) { screenReader_ = std::move(reader); }
+
   // Where user-perceived characters begin and end: the device's, else the toolkit's own
   // (BuiltInTextBoundaries.h). Asked for every key that deletes, so it stays one call away.
   const TextBoundaries& textBoundaries() const { return *textBoundaries_; }
@@ -69,8 +74,9 @@ class Environment {
 
   // A fresh process: empty main queue on `clock`, default screen and device, no observers, no
   // key window, no runtime classes, no credential store, no keyboard host, no emoji coverage
-  // provider, and the toolkit's own text boundaries and JSON reader. The calling thread becomes the
-  // main thread. Only for the simulated device and tests, while no other thread uses the platform.
+  // provider, no screen reader, and the toolkit's own text boundaries and JSON reader. The
+  // calling thread becomes the main thread. Only for the simulated device and tests, while no
+  // other thread uses the platform.
   void reset(std::shared_ptr<Clock> clock);
 
  private:
@@ -87,6 +93,7 @@ class Environment {
       std::make_shared<UnavailableCredentialStore>();
   std::shared_ptr<KeyboardHost> keyboardHost_;
   std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider_;
+  std::shared_ptr<ScreenReader> screenReader_;
   std::shared_ptr<TextBoundaries> textBoundaries_;
   std::shared_ptr<nkb::JsonReader> jsonReader_;
 };

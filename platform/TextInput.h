@@ -76,6 +76,16 @@ class TextInput : public View {
   void setTextContentType(std::optional<std::string> type) {
     changeTrait(textContentType_, std::move(type));
   }
+  // What a screen reader says of the input: its accessibility label (the field's name) and its
+  // placeholder (the hint shown while it is empty); none by default. The peer hears every change.
+  const std::optional<std::u16string>& accessibilityLabel() const { return accessibilityLabel_; }
+  void setAccessibilityLabel(std::optional<std::u16string> label) {
+    changeDescription(accessibilityLabel_, std::move(label));
+  }
+  const std::optional<std::u16string>& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::optional<std::u16string> placeholder) {
+    changeDescription(placeholder_, std::move(placeholder));
+  }
   // Where on the screen the engine draws the field this input edits (points, screen
   // coordinates), so that a device can put its editing surface over it: the place a browser
   // points its composition candidates and autofill suggestions at. None by default: the device
@@ -177,6 +187,12 @@ class TextInput : public View {
     trait = std::move(value);
     if (peer_) peer_->traitsDidChange(*this);
   }
+  void changeDescription(std::optional<std::u16string>& description,
+                         std::optional<std::u16string> value) {
+    if (description == value) return;
+    description = std::move(value);
+    if (peer_) peer_->descriptionDidChange(*this);
+  }
   // What setting text from code does around the change: the marked text ends first; after it the
   // caret goes to the end and the peer hears what changed.
   void endMarkedTextFromCode();
@@ -201,6 +217,8 @@ class TextInput : public View {
   std::int64_t returnKeyType_ = ReturnKeyType::Default;
   bool secureTextEntry_ = false;
   std::optional<std::string> textContentType_;
+  std::optional<std::u16string> accessibilityLabel_;
+  std::optional<std::u16string> placeholder_;
   std::optional<Rect> fieldRect_;
   UndoManager undoManager_;
   // Open while the newest undo level is a run of typing that has not ended.

@@ -31,6 +31,8 @@ class TextInputPeer {
   // Code or a focus change ended the input method's composition: the marked text was committed
   // as it stood (setText then replaces it). The device ends its own composition.
   virtual void markedTextDidChange(TextInput& input) { (void)input; }
+  // The accessibility label or the placeholder changed.
+  virtual void descriptionDidChange(TextInput& input) { (void)input; }
   // The engine's field rectangle changed (TextInput::fieldRect).
   virtual void fieldRectDidChange(TextInput& input) { (void)input; }
   // The focused input asked for its traits to be applied to the keyboard.

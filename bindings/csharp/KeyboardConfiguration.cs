@@ -132,6 +132,10 @@ namespace Nkb
         public int CharacterLimit { get; set; }
         // Used when CharacterValidation is Custom; null for none.
         public CustomRuleSet CustomRules { get; set; }
+        // What a screen reader says of the field: its name ("E-mail address") and its hint
+        // ("name@example.com"); null for none.
+        public string Label { get; set; }
+        public string Placeholder { get; set; }
 
         public string ToJson()
         {
@@ -148,6 +152,8 @@ namespace Nkb
             json.Add("emojisAllowed", EmojisAllowed);
             json.Add("hasNext", HasNext);
             json.Add("characterLimit", CharacterLimit);
+            if (Label != null) json.Add("label", Label);
+            if (Placeholder != null) json.Add("placeholder", Placeholder);
             // The rule set travels as JSON text inside a string, not as a nested object.
             if (CustomRules != null) json.Add("characterValidatorJSON", CustomRules.ToJson());
             return json.Finish();

@@ -3,7 +3,7 @@
 // callbacks (the ten, composition updates and refused edits) raised as ordinary C# events.
 //
 // Threading: Initialize, EnableUpdates, DisableUpdates, EnableHardwareKeyboardUpdates,
-// DisableHardwareKeyboardUpdates and SaveCredentials belong on the main thread. ShowKeyboard,
+// DisableHardwareKeyboardUpdates, SaveCredentials and Announce belong on the main thread. ShowKeyboard,
 // HideKeyboard, UpdateTextEdit, RequestTextEditUpdate, RestoreKeyboard and HasInstance may be
 // called from any thread. Every event is raised on the main thread, one at a time.
 using System;
@@ -206,6 +206,14 @@ namespace Nkb
         public static void SetTextFieldRect(int x, int y, int width, int height)
         {
             Native.nkb_setTextFieldRect(x, y, width, height);
+        }
+
+        // Has the screen reader say `message` politely: in a web page through its live region, on
+        // the simulated phone recorded in its snapshot; nothing on Wayland. A null or empty
+        // message is not said (the system log says so). Main thread.
+        public static void Announce(string message)
+        {
+            Native.nkb_announce(NativeText.Encode(message));
         }
 
         // --- Callbacks ------------------------------------------------------------------------
@@ -464,6 +472,9 @@ namespace Nkb
 
             [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
             internal static extern void nkb_setTextFieldRect(int x, int y, int width, int height);
+
+            [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
+            internal static extern void nkb_announce(byte[] message);
 
             [DllImport(LibraryName, CallingConvention = CallingConvention.Cdecl)]
             internal static extern void nkb_setExtendedCallbacks(ref ExtendedCallbacks callbacks);

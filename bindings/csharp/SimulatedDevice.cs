@@ -262,6 +262,11 @@ namespace Nkb
             {
                 CurrentView = new ViewSnapshot(SimulatedDevice.AsObject(view));
             }
+            object said;
+            var announcements = json.TryGetValue("announcements", out said) ? said as List<object> : null;
+            Announcements = announcements == null
+                ? new string[0]
+                : announcements.ConvertAll(message => message as string).ToArray();
         }
 
         public double Uptime { get; private set; }
@@ -275,6 +280,8 @@ namespace Nkb
         public bool HardwareKeyboard { get; private set; }
         // The bridge's current input; null without a bridge.
         public ViewSnapshot CurrentView { get; private set; }
+        // What the screen reader was asked to say (Announce) since the reset, in order.
+        public string[] Announcements { get; private set; }
 
         internal static double Number(Dictionary<string, object> json, string key)
         {
@@ -318,6 +325,10 @@ namespace Nkb
             {
                 MarkedStart = MarkedEnd = -1;
             }
+            object label;
+            Label = json.TryGetValue("label", out label) ? label as string : null;
+            object placeholder;
+            Placeholder = json.TryGetValue("placeholder", out placeholder) ? placeholder as string : null;
             object rect;
             var field = json.TryGetValue("fieldRect", out rect) ? rect as Dictionary<string, object> : null;
             if (field != null)
@@ -332,6 +343,9 @@ namespace Nkb
 
         // The game's field rectangle in points (x, y, width, height); null without one.
         public double[] FieldRect { get; private set; }
+        // The field's name and hint from the configuration; null for none.
+        public string Label { get; private set; }
+        public string Placeholder { get; private set; }
 
         public string Kind { get; private set; }  // "singleLine" or "multiline"
         public long AutofillType { get; private set; }

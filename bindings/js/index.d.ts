@@ -60,6 +60,10 @@ export interface KeyboardConfig {
   secure?: boolean;
   emojisAllowed?: boolean;
   richTextEditing?: boolean;
+  /** The field's name, which a screen reader says for it ("E-mail address"). */
+  label?: string;
+  /** The field's hint, shown while it is empty ("name@example.com"); a screen reader says it too. */
+  placeholder?: string;
   /** The rule set of characterValidation 'custom': an object, or its JSON text. */
   characterValidatorJSON?: CharacterRuleSet | string;
 }
@@ -188,6 +192,9 @@ export declare class KeyboardBridge {
   restore(): void;
   saveCredentials(domain: string): void;
   setFieldRect(rect: FieldRect | null): void;
+  /** Has the visitor's screen reader say `message` politely, once it has finished what it is
+   * saying (a live region of the page); an empty message is not said. */
+  announce(message: string): void;
   on<K extends KeyboardBridgeEventType>(
       type: K, listener: (event: KeyboardBridgeEventMap[K]) => void): this;
   off<K extends KeyboardBridgeEventType>(

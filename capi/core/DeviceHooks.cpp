@@ -31,6 +31,11 @@ nlohmann::json fieldRect(const platform::TextInput& input) {
   return {{"x", rect->x}, {"y", rect->y}, {"width", rect->width}, {"height", rect->height}};
 }
 
+nlohmann::json optionalText(const std::optional<std::u16string>& text) {
+  if (!text) return nullptr;
+  return toUtf8(*text);
+}
+
 nlohmann::json viewSnapshot(NKBInputView* view) {
   auto* input = dynamic_cast<platform::TextInput*>(view);
   if (input == nullptr) return nullptr;
@@ -49,6 +54,8 @@ nlohmann::json viewSnapshot(NKBInputView* view) {
       {"firstResponder", input->isFirstResponder()},
       {"markedRange", markedRange(*input)},
       {"fieldRect", fieldRect(*input)},
+      {"label", optionalText(input->accessibilityLabel())},
+      {"placeholder", optionalText(input->placeholder())},
   };
 }
 

@@ -14,9 +14,9 @@ namespace nkb::abi {
 
 // The current bridge's side of a snapshot: "state", "keyboardVisible", "currentKeyboardHeight",
 // "lastKeyboardHeight" (points) and "currentView" (the focused hidden view's kind, autofill type,
-// text, selection, traits and the engine's field rectangle in points, or null; a secure view's text
-// as one bullet per character). Without a bridge: state and view null, false and zeros. Main
-// thread.
+// text, selection, traits, the engine's field rectangle in points, and its label and placeholder
+// (null for none), or null; a secure view's text as one bullet per character). Without a bridge:
+// state and view null, false and zeros. Main thread.
 nlohmann::json bridgeSnapshot();
 
 // The content type that the bridge gives the hidden view of an autofill type; none outside the

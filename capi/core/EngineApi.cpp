@@ -123,6 +123,11 @@ void nkb_setTextFieldRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   });
 }
 
+void nkb_announce(const char* message) {
+  withBridge("nkb_announce",
+             [&](NKBNativeKeyboard& bridge) { bridge.announce(nkb::fromUnityString(message)); });
+}
+
 void nkb_setExtendedCallbacks(const nkb_ExtendedCallbacks* callbacks) {
   withBridge("nkb_setExtendedCallbacks",
              [&](NKBNativeKeyboard& bridge) { bridge.setExtendedCallbacks(callbacks); });

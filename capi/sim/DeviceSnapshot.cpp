@@ -1,5 +1,6 @@
 #include "capi/sim/DeviceSnapshot.h"
 
+#include "capi/core/AbiText.h"
 #include "capi/core/DeviceHooks.h"
 #include "platform/Environment.h"
 #include "platform/sim/SimulatedDevice.h"
@@ -18,6 +19,14 @@ nlohmann::json profileSnapshot(const DeviceProfile& profile) {
   };
 }
 
+nlohmann::json announcements(const SimulatedDevice& device) {
+  auto said = nlohmann::json::array();
+  for (const std::u16string& message : device.announcements()) {
+    said.push_back(nkb::abi::toUtf8(message));
+  }
+  return said;
+}
+
 }  // namespace
 
 nlohmann::json deviceSnapshot() {
@@ -34,6 +43,7 @@ nlohmann::json deviceSnapshot() {
       {"softKeyboardHeight", device ? device->keyboardHeight() : 0.0},
       {"hardwareKeyboard", device && device->keyboard().hardwareKeyboardAttached()},
       {"currentView", bridge["currentView"]},
+      {"announcements", device ? announcements(*device) : nlohmann::json::array()},
   };
 }
 

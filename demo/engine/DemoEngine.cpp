@@ -113,7 +113,7 @@ void DemoEngine::focus(std::size_t index) {
   const FieldState& state = states_.at(index);
   focused_ = index;
   nkb_showKeyboard(state.text.c_str(), state.selectionStart, state.selectionEnd,
-                   fields_[index].configuration.dump().c_str());
+                   fields_[index].showConfiguration().dump().c_str());
   requested({Request::Kind::Show, state.text, state.selectionStart, state.selectionEnd});
 }
 

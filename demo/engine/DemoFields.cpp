@@ -62,6 +62,12 @@ std::vector<DemoField> makeFields() {
 
 }  // namespace
 
+nlohmann::json DemoField::showConfiguration() const {
+  nlohmann::json sent = configuration;
+  sent["label"] = label;
+  return sent;
+}
+
 const std::vector<DemoField>& demoFields() {
   static const std::vector<DemoField> fields = makeFields();
   return fields;

@@ -226,6 +226,8 @@ void SessionPlayer::runEngineCommand(const Command& command) {
     bridge().disableHardwareKeyboardUpdates();
   } else if (verb == "saveCredentials") {
     bridge().saveCredentials(utf16(textOf(command)));
+  } else if (verb == "announce") {
+    bridge().announce(utf16(textOf(command)));
   } else if (verb == "extendedCallbacks") {
     extendedCallbacks_ = true;
     // The delta callbacks include the others.

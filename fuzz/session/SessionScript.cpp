@@ -30,6 +30,7 @@ constexpr VerbShape kVerbs[] = {
     {"enableHardwareKeyboardUpdates", 0, false},
     {"disableHardwareKeyboardUpdates", 0, false},
     {"saveCredentials", 0, true},
+    {"announce", 0, true},
     {"initialize", 0, false},
     {"deltas", 0, false},
     {"extendedCallbacks", 0, false},

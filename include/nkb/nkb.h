@@ -105,11 +105,25 @@ NKB_API void nkb_saveCredentials(const char* domain);
  * field shown until changed; a new nkb_initialize starts without one. Main thread. */
 NKB_API void nkb_setTextFieldRect(int32_t x, int32_t y, int32_t width, int32_t height);
 
+/* Asks the screen reader to say `message` (UTF-8), politely: after what it is saying, without
+ * moving the focus; for a short message such as why a key did nothing (after onEditRefused) or
+ * "Signed in". In a web page it goes to a live region that the bridge owns; the simulated phone
+ * records it (nkb_sim_snapshot's "announcements"). On Wayland it does nothing: that device draws
+ * no widgets and offers no accessibility tree for a screen reader to read. A null or empty
+ * message is not said and writes "nkb_announce: no message, nothing announced" to the system
+ * log; bytes that are not UTF-8 read as U+FFFD. Main thread. */
+NKB_API void nkb_announce(const char* message);
+
 /* Releases a text that a callback handed over. Null is allowed. */
 NKB_API void nkb_freeString(char* buffer);
 
 /* The codes of the configuration JSON (nkb_showKeyboard's configurationJSON) and of its custom
- * rule set. An unknown code is no error; what it does is said with each enum. */
+ * rule set. An unknown code is no error; what it does is said with each enum.
+ *
+ * Two keys are texts, not codes: "label", the field's name that a screen reader says for it
+ * ("E-mail address"), and "placeholder", its hint ("name@example.com"). The hidden input carries
+ * both (in a page: its accessible name and placeholder); a key that is absent or not a string
+ * gives none. */
 
 /* "keyboardType"; an unknown code keeps the input's keyboard. */
 typedef enum nkb_KeyboardType {

@@ -69,8 +69,10 @@ NKB_API bool nkb_sim_credentialSaved(const char* domain, const char* account,
  * (null without a bridge): {"kind" ("singleLine", "multiline"), "autofillType", "text",
  * "selectionStart", "selectionEnd", "keyboardType", "autocorrectionType",
  * "autocapitalizationType", "returnKeyType" (the platform's values), "secureTextEntry",
- * "firstResponder", "markedRange" ([start, end] of the input method's marked text, or null)}.
- * A secure view's text is given as bullets, one per character. Free with
+ * "firstResponder", "markedRange" ([start, end] of the input method's marked text, or null),
+ * "fieldRect" ({"x", "y", "width", "height"} in points, or null), "label", "placeholder" (the
+ * configuration's, or null)}, and "announcements" (every nkb_announce message since the reset,
+ * in order). A secure view's text is given as bullets, one per character. Free with
  * nkb_freeString. */
 NKB_API char* nkb_sim_snapshot(void);
 

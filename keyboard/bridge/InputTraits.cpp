@@ -28,4 +28,8 @@ void applyKeyboardTraits(NKBInputView& view, const NKBNativeKeyboardConfiguratio
 
   view.changeReturnKeyType(nkb::returnKeyTypeForCode(
       configuration.returnKeyType(), configuration.lineType(), configuration.hasNext()));
+
+  // A field without a label or hint has none: nothing of the field shown before remains.
+  view.changeAccessibilityLabel(configuration.label());
+  view.changePlaceholder(configuration.placeholder());
 }

@@ -168,6 +168,15 @@ void NKBNativeKeyboard::setTextFieldRect(std::optional<platform::Rect> pixels) {
   fieldRect_.applyTo(views_.current());
 }
 
+void NKBNativeKeyboard::announce(const std::u16string& message) {
+  platform::Environment& environment = platform::Environment::current();
+  if (message.empty()) {
+    environment.log().write("nkb_announce: no message, nothing announced");
+    return;
+  }
+  if (const auto screenReader = environment.screenReader()) screenReader->announce(message);
+}
+
 // --- The keyboard session -----------------------------------------------------------------------
 
 nkb::KeyboardActions NKBNativeKeyboard::handle(const nkb::KeyboardInput& input) {

@@ -70,6 +70,9 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   // height), or none. Kept for every field shown until the engine changes it; the current hidden
   // view carries it in points, so that the device can put its editing surface over the field.
   void setTextFieldRect(std::optional<platform::Rect> pixels);
+  // Has the screen reader say `message` politely; where the device has none, nothing happens. An
+  // empty message is not said: it is logged.
+  void announce(const std::u16string& message);
 
   // --- Update pump ----------------------------------------------------------------------------
 

@@ -42,6 +42,8 @@ void NKBNativeKeyboardConfiguration::parseJSON(const nkb::JsonValue& json) {
   emojisAllowed_ = nkb::boolValueForKey(json, "emojisAllowed");
   hasNext_ = nkb::boolValueForKey(json, "hasNext");
   characterLimit_ = nkb::intValueForKey(json, "characterLimit");
+  label_ = nkb::stringValueForKey(json, "label");
+  placeholder_ = nkb::stringValueForKey(json, "placeholder");
 
   // Never a rule set that this configuration's own text did not describe.
   characterValidator_ = nullptr;

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/JsonReader.h"
 
@@ -47,6 +50,12 @@ class NKBNativeKeyboardConfiguration {
   void setHasNext(bool value) { hasNext_ = value; }
   std::int32_t characterLimit() const { return characterLimit_; }
   void setCharacterLimit(std::int32_t value) { characterLimit_ = value; }
+  // The field's accessible name ("label") and its hint ("placeholder"), which a screen reader
+  // reads for the hidden input; none when absent or not a string.
+  const std::optional<std::u16string>& label() const { return label_; }
+  void setLabel(std::optional<std::u16string> value) { label_ = std::move(value); }
+  const std::optional<std::u16string>& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::optional<std::u16string> value) { placeholder_ = std::move(value); }
   const std::shared_ptr<NKBCharacterValidator>& characterValidator() const {
     return characterValidator_;
   }
@@ -67,5 +76,7 @@ class NKBNativeKeyboardConfiguration {
   bool emojisAllowed_ = false;
   bool hasNext_ = false;
   std::int32_t characterLimit_ = 0;
+  std::optional<std::u16string> label_;
+  std::optional<std::u16string> placeholder_;
   std::shared_ptr<NKBCharacterValidator> characterValidator_;
 };

@@ -25,6 +25,12 @@ class InputViewOperations : public Base, public NKBInputView {
     this->setAutocapitalizationType(type);
   }
   void changeReturnKeyType(std::int64_t type) override { this->setReturnKeyType(type); }
+  void changeAccessibilityLabel(const std::optional<std::u16string>& label) override {
+    this->setAccessibilityLabel(label);
+  }
+  void changePlaceholder(const std::optional<std::u16string>& placeholder) override {
+    this->setPlaceholder(placeholder);
+  }
 
   void changeText(const std::optional<std::u16string>& text) override {
     this->setText(text.value_or(std::u16string()));

@@ -19,6 +19,9 @@ class NKBInputView {
   virtual void changeSecureTextEntry(bool secureTextEntry) = 0;
   virtual void changeAutocapitalizationType(std::int64_t autocapitalizationType) = 0;
   virtual void changeReturnKeyType(std::int64_t returnKeyType) = 0;
+  // What a screen reader says of the view: the field's name and its hint (none for neither).
+  virtual void changeAccessibilityLabel(const std::optional<std::u16string>& label) = 0;
+  virtual void changePlaceholder(const std::optional<std::u16string>& placeholder) = 0;
 
   // Replaces the whole text (an absent text empties the view) without raising an edit notice.
   virtual void changeText(const std::optional<std::u16string>& text) = 0;

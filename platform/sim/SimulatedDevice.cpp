@@ -47,6 +47,7 @@ std::shared_ptr<SimulatedDevice> SimulatedDevice::reset(const DeviceProfile& pro
       .credentialStore = device->credentials_,
       .hardwareKeyboardFacility = device->hardwareKeyboardFacility_,
       .emojiCoverage = std::make_shared<fontconfig::FontconfigEmojiCoverage>(),
+      .screenReader = device->screenReader_,
       // Grapheme boundaries: the toolkit's own, ICU's break iterator.
       .textBoundaries = nullptr,
   });
@@ -65,7 +66,8 @@ SimulatedDevice::SimulatedDevice(Passkey, DeviceProfile profile)
       window_(std::make_shared<Window>(Rect{0, 0, profile_.screenWidth, profile_.screenHeight})),
       keyboard_(std::make_shared<SoftKeyboard>(profile_)),
       credentials_(std::make_shared<InMemoryCredentialStore>()),
-      hardwareKeyboardFacility_(std::make_shared<HardwareKeyboardFacility>(keyboard_)) {}
+      hardwareKeyboardFacility_(std::make_shared<HardwareKeyboardFacility>(keyboard_)),
+      screenReader_(std::make_shared<AnnouncementRecorder>()) {}
 
 void SimulatedDevice::advance(double seconds) {
   Environment::current().mainQueue().advance(seconds);

@@ -8,6 +8,7 @@
 
 #include "platform/KeyboardHost.h"
 #include "platform/Window.h"
+#include "platform/sim/AnnouncementRecorder.h"
 #include "platform/sim/DeviceProfile.h"
 #include "platform/sim/HardwareKeyboardFacility.h"
 #include "platform/sim/InMemoryCredentialStore.h"
@@ -21,7 +22,8 @@ namespace platform::sim {
 
 // A phone or tablet for tests, the demo and tools: a fresh process on a manual clock, a key
 // window that covers the screen, the soft keyboard, an in-memory credential store, the
-// hardware-keyboard facility and the installed colour emoji font, plus the user's actions on the
+// hardware-keyboard facility, the installed colour emoji font and a screen reader that records
+// what it is asked to say, plus the user's actions on the
 // focused text input.
 //
 // The device is the Environment's keyboard host, so the one that the last reset installed is
@@ -33,8 +35,8 @@ class SimulatedDevice final : public KeyboardHost {
   // A fresh process on `profile`: Environment reset onto a manual clock at 0, the profile's
   // screen and idiom, a key window covering the screen, the soft keyboard as keyboard host, an
   // empty in-memory credential store, the hardware-keyboard facility registered, the emoji
-  // coverage of the installed fonts (fontconfig), and the system log captured (earlier lines
-  // dropped).
+  // coverage of the installed fonts (fontconfig), a screen reader that has heard nothing, and the
+  // system log captured (earlier lines dropped).
   static std::shared_ptr<SimulatedDevice> reset(
       const DeviceProfile& profile = DeviceProfile::phone());
   // The device that the last reset installed, or null when the Environment has none.
@@ -81,6 +83,10 @@ class SimulatedDevice final : public KeyboardHost {
   const std::shared_ptr<Window>& window() const { return window_; }
   SoftKeyboard& keyboard() const { return *keyboard_; }
   InMemoryCredentialStore& credentials() const { return *credentials_; }
+  // What the screen reader was asked to say since the reset, in order.
+  const std::vector<std::u16string>& announcements() const {
+    return screenReader_->announcements();
+  }
   TextInput* focusedInput() const { return keyboard_->focusedInput(); }
   bool keyboardShown() const { return keyboard_->isShown(); }
   double keyboardHeight() const { return keyboard_->height(); }
@@ -96,6 +102,7 @@ class SimulatedDevice final : public KeyboardHost {
   std::shared_ptr<SoftKeyboard> keyboard_;
   std::shared_ptr<InMemoryCredentialStore> credentials_;
   std::shared_ptr<HardwareKeyboardFacility> hardwareKeyboardFacility_;
+  std::shared_ptr<AnnouncementRecorder> screenReader_;
 };
 
 }  // namespace platform::sim

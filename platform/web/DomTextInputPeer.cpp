@@ -13,6 +13,7 @@ DomTextInputPeer::DomTextInputPeer(std::int32_t id, TextInput& input, bool multi
   nkb_web_create_input(id_, multiline ? 1 : 0);
   sendTraits(input);
   sendText(input);
+  if (input.accessibilityLabel() || input.placeholder()) sendDescription(input);
   if (input.fieldRect()) sendFieldRect(input);
 }
 
@@ -39,6 +40,19 @@ void DomTextInputPeer::selectionDidChange(TextInput& input) {
 
 void DomTextInputPeer::traitsDidChange(TextInput& input) {
   sendTraits(input);
+}
+
+void DomTextInputPeer::descriptionDidChange(TextInput& input) {
+  sendDescription(input);
+}
+
+void DomTextInputPeer::sendDescription(const TextInput& input) {
+  const std::optional<std::u16string>& label = input.accessibilityLabel();
+  const std::optional<std::u16string>& placeholder = input.placeholder();
+  nkb_web_set_description(id_, label ? label->data() : nullptr,
+                          label ? static_cast<std::int32_t>(label->size()) : -1,
+                          placeholder ? placeholder->data() : nullptr,
+                          placeholder ? static_cast<std::int32_t>(placeholder->size()) : -1);
 }
 
 void DomTextInputPeer::fieldRectDidChange(TextInput& input) {

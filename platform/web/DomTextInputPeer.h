@@ -15,7 +15,7 @@ namespace platform::web {
 // as it does. Main thread only.
 class DomTextInputPeer final : public TextInputPeer {
  public:
-  // Creates the element, showing `input`'s text, selection and traits.
+  // Creates the element, showing `input`'s text, selection, traits, label and placeholder.
   DomTextInputPeer(std::int32_t id, TextInput& input, bool multiline);
   // Removes the element. Runs while the input is being destroyed too, so it never reads it.
   ~DomTextInputPeer() override;
@@ -31,6 +31,7 @@ class DomTextInputPeer final : public TextInputPeer {
   void textDidChange(TextInput& input) override;
   void selectionDidChange(TextInput& input) override;
   void traitsDidChange(TextInput& input) override;
+  void descriptionDidChange(TextInput& input) override;
   void fieldRectDidChange(TextInput& input) override;
   void didBecomeFirstResponder(TextInput& input) override;
   void didResignFirstResponder(TextInput& input) override;
@@ -45,6 +46,7 @@ class DomTextInputPeer final : public TextInputPeer {
  private:
   void sendText(const TextInput& input);
   void sendTraits(const TextInput& input);
+  void sendDescription(const TextInput& input);
   void sendFieldRect(const TextInput& input);
 
   std::int32_t id_;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // What the page's script (platform/web/nkb_web.js) offers the web device: the DOM peers of the
-// toolkit's inputs, the screen, the main queue's timer, the credential store and its public-suffix
-// test, the JSON texts' parser. Texts cross as
+// toolkit's inputs, the live region, the screen, the main queue's timer, the credential store and
+// its public-suffix test, the JSON texts' parser. Texts cross as
 // UTF-16 code units with their length, so that every text the toolkit holds arrives unchanged.
 // Main thread only (the browser's one thread).
 namespace platform::web {
@@ -38,11 +38,17 @@ void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t
 // The engine's field rectangle in CSS pixels from the engine view's top-left corner; a width or
 // height of 0 or less for none.
 void nkb_web_set_field_rect(std::int32_t id, double x, double y, double width, double height);
+// The input's accessible name and placeholder, as UTF-16 code units; a length below 0 for none.
+void nkb_web_set_description(std::int32_t id, const char16_t* label, std::int32_t labelLength,
+                             const char16_t* placeholder, std::int32_t placeholderLength);
 void nkb_web_focus(std::int32_t id);
 void nkb_web_blur(std::int32_t id);
 // The toolkit ended the input method's composition (code set the text, the focus moved), after
 // sending its text: the page ends its own and shows the toolkit's text.
 void nkb_web_end_composition(std::int32_t id);
+
+// Puts `message` in the page's polite live region, for the visitor's screen reader to say.
+void nkb_web_announce(const char16_t* message, std::int32_t length);
 
 // Grapheme boundaries from the browser's segmenter: the start of the character holding
 // offset - 1 (0 < offset <= length); and the end of each character, at most `capacity` of them

@@ -10,6 +10,7 @@
 #include "platform/TextView.h"
 #include "platform/web/BrowserJsonReader.h"
 #include "platform/web/BrowserTextBoundaries.h"
+#include "platform/web/LiveRegionScreenReader.h"
 #include "platform/web/PageFunctions.h"
 #include "platform/web/PerformanceClock.h"
 
@@ -39,6 +40,8 @@ std::shared_ptr<WebDevice> WebDevice::install() {
       // No emoji coverage: a page cannot ask which emoji its fonts draw in colour, so the toolkit
       // answers from its generated Unicode table.
       .emojiCoverage = nullptr,
+      // The visitor's screen reader reads the page; announcements go to its live region.
+      .screenReader = std::make_shared<LiveRegionScreenReader>(),
       // No ICU in a page: the browser's segmenter finds the characters.
       .textBoundaries = std::make_shared<BrowserTextBoundaries>(),
       // No nlohmann/json in a page: the page's JSON.parse reads the texts, to the same rules.

@@ -106,6 +106,17 @@ mergeInto(LibraryManager.library, {
     nkbWeb.device.setFieldRect(id, width > 0 && height > 0 ? {x, y, width, height} : null);
   },
 
+  nkb_web_set_description__deps: ['$nkbWeb', '$nkbWebText'],
+  nkb_web_set_description: function(id, label, labelLength, placeholder, placeholderLength) {
+    nkbWeb.device.setDescription(id, {
+      label: labelLength < 0 ? null : nkbWebText(label, labelLength),
+      placeholder: placeholderLength < 0 ? null : nkbWebText(placeholder, placeholderLength),
+    });
+  },
+
+  nkb_web_announce__deps: ['$nkbWeb', '$nkbWebText'],
+  nkb_web_announce: function(message, length) { nkbWeb.device.announce(nkbWebText(message, length)); },
+
   nkb_web_focus__deps: ['$nkbWeb'],
   nkb_web_focus: function(id) { nkbWeb.device.focus(id); },
 

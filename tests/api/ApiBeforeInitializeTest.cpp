@@ -18,6 +18,8 @@ void issueEveryEngineCommand() {
   nkb_restoreKeyboard();
   nkb_saveCredentials("example.com");
   nkb_setTextFieldRect(0, 0, 10, 10);
+  nkb_announce("Signed in");
+  nkb_announce(nullptr);
   nkb_disableUpdates();
   nkb_disableHardwareKeyboardUpdates();
 }
@@ -36,6 +38,7 @@ TEST(ApiBeforeInitialize, EveryEngineCallIsANoOp) {
   EXPECT_TRUE(state["state"].is_null());
   EXPECT_TRUE(state["currentView"].is_null());
   EXPECT_FALSE(state["softKeyboardShown"]);
+  EXPECT_EQ(state["announcements"], nlohmann::json::array());
   EXPECT_DOUBLE_EQ(state["uptime"], 10.0);
 }
 

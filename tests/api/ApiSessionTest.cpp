@@ -41,7 +41,51 @@ TEST_F(ApiSession, AnIntegerFieldSessionAsTheSnapshotShowsIt) {
                                                   {"secureTextEntry", false},
                                                   {"firstResponder", true},
                                                   {"markedRange", nullptr},
-                                                  {"fieldRect", nullptr}}));
+                                                  {"fieldRect", nullptr},
+                                                  {"label", nullptr},
+                                                  {"placeholder", nullptr}}));
+  EXPECT_EQ(state["announcements"], nlohmann::json::array());
+}
+
+// Each show names its field afresh: a show without the keys leaves none of the last field's, and
+// a secure field or an autofill view (a view of its own) is named like any other.
+TEST_F(ApiSession, TheViewCarriesTheFieldsLabelAndPlaceholder) {
+  struct Case {
+    const char* configuration;
+    nlohmann::json label;
+    nlohmann::json placeholder;
+  } cases[] = {
+      {R"({"label":"E-mail address","placeholder":"name@example.com","keyboardType":6})",
+       "E-mail address", "name@example.com"},
+      {"{}", nullptr, nullptr},
+      {R"({"label":"Password","autofillType":2,"secure":true})", "Password", nullptr},
+      {R"({"label":"Notes","placeholder":"","lineType":2})", "Notes", ""},
+      {R"({"label":7,"placeholder":"a\u00e9\ud83d\ude00"})", nullptr, "a\u00e9\U0001F600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configuration);
+    showAndSettle("", c.configuration);
+    const auto view = snapshot()["currentView"];
+    EXPECT_EQ(view["label"], c.label);
+    EXPECT_EQ(view["placeholder"], c.placeholder);
+  }
+}
+
+// Announcements are kept in order; one that is not UTF-8 is said with U+FFFD, an empty one is not
+// said and is logged.
+TEST_F(ApiSession, AnnouncementsReachTheScreenReader) {
+  nkb_announce("Signed in");
+  nkb_announce(nullptr);
+  nkb_announce("");
+  nkb_announce("bad \xff byte");
+  nkb_announce("Signed in");
+  EXPECT_EQ(snapshot()["announcements"],
+            (nlohmann::json{"Signed in", "bad \xEF\xBF\xBD byte", "Signed in"}));
+  const std::string line = "nkb_announce: no message, nothing announced";
+  EXPECT_EQ(takeLog(), (Lines{line, line}));
+
+  ASSERT_TRUE(nkb_sim_reset(nullptr));
+  EXPECT_EQ(snapshot()["announcements"], nlohmann::json::array());
 }
 
 // The engine's pixels become points (the phone's native scale is 3); the rectangle stays with the

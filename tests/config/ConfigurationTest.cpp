@@ -27,6 +27,8 @@ void expectDefaults(const NKBNativeKeyboardConfiguration& c) {
   EXPECT_FALSE(c.hasNext());
   EXPECT_EQ(c.characterLimit(), 0);
   EXPECT_EQ(c.characterValidator(), nullptr);
+  EXPECT_EQ(c.label(), std::nullopt);
+  EXPECT_EQ(c.placeholder(), std::nullopt);
 }
 
 TEST(Configuration, EmptyObjectGivesEveryDefault) {
@@ -40,7 +42,7 @@ TEST(Configuration, ReadsEveryKey) {
       "autocapitalizationType":3,"autofillType":7,"returnKeyType":6,"autocorrection":true,
       "secure":true,"richTextEditing":true,"emojisAllowed":true,"hasNext":true,
       "characterLimit":32,"characterValidatorJSON":"{\"otherCharacterAction\":1}",
-      "unknownKey":[1,2,3]})");
+      "label":"E-mail address","placeholder":"name@example.com","unknownKey":[1,2,3]})");
   ASSERT_NE(configuration, nullptr);
   EXPECT_EQ(configuration->keyboardType(), 4);
   EXPECT_EQ(configuration->characterValidation(), 5);
@@ -56,6 +58,32 @@ TEST(Configuration, ReadsEveryKey) {
   EXPECT_EQ(configuration->characterLimit(), 32);
   ASSERT_NE(configuration->characterValidator(), nullptr);
   EXPECT_EQ(configuration->characterValidator()->otherCharacterAction(), 1);
+  EXPECT_EQ(configuration->label(), u"E-mail address");
+  EXPECT_EQ(configuration->placeholder(), u"name@example.com");
+}
+
+// The texts are kept as given, an empty one included; any other kind of value is none (no number
+// or boolean is spelled out as a name).
+TEST(Configuration, LabelAndPlaceholderAreStringsOrNone) {
+  const struct {
+    const char* value;
+    std::optional<std::u16string> read;
+  } cases[] = {
+      {R"("Prénom 🙂")", u"Prénom 🙂"},
+      {R"("")", u""},
+      {"12", std::nullopt},
+      {"true", std::nullopt},
+      {"null", std::nullopt},
+      {R"(["a"])", std::nullopt},
+      {R"({"a":1})", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto configuration =
+        parse(std::string(R"({"label":)") + c.value + R"(,"placeholder":)" + c.value + "}");
+    ASSERT_NE(configuration, nullptr) << c.value;
+    EXPECT_EQ(configuration->label(), c.read) << c.value;
+    EXPECT_EQ(configuration->placeholder(), c.read) << c.value;
+  }
 }
 
 TEST(Configuration, ConvertsNumbersStringsAndBooleansLikeThePlatform) {

@@ -32,6 +32,7 @@ function recordingModule() {
     _nkb_updateTextEdit: (t, s, e) => calls.push(['update', text(t), s, e]),
     _nkb_setTextFieldRect: (...rect) => calls.push(['rect', ...rect]),
     _nkb_saveCredentials: (t) => calls.push(['save', text(t)]),
+    _nkb_announce: (t) => calls.push(['announce', text(t)]),
     _nkb_hideKeyboard: () => calls.push(['hide']),
     _nkb_module_stop: () => calls.push(['stop']),
   };
@@ -83,6 +84,9 @@ test('wrong arguments throw a TypeError naming the key, and call nothing', async
     ],
     [() => bridge.update({}), /^nkb: update\(\): text must be a string; got undefined$/],
     [() => bridge.saveCredentials(null), /^nkb: saveCredentials\(\): domain must be a string/],
+    [() => bridge.show({config: {label: 7}}), /^nkb: show\(\): config\.label must be a string/],
+    [() => bridge.show({config: {placeholder: null}}), /config\.placeholder must be a string/],
+    [() => bridge.announce(), /^nkb: announce\(\): message must be a string; got undefined$/],
     [
       () => bridge.setFieldRect({x: 0, y: 0, width: 1, height: Infinity}),
       /^nkb: setFieldRect\(\): rect\.height/
@@ -123,7 +127,8 @@ test('a rule set given as JSON text is refused exactly as the same object is', a
 });
 
 test(
-    'a show reaches C with its codes as numbers, its rule set as JSON and its rect in pixels',
+    'a show reaches C with its codes as numbers, its rule set as JSON and its rect in pixels; ' +
+        'an announcement with its message',
     async () => {
       const {bridge, calls} = await bridgeOnRecorder();
       globalThis.devicePixelRatio = 2;
@@ -138,6 +143,8 @@ test(
             autofillType: 'oneTimeCode',
             characterLimit: 3,
             secure: false,
+            label: 'Code',
+            placeholder: '6 digits',
             characterValidatorJSON: {
               rules: [{
                 conditions: [{
@@ -154,6 +161,7 @@ test(
         });
         bridge.show();
         bridge.show({config: {characterValidatorJSON: '{"otherCharacterAction": "block"}'}});
+        bridge.announce('Signed in');
       } finally {
         delete globalThis.devicePixelRatio;
       }
@@ -167,6 +175,8 @@ test(
             autofillType: 4,
             characterLimit: 3,
             secure: false,
+            label: 'Code',
+            placeholder: '6 digits',
             characterValidatorJSON: JSON.stringify({
               rules: [{
                 conditions:
@@ -181,6 +191,7 @@ test(
         ['show', '', 0, 0, {}],
         ['rect', 0, 0, 0, 0],
         ['show', '', 0, 0, {characterValidatorJSON: '{"otherCharacterAction":1}'}],
+        ['announce', 'Signed in'],
       ]);
     });
 

@@ -123,9 +123,14 @@ test('a second bridge replaces the first; destroy takes the device off the page'
     'nkb: show() on a replaced bridge does nothing (a newer createKeyboardBridge() took over)',
   ]);
 
+  // The package's announcement reaches the page's live region, which goes with the device.
+  await page.evaluate(() => window.second.announce('Signed in'));
+  assert.equal(await page.$eval('[data-nkb-announcements]', (region) => region.textContent),
+               'Signed in');
   await page.evaluate(() => window.second.destroy());
   const left = await page.evaluate(
-      () => document.querySelectorAll('[data-nkb-input], #nkb-field-placement').length);
+      () => document.querySelectorAll('[data-nkb-input], #nkb-field-placement, ' +
+                                      '[data-nkb-announcements]').length);
   assert.equal(left, 0, 'no element of the device is left');
 
   // A bridge after a destroyed one starts afresh.

@@ -48,6 +48,10 @@ namespace Nkb.Tests
                 Trait("multi-line submit", new KeyboardConfiguration { LineType = LineType.MultiLineSubmit }, v => v.Kind, "multiline"),
                 Trait("one-time code", new KeyboardConfiguration { AutofillType = AutofillType.OneTimeCode }, v => v.AutofillType, 4L),
                 Trait("telephone number", new KeyboardConfiguration { AutofillType = AutofillType.TelephoneNumber }, v => v.AutofillType, 18L),
+                Trait("no label", new KeyboardConfiguration(), v => v.Label, null),
+                Trait("label", new KeyboardConfiguration { Label = "E-mail \"work\" address" }, v => v.Label, "E-mail \"work\" address"),
+                Trait("placeholder", new KeyboardConfiguration { Placeholder = "name@example.com" }, v => v.Placeholder, "name@example.com"),
+                Trait("secure field's label", new KeyboardConfiguration { Secure = true, Label = "Password" }, v => v.Label, "Password"),
             };
             foreach (TraitCase c in cases)
             {

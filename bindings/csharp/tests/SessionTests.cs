@@ -47,6 +47,23 @@ namespace Nkb.Tests
             }
         }
 
+        // The simulated phone's screen reader records what it is asked to say; an empty message
+        // is not said.
+        [Test]
+        static void AnnouncementsReachTheScreenReader()
+        {
+            using (Session.Start())
+            {
+                NativeKeyboardBridge.Announce("Signed in");
+                NativeKeyboardBridge.Announce(null);
+                NativeKeyboardBridge.Announce("Ünïcode 😀");
+                Check.Sequence(new[] { "Signed in", "Ünïcode 😀" }, SimulatedDevice.Snapshot().Announcements,
+                    "the messages, in order");
+                Check.Sequence(new[] { "nkb_announce: no message, nothing announced" }, SimulatedDevice.TakeLog(),
+                    "the null message is logged");
+            }
+        }
+
         [Test]
         static void HeightIsReportedInPixelsOfTheDevice()
         {

@@ -114,6 +114,13 @@ export class KeyboardBridge {
     this._withTexts([domain], (pointer) => this._module._nkb_saveCredentials(pointer));
   }
 
+  /** Has the visitor's screen reader say `message` politely (the page's live region). */
+  announce(message) {
+    checkString('announce(): message', message);
+    if (this._quiet('announce')) return;
+    this._withTexts([message], (pointer) => this._module._nkb_announce(pointer));
+  }
+
   /** The field's rectangle in CSS pixels relative to the canvas; null for none. */
   setFieldRect(rect) {
     const checked = rect === null ? null : checkRect('setFieldRect(): rect', rect);

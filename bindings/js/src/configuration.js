@@ -81,7 +81,10 @@ const codeKeys = [
   'keyboardType', 'characterValidation', 'lineType', 'autocapitalizationType', 'returnKeyType',
   'autofillType'
 ];
-const configurationKeys = [...codeKeys, 'characterLimit', ...booleanKeys, 'characterValidatorJSON'];
+// The field's accessible name and hint, which the hidden input carries for a screen reader.
+const textKeys = ['label', 'placeholder'];
+const configurationKeys =
+    [...codeKeys, 'characterLimit', ...booleanKeys, ...textKeys, 'characterValidatorJSON'];
 
 // A code given by name or number, as its number.
 export function code(key, list, value) {
@@ -176,6 +179,8 @@ export function configurationJSON(key, config) {
       out[name] = code(where, name, value);
     } else if (booleanKeys.includes(name)) {
       out[name] = checkBoolean(where, value);
+    } else if (textKeys.includes(name)) {
+      out[name] = checkString(where, value);
     } else if (name === 'characterLimit') {
       out[name] = checkInteger(where, value, 0, Number.MAX_SAFE_INTEGER);
     } else if (typeof value === 'string') {

@@ -21,7 +21,12 @@ export const fieldSetups: FieldSetup[] = [
   {
     name: 'email',
     label: 'E-mail',
-    config: {characterValidation: 'emailAddress', keyboardType: 'emailAddress', hasNext: true},
+    config: {
+      characterValidation: 'emailAddress',
+      keyboardType: 'emailAddress',
+      hasNext: true,
+      placeholder: 'name@example.com',
+    },
   },
   {
     name: 'age',

@@ -190,7 +190,8 @@ export class ChatBox {
       text: field.text,
       selectionStart: field.selectionStart,
       selectionEnd: field.selectionEnd,
-      config: field.setup.config,
+      // The label names the field for a screen reader.
+      config: {...field.setup.config, label: field.setup.label},
       rect: fieldRect(this.placed, index, this.lift),
     });
   }

@@ -57,6 +57,9 @@ NkbWeb.DomPeer = class {
     this.element = device.doc.createElement(multiline ? 'textarea' : 'input');
     this.element.setAttribute('style', NkbWeb.DomPeer.style);
     this.element.setAttribute('tabindex', '-1');
+    // Only the input being edited is there for a screen reader: the others are no field the
+    // player can see, and would read as unnamed text boxes.
+    this.element.setAttribute('aria-hidden', 'true');
     // The engine's field rectangle (CSS pixels from the engine view's corner), or null: the
     // element lies over it.
     this.fieldRect = null;
@@ -89,7 +92,7 @@ NkbWeb.DomPeer = class {
       keyup: () => this.onSelectionChange(),
       pointerup: () => this.onSelectionChange(),
       mouseup: () => this.onSelectionChange(),
-      focus: () => this.device.inputFocused(this),
+      focus: () => this.onFocus(),
       blur: () => this.onBlur(),
     });
     NkbWeb.TraitAttributes.apply(
@@ -158,6 +161,15 @@ NkbWeb.DomPeer = class {
     this.showModelUnlessHeld();
   }
 
+  // What a screen reader says of the element: the field's name as its accessible name, and its
+  // hint as the placeholder (which password managers read too); null removes one.
+  setDescription(description) {
+    NkbWeb.TraitAttributes.apply(this.element, {
+      'aria-label': description.label,
+      'placeholder': description.placeholder,
+    });
+  }
+
   setFieldRect(rect) {
     this.fieldRect = rect;
     this.place();
@@ -167,6 +179,7 @@ NkbWeb.DomPeer = class {
   // where the element lies now.
   focus() {
     this.place();
+    this.element.removeAttribute('aria-hidden');
     this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
     this.showModelUnlessHeld();
   }
@@ -456,5 +469,13 @@ NkbWeb.DomPeer = class {
     this.port.userSelect(this.id, start, end);
   }
 
-  onBlur() { this.device.inputBlurred(this); }
+  onFocus() {
+    this.element.removeAttribute('aria-hidden');
+    this.device.inputFocused(this);
+  }
+
+  onBlur() {
+    if (!this.isFocused()) this.element.setAttribute('aria-hidden', 'true');
+    this.device.inputBlurred(this);
+  }
 };

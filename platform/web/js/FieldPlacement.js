@@ -25,12 +25,13 @@ NkbWeb.FieldPlacement = class {
             'px;height:' + rect.height + 'px');
   }
 
-  // The selection's highlight is styled only through a style sheet.
+  // The selection's highlight and the placeholder are styled only through a style sheet.
   static addStyle(doc) {
     if (doc.getElementById(NkbWeb.FieldPlacement.styleId)) return;
     const style = doc.createElement('style');
     style.id = NkbWeb.FieldPlacement.styleId;
-    style.textContent = '[data-nkb-input]::selection{color:transparent;background:transparent}';
+    style.textContent = '[data-nkb-input]::selection{color:transparent;background:transparent}' +
+        '[data-nkb-input]::placeholder{color:transparent;-webkit-text-fill-color:transparent}';
     doc.head.appendChild(style);
   }
 

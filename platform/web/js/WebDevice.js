@@ -1,5 +1,6 @@
 // The browser as the toolkit's device: the DOM peers of the toolkit's text inputs, the soft
-// keyboard's geometry, the main queue's timer, the credential store and the hardware keyboard.
+// keyboard's geometry, the main queue's timer, the credential store, the hardware keyboard and
+// the live region that announcements go to.
 //
 // It talks to the toolkit through a port, which the wasm glue implements with the toolkit's C++
 // entry points (the tests can give it a model of their own):
@@ -38,6 +39,7 @@ NkbWeb.WebDevice = class {
     this.hardwareKeyboard =
         new NkbWeb.HardwareKeyboardDetector((attached) => port.hardwareKeyboardChanged(attached));
     this.keyboard = new NkbWeb.KeyboardGeometry(win, () => this.reportKeyboard());
+    this.liveRegion = new NkbWeb.LiveRegion(win);
     // Every listener on the page is kept here, so that destroy() takes them all away.
     this.pageListeners = [];
     this.listenOn(this.doc, 'selectionchange', () => {
@@ -82,6 +84,7 @@ NkbWeb.WebDevice = class {
     for (const id of Array.from(this.peers.keys())) this.removeInput(id);
     if (this.loginForm) this.loginForm.remove();
     this.loginForm = null;
+    this.liveRegion.destroy();
     NkbWeb.FieldPlacement.removeStyle(this.doc);
   }
 
@@ -172,6 +175,11 @@ NkbWeb.WebDevice = class {
 
   setTraits(id, traits) { this.withPeer(id, (peer) => peer.setTraits(traits)); }
 
+  // `description`: {label, placeholder}, each a text or null.
+  setDescription(id, description) {
+    this.withPeer(id, (peer) => peer.setDescription(description));
+  }
+
   setFieldRect(id, rect) { this.withPeer(id, (peer) => peer.setFieldRect(rect)); }
 
   // The engine's surface on the page (the port names it), which field rectangles are relative
@@ -184,6 +192,11 @@ NkbWeb.WebDevice = class {
   endComposition(id) { this.withPeer(id, (peer) => peer.endComposition()); }
 
   blur(id) { this.withPeer(id, (peer) => peer.blur()); }
+
+  // The game's message for the visitor's screen reader.
+  announce(message) {
+    if (!this.destroyed) this.liveRegion.announce(message);
+  }
 
   armTimer(dueSeconds) { this.timer.arm(dueSeconds); }
 
