@@ -163,6 +163,9 @@ ValidationChange IncrementalValidator::trimmed(const SplitText& text, std::int32
           output};
 }
 
+// revalidate's steps below are defined inline: a keystroke runs each of them once or twice, and
+// calls would cost a fair share of the few hundred units it judges.
+
 // How far a revalidation has come: the next of the last pass's checkpoints and the region being
 // re-judged, how the edits and runs so far move the last pass's checkpoints, and the output.
 struct IncrementalValidator::Progress {
@@ -209,7 +212,7 @@ ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
 // Where the last pass's output from `kept` on lies in the last input: the known text is that
 // output, and it is the last input with the last change applied. Inside the change's
 // replacement it lies nowhere in the input (-1).
-std::int64_t IncrementalValidator::lastInputOf(std::int32_t kept) const {
+inline std::int64_t IncrementalValidator::lastInputOf(std::int32_t kept) const {
   if (kept < changeStart_) return kept;
   const std::int32_t lastGrowth = changeLength_ - (changeEnd_ - changeStart_);
   if (kept >= changeStart_ + changeLength_) return std::int64_t{kept} - lastGrowth;
@@ -219,7 +222,7 @@ std::int64_t IncrementalValidator::lastInputOf(std::int32_t kept) const {
 // One run: from the last checkpoint at or before the current region until the judgement agrees
 // with the last pass's (true, and the progress moves to the next region) or to the end of the
 // text (false).
-bool IncrementalValidator::rejudgeRegion(const SplitText& text, Progress& progress) {
+inline bool IncrementalValidator::rejudgeRegion(const SplitText& text, Progress& progress) {
   for (; progress.old < checkpoints_.size() &&
          checkpoints_[progress.old].at <= regions_[progress.region].from;
        ++progress.old) {
@@ -253,13 +256,13 @@ bool IncrementalValidator::rejudgeRegion(const SplitText& text, Progress& progre
 
 // Judges stretch after stretch from `origin`, laying new checkpoints where the run is far from
 // the next of the last pass's, until the state at one of those agrees with the last pass's there.
-IncrementalValidator::Agreement IncrementalValidator::runToAgreement(const SplitText& text,
-                                                                     const Checkpoint& origin,
-                                                                     PassState& state,
-                                                                     Progress& progress) {
+inline IncrementalValidator::Agreement IncrementalValidator::runToAgreement(
+    const SplitText& text, const Checkpoint& origin, PassState& state, Progress& progress) {
   const auto length = static_cast<std::int32_t>(text.size());
-  std::size_t& old = progress.old;
-  std::size_t& region = progress.region;
+  // Worked on as a copy, handed back on return: the pass's calls cannot reach it.
+  Progress here = progress;
+  std::size_t& old = here.old;
+  std::size_t& region = here.region;
   std::int32_t at = origin.at;
   std::int32_t lastLaid = origin.at;
   for (;;) {
@@ -267,22 +270,26 @@ IncrementalValidator::Agreement IncrementalValidator::runToAgreement(const Split
     // last pass after it may agree.
     for (; old < checkpoints_.size() && checkpoints_[old].at < regions_[region].oldEnd; ++old) {
     }
-    progress.shift = regions_[region].newEnd - regions_[region].oldEnd;
+    here.shift = regions_[region].newEnd - regions_[region].oldEnd;
     if (region + 1 < regions_.size() && old < checkpoints_.size() &&
         checkpoints_[old].at > regions_[region + 1].from) {
       ++region;
       continue;
     }
     const bool candidate = old < checkpoints_.size();
-    const std::int32_t target = candidate ? checkpoints_[old].at + progress.shift : length;
+    const std::int32_t target = candidate ? checkpoints_[old].at + here.shift : length;
     // New checkpoints where the run is far from the next one.
     const bool lay = std::int64_t{lastLaid} + kSpacing + kSpacing / 2 <= target;
     const std::int32_t stop = lay ? lastLaid + kSpacing : target;
-    judgeStretch(text, at, stop, state, progress);
+    here.written += judgeStretch(text, at, stop, state, here.written);
+    here.judged += stop - at;
     at = stop;
     if (!lay) {
-      if (!candidate) return {false, at, 0};  // the end of the text
-      const Checkpoint known = progress.placed(checkpoints_[old]);
+      if (!candidate) {  // the end of the text
+        progress = here;
+        return {false, at, 0};
+      }
+      const Checkpoint known = here.placed(checkpoints_[old]);
       // Agreeing here is of use only if the last pass's output from here on is input that no
       // region replaced: past the region, and not past this checkpoint (then it ends before
       // the next region, as a unit is kept at most once). Rules whose results they drop when
@@ -291,6 +298,7 @@ IncrementalValidator::Agreement IncrementalValidator::runToAgreement(const Split
       if (reusedInput >= regions_[region].oldEnd && reusedInput <= checkpoints_[old].at &&
           pass_->agree(state, known.state)) {
         pass_->end(origin.state, &known.state, state);
+        progress = here;
         return {true, at, reusedInput};
       }
       ++old;
@@ -300,25 +308,26 @@ IncrementalValidator::Agreement IncrementalValidator::runToAgreement(const Split
   }
 }
 
-// Runs the pass over text[from, to), appending what it keeps to output_.
-void IncrementalValidator::judgeStretch(const SplitText& text, std::int32_t from, std::int32_t to,
-                                        PassState& state, Progress& progress) {
+// Runs the pass over text[from, to), writing what it keeps to output_ from `written` on; returns
+// how many units it kept.
+inline std::size_t IncrementalValidator::judgeStretch(const SplitText& text, std::int32_t from,
+                                                      std::int32_t to, PassState& state,
+                                                      std::size_t written) {
   const auto stretch = static_cast<std::size_t>(to - from);
-  if (output_.size() < progress.written + stretch + kSlack) {
-    output_.resize(std::max(output_.size() * 2, progress.written + stretch + kSlack));
+  if (output_.size() < written + stretch + kSlack) {
+    output_.resize(std::max(output_.size() * 2, written + stretch + kSlack));
   }
-  char16_t* const out = output_.data() + progress.written;
+  char16_t* const out = output_.data() + written;
   const std::u16string_view units =
       text.view(static_cast<std::size_t>(from), static_cast<std::size_t>(to), stretch_);
   char16_t* const kept = pass_->run(units.data(), units.data() + units.size(), state, out);
-  progress.written += static_cast<std::size_t>(kept - out);
-  progress.judged += to - from;
+  return static_cast<std::size_t>(kept - out);
 }
 
 // The checkpoints: those before the first run, the rebuilt ones (at least half the spacing
 // apart, so that there are never more than two per spacing however the text was edited), then
 // the rest of the last pass's, placed.
-void IncrementalValidator::keepCheckpoints(std::size_t first, const Progress& progress) {
+inline void IncrementalValidator::keepCheckpoints(std::size_t first, const Progress& progress) {
   const std::size_t old = progress.old;
   for (std::size_t i = old; i < checkpoints_.size(); ++i) {
     checkpoints_[i] = progress.placed(checkpoints_[i]);
@@ -346,7 +355,7 @@ void IncrementalValidator::keepCheckpoints(std::size_t first, const Progress& pr
 }
 
 // The change that the runs make in `text`; the known text becomes `text` with it applied.
-ValidationChange IncrementalValidator::rememberChange(const SplitText& text) {
+inline ValidationChange IncrementalValidator::rememberChange(const SplitText& text) {
   const ValidationChange change = combinedChange(text);
   known_ = true;
   knownLength_ =

@@ -136,8 +136,8 @@ class IncrementalValidator {
   bool rejudgeRegion(const SplitText& text, Progress& progress);
   Agreement runToAgreement(const SplitText& text, const Checkpoint& origin, PassState& state,
                            Progress& progress);
-  void judgeStretch(const SplitText& text, std::int32_t from, std::int32_t to, PassState& state,
-                    Progress& progress);
+  std::size_t judgeStretch(const SplitText& text, std::int32_t from, std::int32_t to,
+                           PassState& state, std::size_t written);
   void keepCheckpoints(std::size_t first, const Progress& progress);
   ValidationChange rememberChange(const SplitText& text);
   std::int64_t lastInputOf(std::int32_t kept) const;
