@@ -10,5 +10,9 @@ namespace platform {
 inline constexpr std::string_view kHardwareKeyboardClassName = "ExternalKeyboardMonitor";
 inline constexpr std::string_view kSharedInstanceSelector = "sharedInstance";
 inline constexpr std::string_view kHardwareKeyboardAttachedSelector = "isExternalKeyboardAttached";
+// Posted (NotificationCenter) by a device that learns of an attach or detach as it happens, so
+// that a listener need not wait for its next poll of the facility.
+inline constexpr std::string_view kHardwareKeyboardDidChangeNotification =
+    "ExternalKeyboardDidChange";
 
 }  // namespace platform

@@ -243,6 +243,23 @@ void TextInput::unmarkText() {
   textDidChange();
 }
 
+bool TextInput::commitMarkedText(const std::u16string& text) {
+  if (!marked_) {
+    const TextRange selected = selection_;
+    return userReplace({selected.start.offset, selected.end.offset - selected.start.offset}, text);
+  }
+  const Range range = *marked_;
+  askingAboutMarkedText_ = true;
+  const bool allowed = shouldChangeText(range, text);
+  askingAboutMarkedText_ = false;
+  // The delegate may have changed the text, or ended the composition, while it was asked.
+  if (!allowed || marked_ != range || !liesWithin(range, text_.size())) return false;
+  replaceText(range, text);
+  marked_.reset();
+  textDidChange();
+  return true;
+}
+
 std::optional<TextRange> TextInput::markedTextRange() const {
   if (!marked_) return std::nullopt;
   const auto start = static_cast<std::int32_t>(marked_->location);

@@ -134,6 +134,11 @@ class TextInput : public View {
   // selection moves commit the marked text first (setText with no edit notice).
   bool setMarkedText(const std::u16string& text, Range selectedRange);
   void unmarkText();
+  // The input method ends its composition with `text` in place of the marked text, as one user
+  // edit: the delegate is asked about it as about marked text, and hears one did-change notice,
+  // with nothing marked and the caret after the text. The field so judges the commit once, and
+  // nobody hears the commit as marked text first. Without marked text it is insertText.
+  bool commitMarkedText(const std::u16string& text);
   std::optional<TextRange> markedTextRange() const;
   // Whether the input method is composing: the input holds marked text, or the delegate is being
   // asked about marked text that the input method sets.

@@ -25,7 +25,9 @@ namespace Nkb
         public Type DelegateType { get; private set; }
     }
 
-    // Why the bridge refused or changed an edit (nkb_EditRefusedReason).
+    // Why something the user typed was lost (nkb_EditRefusedReason). A character that the field's
+    // rules turn into another (re-cased, a custom rule's replacement, DecimalPoint's comma) is no
+    // refusal: it raises nothing, and the game sees it in the text.
     public enum EditRefusedReason
     {
         CharacterLimit = 1,
@@ -68,7 +70,9 @@ namespace Nkb
         // selection and the composition's range, in UTF-16 code units; once with -1, -1 when the
         // composition ends.
         public static event Action<string, int, int, int, int> CompositionUpdated;
-        // Once for each edit that the bridge refused or changed.
+        // Once for each edit that lost something the user typed (refused, cut by the limit, or
+        // dropped by the validator), after the text it left; never for a character re-cased or
+        // replaced.
         public static event Action<EditRefusedReason> EditRefused;
         // Once RelayTextEditsAsDeltas(true) is called, instead of TextEditUpdated for every edit
         // the bridge relays (compositions included): units [start, end) of the text the engine

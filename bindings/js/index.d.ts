@@ -133,8 +133,18 @@ export interface CompositionEvent {
   compositionEnd: number;
 }
 
+/**
+ * Why something the user typed was lost: refused or cut by the character limit, refused as an
+ * emoji, or dropped by the validator.
+ */
 export type RefusedReason = 'limit' | 'emoji' | 'validation';
 
+/**
+ * Once for each edit that lost something the user typed, after the `textedit` with the text it
+ * left. A character that the field's rules turn into another (re-cased, a custom rule's
+ * replacement, `decimalPoint`'s comma made a point) is no refusal: nothing is sent, and the game
+ * sees it in the text.
+ */
 export interface RefusedEvent {
   reason: RefusedReason;
 }

@@ -249,11 +249,13 @@ typedef enum nkb_CharacterAction {
  * onTextEditUpdate at once with the whole text, marked text included, unvalidated; the field's
  * rules judge the text when the composition is committed. */
 
-/* Why the bridge refused or changed an edit. */
+/* Why something the user typed was lost. A character that the field's rules turn into another
+ * (upper or lower case, a custom rule's replacement, DecimalPoint's comma made a point) is the
+ * field at work, not a refusal: it reports nothing, and the engine sees it in the text. */
 typedef enum nkb_EditRefusedReason {
-  NKB_EDIT_REFUSED_CHARACTER_LIMIT = 1, /* the character limit */
-  NKB_EDIT_REFUSED_EMOJI = 2,           /* the field allows no emoji */
-  NKB_EDIT_REFUSED_VALIDATION = 3       /* the validator dropped or changed code units */
+  NKB_EDIT_REFUSED_CHARACTER_LIMIT = 1, /* refused or cut by the character limit */
+  NKB_EDIT_REFUSED_EMOJI = 2,           /* refused: the field allows no emoji */
+  NKB_EDIT_REFUSED_VALIDATION = 3       /* the validator dropped code units */
 } nkb_EditRefusedReason;
 
 /* The callbacks beyond the ten, which nkb_setExtendedCallbacks hands over. */
@@ -264,7 +266,8 @@ typedef struct nkb_ExtendedCallbacks {
    * engine owns, as onTextEditUpdate's: release it with nkb_freeString. */
   void (*onCompositionUpdate)(const char* text, int32_t selectionStart, int32_t selectionEnd,
                               int32_t compositionStart, int32_t compositionEnd);
-  /* Once for each edit that the bridge refused or changed; `reason` is an nkb_EditRefusedReason. */
+  /* Once for each edit that lost something the user typed, after the text that the loss left;
+   * `reason` is an nkb_EditRefusedReason. Never for a character re-cased or replaced. */
   void (*onEditRefused)(int32_t reason);
   /* When the user moves the caret or changes the selection in the focused field without editing
    * (UTF-16 code units): once per move, never for a selection the engine set, never during a

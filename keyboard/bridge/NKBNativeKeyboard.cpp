@@ -9,6 +9,7 @@
 #include "keyboard/text/Utf.h"
 #include "keyboard/util/NKBUtil.h"
 #include "platform/Environment.h"
+#include "platform/HardwareKeyboardMonitor.h"
 #include "platform/TextInput.h"
 
 namespace {
@@ -94,6 +95,11 @@ void NKBNativeKeyboard::observeKeyboardNotifications() {
        }},
       {KeyboardNotification::WillHide,
        [](NKBNativeKeyboard& bridge, const Notification&) { bridge.keyboardWillHide(); }},
+      // A device that knows at once: the engine hears it without waiting for the next poll.
+      {platform::kHardwareKeyboardDidChangeNotification,
+       [](NKBNativeKeyboard& bridge, const Notification&) {
+         if (bridge.hardwareKeyboardPoll_.enabled()) bridge.updateHardwareKeyboardConnectivity();
+       }},
   };
   auto& center = platform::Environment::current().notificationCenter();
   const std::weak_ptr<NKBNativeKeyboard> self = weak_from_this();

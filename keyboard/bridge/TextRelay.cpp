@@ -65,6 +65,7 @@ void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) 
 
 bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
                              const std::u16string& replacement) {
+  noteUserEdit(input);
   if (!allows(input, range, replacement)) {
     engineText_.editRefused();
     return false;
@@ -120,8 +121,13 @@ void TextRelay::textDidChange(platform::TextInput& input) {
   relayEdit(input);
 }
 
+void TextRelay::noteUserEdit(const platform::TextInput& input) {
+  if (isCurrentView(input) && input.isFirstResponder()) session_.userEdited();
+}
+
 void TextRelay::relayEdit(platform::TextInput& input) {
   noteEdit(input);
+  noteUserEdit(input);  // a commit or a paste of the input method asks no question first
   if (input.isComposing()) {
     relayComposition(input);
     return;
@@ -130,13 +136,31 @@ void TextRelay::relayEdit(platform::TextInput& input) {
     commitComposition(input);
     return;
   }
-  // A show or hide is in progress: the next relayed edit carries it.
-  if (session_.requestInProgress()) return;
-
-  const bool validatorChanged = writeBackValidated(input);
-  relayToEngine(input);
+  // Judged at once, as when no request waits, so that the same keys give the same text however
+  // soon they come; while a show or hide is in progress only the relaying waits (the next
+  // relayed edit carries this one).
+  const bool dropped = writeBackValidated(input);
+  if (!session_.requestInProgress()) {
+    relayToEngine(input);
+    tellHeldRefusals();
+  }
   // After the text, so the engine knows what the refusal left.
-  if (validatorChanged) refuse(NKB_EDIT_REFUSED_VALIDATION);
+  if (dropped) refuse(NKB_EDIT_REFUSED_VALIDATION);
+}
+
+void TextRelay::refuse(nkb_EditRefusedReason reason) {
+  // Until the engine has heard the text that the refusal left.
+  if (session_.requestInProgress() && !endingForRequest_) {
+    heldRefusals_.push_back(reason);
+    return;
+  }
+  extended_.onEditRefused(reason);
+}
+
+void TextRelay::tellHeldRefusals() {
+  for (const nkb_EditRefusedReason reason : std::exchange(heldRefusals_, {})) {
+    extended_.onEditRefused(reason);
+  }
 }
 
 bool TextRelay::writeBackValidated(platform::TextInput& input) {
@@ -161,13 +185,16 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   }
   unvalidated_.reset(length + change.growth());
   if (!change.changed()) return false;
+  // The validator keeps, re-cases or replaces each code unit, or drops it: only a text that
+  // shrank lost something the user typed.
+  const bool dropped = change.growth() < 0;
   input.undoManager().removeAllActions();
   const auto removed = static_cast<std::int64_t>(change.end - change.start);
   const auto inserted = static_cast<std::int64_t>(change.replacement.size());
   input.setTextInRange({change.start, removed}, change.replacement);
   engineText_.viewWritten(change.start, removed, inserted);
   moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
-  return true;
+  return dropped;
 }
 
 void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
@@ -300,14 +327,14 @@ void TextRelay::settleEditsMadeWhileWaiting() {
     relayComposition(*input);  // unjudged, as every composition step
     return;
   }
-  // Before any exchange the engine holds an empty text (a restore shows the keyboard so).
+  // Each edit was judged as it came. Before any exchange the engine holds an empty text (a
+  // restore shows the keyboard so).
   if (holdsAgreedText(*input)) {
     selectionDidChange(*input);
-    return;
+  } else {
+    relayToEngine(*input);
   }
-  const bool validatorChanged = writeBackValidated(*input);
-  relayToEngine(*input);
-  if (validatorChanged) refuse(NKB_EDIT_REFUSED_VALIDATION);
+  tellHeldRefusals();
 }
 
 // --- Compositions ------------------------------------------------------------------------------
@@ -322,6 +349,7 @@ void TextRelay::relayComposition(platform::TextInput& input) {
   relayText(input, selection);
   extended_.onCompositionUpdate(input.text(), selection.start, selection.end, marked.start.offset,
                                 marked.end.offset);
+  tellHeldRefusals();
 }
 
 void TextRelay::commitComposition(platform::TextInput& input) {
@@ -336,6 +364,7 @@ void TextRelay::commitComposition(platform::TextInput& input) {
     relayToEngine(input);
     const Selection agreed = engineText_.agreedSelection();
     extended_.onCompositionUpdate(input.text(), agreed.start, agreed.end, -1, -1);
+    tellHeldRefusals();
   }
   if (refused) refuse(*refused);
 }
@@ -403,6 +432,7 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
   bool applied = false;
   try {
     if (forced || !lastText_ || !lastText_->equals(text)) {
+      heldRefusals_.clear();  // the edits they were about are gone
       view.changeText(text);
       lastText_.emplace(text);
       agreedAt_.reset();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/bridge/InputViewEvents.h"
@@ -43,8 +44,7 @@ class TextRelay final : public InputViewEvents {
   // relayed edit carries it). The session's verdicts on the views' events are carried out through
   // `effects`.
   TextRelay(const NKBUnityCallback& engine, const ExtendedCallbacks& extended,
-            const HiddenViews& views, const nkb::KeyboardSession& session,
-            nkb::SessionEffects& effects)
+            const HiddenViews& views, nkb::KeyboardSession& session, nkb::SessionEffects& effects)
       : engine_(engine), extended_(extended), views_(views), session_(session), effects_(effects) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
@@ -61,9 +61,10 @@ class TextRelay final : public InputViewEvents {
   void didEndEditing(platform::TextInput& input) override;
   void deleteKeyPressed() override;
 
-  // A show has completed: what the user typed while it waited for the keyboard (an edit is not
-  // relayed while a request is in progress) is judged now, and the engine hears the text and
-  // selection that the current view holds, or only the selection when that alone moved.
+  // A show has completed: what the user typed while it waited for the keyboard (judged as it
+  // came, but not relayed while a request is in progress) reaches the engine now, as the text and
+  // selection that the current view holds (or only the selection when that alone moved), and then
+  // the refusals of those edits.
   void settleEditsMadeWhileWaiting();
 
   // Commits the current view's composition, if any, and relays the judged text: a hide request
@@ -116,9 +117,12 @@ class TextRelay final : public InputViewEvents {
  private:
   bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
+  // The session hears that the user edited the current view while it held the focus.
+  void noteUserEdit(const platform::TextInput& input);
   void relayEdit(platform::TextInput& input);
   // Validates the whole text and writes it back when the validator changed it; answers whether it
-  // did.
+  // dropped something (re-cased or replaced code units are the field's rules at work, not a
+  // refusal).
   bool writeBackValidated(platform::TextInput& input);
   // Hands the input's text and selection to the engine and remembers them as agreed.
   void relayToEngine(platform::TextInput& input);
@@ -135,7 +139,10 @@ class TextRelay final : public InputViewEvents {
   void writeBack(platform::TextInput& input, platform::Range range,
                  std::u16string_view replacement);
   void moveCaret(platform::TextInput& input, std::int32_t caret);
-  void refuse(nkb_EditRefusedReason reason) const { extended_.onEditRefused(reason); }
+  // The engine hears why an edit lost something the user typed: at once, or while a request is in
+  // progress after the text that the next relay carries.
+  void refuse(nkb_EditRefusedReason reason);
+  void tellHeldRefusals();
 
   // The composition path.
   void relayComposition(platform::TextInput& input);
@@ -148,7 +155,7 @@ class TextRelay final : public InputViewEvents {
   const NKBUnityCallback& engine_;
   const ExtendedCallbacks& extended_;
   const HiddenViews& views_;
-  const nkb::KeyboardSession& session_;
+  nkb::KeyboardSession& session_;
   nkb::SessionEffects& effects_;
 
   nkb::EditRules rules_;
@@ -160,6 +167,8 @@ class TextRelay final : public InputViewEvents {
   std::optional<nkb::Composition> composition_;
   // A show or hide request is ending the composition (endComposition).
   bool endingForRequest_ = false;
+  // Refusals of edits made while a request was in progress, told after the next relayed text.
+  std::vector<nkb_EditRefusedReason> heldRefusals_;
 
   // What the engine holds of the current view's text, and the selection both sides agree on.
   nkb::EngineText engineText_;

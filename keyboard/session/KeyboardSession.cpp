@@ -11,7 +11,10 @@ KeyboardActions KeyboardSession::handle(const KeyboardInput& input, double now,
   const KeyboardActions actions = transition.actions;
   if (actions.has(Action::TellCancel)) effects.tellCancel();
   state_ = transition.state;
-  if (actions.has(Action::RecordPendingStart)) pendingStartTime_ = now;
+  if (actions.has(Action::RecordPendingStart)) {
+    pendingStartTime_ = now;
+    userEditedWhilePending_ = false;
+  }
   if (actions.has(Action::RecordVisibleStart)) visibleStartTime_ = now;
   if (actions.has(Action::LoseFocus)) effects.loseFocus();
   if (actions.has(Action::RequestFocus)) effects.requestFocus();
@@ -30,7 +33,9 @@ KeyboardWillHide KeyboardSession::willHide(double now, bool autofillViewInCharge
 }
 
 PumpTick KeyboardSession::tick(double now, bool keyboardVisible) const {
-  return {.keyboardVisible = keyboardVisible, .secondsPending = now - pendingStartTime_};
+  return {.keyboardVisible = keyboardVisible,
+          .secondsPending = now - pendingStartTime_,
+          .userEdited = state_ == KeyboardState::PendingShow && userEditedWhilePending_};
 }
 
 void KeyboardSession::viewEndedEditing(bool autofillView, SessionEffects& effects) const {

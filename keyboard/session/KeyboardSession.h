@@ -31,8 +31,14 @@ class KeyboardSession {
   // The will-hide question, with the seconds since the visible start filled in from `now`.
   KeyboardWillHide willHide(double now, bool autofillViewInCharge, bool heightRecorded,
                             bool viewFocused) const;
-  // A pump tick at `now`, with the seconds since the pending start filled in.
+  // A pump tick at `now`, with the seconds since the pending start and whether the user edited
+  // the focused view while the show waited filled in.
   PumpTick tick(double now, bool keyboardVisible) const;
+  // The user edited the current view while it held the focus: while a show waits, that proves
+  // the view can type, and the next pump pass completes the show.
+  void userEdited() {
+    if (state_ == KeyboardState::PendingShow) userEditedWhilePending_ = true;
+  }
   // A view's editing ended on its own: when that is the user's cancel (an autofill view left
   // while no engine request moves the focus), the engine hears it.
   void viewEndedEditing(bool autofillView, SessionEffects& effects) const;
@@ -49,6 +55,8 @@ class KeyboardSession {
   double pendingStartTime_ = 0;  // a pending show or hide began waiting for the keyboard
   double visibleStartTime_ = 0;  // the grace time of an unrequested hide starts here
   bool requestInProgress_ = false;
+  // Since the pending start: each wait needs its own proof.
+  bool userEditedWhilePending_ = false;
 };
 
 }  // namespace nkb

@@ -54,6 +54,11 @@ KeyboardTransition after(State state, const PumpTick& tick) {
       return {State::PendingShow, Action::RequestFocus | Action::RefreshInputViews};
     case State::PendingShow:
       if (tick.keyboardVisible) return {State::Visible, Action::TellShow | Action::TakeRequests};
+      // The user's edit proves the view can type; it asks for the focus once more, as a time-out
+      // does, in case the user dismissed the view since the edit.
+      if (tick.userEdited) {
+        return {State::Visible, Action::RequestFocus | Action::TellShow | Action::TakeRequests};
+      }
       if (stillWaiting) return stay(state, Action::RequestFocus);
       // Timed out: the view asks for the focus once more, as on every pass of the wait, so that
       // one dismissed since the last pass (a keyboard of no height) is not left Visible unfocused.

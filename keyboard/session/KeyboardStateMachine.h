@@ -30,10 +30,13 @@ struct KeyboardWillHide {
 };
 // The engine asked for the keyboard back without a show request.
 struct KeyboardRestored {};
-// A pass of the update pump, with the visibility verdict and the time since the pending start.
+// A pass of the update pump, with the visibility verdict, the time since the pending start and
+// whether the user has edited the focused view since then: an edit proves that the view can type
+// (a desktop, a hardware keyboard), so a show need not wait for a soft keyboard.
 struct PumpTick {
   bool keyboardVisible = false;
   double secondsPending = 0;
+  bool userEdited = false;
 };
 
 using KeyboardInput = std::variant<ViewSwitched, ShowProcessed, HideProcessed, KeyboardWillHide,

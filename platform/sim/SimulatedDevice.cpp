@@ -134,6 +134,13 @@ bool SimulatedDevice::unmarkText() {
   return true;
 }
 
+bool SimulatedDevice::commitMarkedText(const std::u16string& text) {
+  TextInput* input = focusedInput();
+  if (!input) return false;
+  input->commitMarkedText(text);
+  return true;
+}
+
 bool SimulatedDevice::dismissKeyboard() {
   TextInput* input = focusedInput();
   if (!input) return false;

@@ -69,6 +69,9 @@ class SimulatedDevice final : public KeyboardHost {
                      std::int32_t selectedEnd);
   // The input method commits its marked text as it stands.
   bool unmarkText();
+  // The input method ends its composition with `text` in place of its marked text (a conversion
+  // chosen at the last moment, an emoji from its list), as one edit.
+  bool commitMarkedText(const std::u16string& text);
   // The keyboard's dismiss key: the input resigns (ending its editing), then the keyboard leaves.
   bool dismissKeyboard();
   // Autofill: the input of the key window whose content type is `contentType` gets `text` as one

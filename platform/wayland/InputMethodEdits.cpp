@@ -36,10 +36,9 @@ void applyInputMethodEdits(TextInput& input, const InputMethodEdits& edits) {
   const bool deletes = edits.deleteBefore > 0 || edits.deleteAfter > 0;
   bool committed = false;
   if (composing && edits.commit && !deletes) {
-    // The commit replaces the composition: the field judges it as one edit.
-    const std::u16string text = fromUtf8(*edits.commit);
-    input.setMarkedText(text, {static_cast<std::int64_t>(text.size()), 0});
-    input.unmarkText();
+    // The commit replaces the composition as one edit, which the field judges before anybody
+    // hears it: never as marked text first.
+    input.commitMarkedText(fromUtf8(*edits.commit));
     committed = true;
   } else if (composing && (deletes || edits.commit || !edits.preedit)) {
     input.setMarkedText(u"", {0, 0});

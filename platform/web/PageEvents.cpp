@@ -73,6 +73,12 @@ EMSCRIPTEN_KEEPALIVE void nkb_web_commit_marked_text(std::int32_t id) {
   toDevice("commitMarkedText", [id](WebDevice& device) { return device.commitMarkedText(id); });
 }
 
+EMSCRIPTEN_KEEPALIVE std::int32_t nkb_web_commit_text(std::int32_t id, const char16_t* text,
+                                                      std::int32_t length) {
+  return toDevice("commitText",
+                  [&](WebDevice& device) { return device.commitText(id, textOf(text, length)); });
+}
+
 EMSCRIPTEN_KEEPALIVE void nkb_web_press_return(std::int32_t id) {
   toDevice("pressReturn", [id](WebDevice& device) { return device.pressReturn(id); });
 }

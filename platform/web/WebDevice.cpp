@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/DeviceTable.h"
 #include "platform/Environment.h"
+#include "platform/HardwareKeyboardMonitor.h"
 #include "platform/TextInput.h"
 #include "platform/TextView.h"
 #include "platform/web/BrowserJsonReader.h"
@@ -103,6 +105,15 @@ bool WebDevice::commitMarkedText(std::int32_t id) {
   });
 }
 
+bool WebDevice::commitText(std::int32_t id, const std::u16string& text) {
+  bool committed = false;
+  withInput(id, Reach::EditedInput, [&](TextInput& input, DomTextInputPeer& peer) {
+    committed = input.commitMarkedText(text);
+    if (peer.input()) peer.showChanges(input);
+  });
+  return committed;
+}
+
 bool WebDevice::pressReturn(std::int32_t id) {
   return withInput(id, Reach::EditedInput, [](TextInput& input, DomTextInputPeer& peer) {
     input.insertText(u"\n");
@@ -135,6 +146,9 @@ void WebDevice::keyboardHeightChanged(double height) {
 
 void WebDevice::hardwareKeyboardChanged(bool attached) {
   hardwareKeyboard_->setAttached(attached);
+  // The page learns of it from a key press or the soft keyboard, as it happens.
+  Environment::current().notificationCenter().post(
+      {.name = std::string(kHardwareKeyboardDidChangeNotification)});
 }
 
 void WebDevice::timerFired() {

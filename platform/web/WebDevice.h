@@ -55,6 +55,11 @@ class WebDevice final : public KeyboardHost {
                      std::int32_t end);
   // The input method committed the marked text as it stands; the toolkit judges it now.
   bool commitMarkedText(std::int32_t id);
+  // The input method ended its composition with `text` in place of the marked text (or of the
+  // selection, when the toolkit holds none), which the element already shows; the toolkit judges
+  // it as one edit, never hearing it as marked text first. True when the toolkit made the edit;
+  // the element then shows the toolkit's text either way.
+  bool commitText(std::int32_t id, const std::u16string& text);
   bool pressReturn(std::int32_t id);
   bool pressDelete(std::int32_t id);
   bool userSelect(std::int32_t id, std::int32_t start, std::int32_t end);

@@ -41,6 +41,8 @@ mergeInto(LibraryManager.library, {
             text,
             (pointer, length) => _nkb_web_set_marked_text(id, pointer, length, start, end) !== 0),
         commitMarkedText: (id) => _nkb_web_commit_marked_text(id),
+        commitText: (id, text) => nkbWebWithText(
+            text, (pointer, length) => _nkb_web_commit_text(id, pointer, length) !== 0),
         pressReturn: (id) => _nkb_web_press_return(id),
         pressDelete: (id) => _nkb_web_press_delete(id),
         userSelect: (id, start, end) => _nkb_web_user_select(id, start, end),

@@ -65,7 +65,8 @@ TEST_F(Composition, ANameFieldSeesTheProvisionalKanaAndValidatesTheCommit) {
   device().unmarkText();
   EXPECT_EQ(viewText(), u"Tarou");
   EXPECT_EQ(calls(), (Calls{"text:tarou:5:5", "composition:tarou:5:5:0:5", "text:Tarou:5:5",
-                            "composition:Tarou:5:5:-1:-1", "refused:3"}));
+                            "composition:Tarou:5:5:-1:-1"}))
+      << "re-cased, nothing refused";
 }
 
 TEST_F(Composition, ACommitOverrunningTheLimitKeepsThePrefixThatFits) {
@@ -208,31 +209,48 @@ TEST_F(Composition, AnEmptyMarkedTextCancelsTheComposition) {
   EXPECT_EQ(calls(), (Calls{"text:ab:2:2", "composition:ab:2:2:-1:-1"}));
 }
 
-TEST_F(Composition, RefusedEditReasonsForTypedEdits) {
+// A refusal names what the user typed and lost; a character that the field's rules turn into
+// another (re-cased, replaced by a custom rule, DecimalPoint's comma) is the field at work.
+TEST_F(Composition, ARefusalIsReportedOnlyWhenSomethingTypedIsLost) {
+  // Custom: a space becomes an underscore, everything else stays.
+  const std::string spaceToUnderscore =
+      R"({"characterValidation":8,"characterValidatorJSON":"{\"rules\":[{\"conditions\":)"
+      R"([{\"conditionOperator\":0,\"conditionIntValue1\":32}],\"action\":4,)"
+      R"(\"actionIntValue\":95}]}"})";
   struct Case {
     std::string json;
     std::u16string start;
     std::u16string typed;
-    Calls expected;
+    std::u16string text;
+    Calls refused;
   };
   const Case cases[] = {
-      {R"({"characterLimit":2})", u"ab", u"c", {"refused:1"}},
-      {"{}", u"", kGrin, {"refused:2"}},
-      {R"({"characterValidation":1})", u"1", u"x", {"text:1:1:1", "refused:3"}},
-      {R"({"characterValidation":2})", u"1.", u",", {"text:1.:2:2", "refused:3"}},
-      {R"({"characterValidation":3})", u"a", u"-", {"text:a:1:1", "refused:3"}},
-      {R"({"characterValidation":4})", u"", u"b", {"text:B:1:1", "refused:3"}},
-      {R"({"characterValidation":5})", u"a@b", u"@", {"text:a@b:3:3", "refused:3"}},
-      {R"({"characterValidation":6})", u"1", u"x", {"text:1:1:1", "refused:3"}},
-      {R"({"characterValidation":7})", u"", u"a", {"text:A:1:1", "refused:3"}},
-      {R"({"characterValidation":9})", u"1", u",", {"text:1.:2:2", "refused:3"}},
-      {R"({"characterValidation":1})", u"1", u"2", {"text:12:2:2"}},  // nothing refused
+      {R"({"characterLimit":2})", u"ab", u"c", u"ab", {"refused:1"}},
+      {"{}", u"", kGrin, u"", {"refused:2"}},
+      {R"({"characterValidation":1})", u"1", u"x", u"1", {"refused:3"}},
+      {R"({"characterValidation":2})", u"1.", u",", u"1.", {"refused:3"}},
+      {R"({"characterValidation":3})", u"a", u"-", u"a", {"refused:3"}},
+      {R"({"characterValidation":5})", u"a@b", u"@", u"a@b", {"refused:3"}},
+      {R"({"characterValidation":6})", u"1", u"x", u"1", {"refused:3"}},
+      {R"({"characterValidation":1})", u"1", u"2", u"12", {}},
+      // Re-cased or replaced: nothing refused.
+      {R"({"characterValidation":4})", u"", u"ann lee", u"Ann Lee", {}},
+      {R"({"characterValidation":7})", u"", u"hi. you", u"Hi. You", {}},
+      {R"({"characterValidation":9})", u"", u"1,5", u"1.5", {}},
+      {spaceToUnderscore, u"", u"a b", u"a_b", {}},
+      // Re-cased and dropped in one field: only the drop is a refusal.
+      {R"({"characterValidation":4})", u"", u"ann  lee", u"Ann Lee", {"refused:3"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.json + " typing " + std::string(c.typed.begin(), c.typed.end()));
     showAndSettle(c.start, c.json);
     device().type(c.typed);
-    EXPECT_EQ(calls(), c.expected);
+    EXPECT_EQ(viewText(), c.text);
+    Calls refused;
+    for (const std::string& call : calls()) {
+      if (call.rfind("refused:", 0) == 0) refused.push_back(call);
+    }
+    EXPECT_EQ(refused, c.refused);
   }
 }
 

@@ -155,34 +155,6 @@ TEST_F(BridgeSession, OnlyTheNewestEngineUpdateIsApplied) {
   EXPECT_EQ(device().focusedInput()->selectedTextRange().start.offset, 3);
 }
 
-// Keys typed while a show waits for its keyboard are judged, and the engine hears them, once the
-// show completes: after the slide-in, or after the time-out with a hardware keyboard.
-TEST_F(BridgeSession, KeysTypedWhileAShowWaitsAreJudgedWhenItCompletes) {
-  for (const bool hardwareKeyboard : {false, true}) {
-    SCOPED_TRACE(hardwareKeyboard ? "a hardware keyboard" : "the soft keyboard");
-    auto profile = platform::sim::DeviceProfile::phone();
-    profile.hardwareKeyboard = hardwareKeyboard;
-    start(profile);
-    const nkb_ExtendedCallbacks callbacks = FakeEngine::extendedCallbacks();
-    bridge().setExtendedCallbacks(&callbacks);
-    calls();
-    show(u"a", R"({"characterValidation":5})");  // an e-mail address
-    advance(0.0);
-    ASSERT_EQ(bridge().state(), KeyboardState::PendingShow);
-    device().type(u"@b@c");
-    EXPECT_EQ(viewText(), u"a@b@c") << "typed, not yet judged";
-    EXPECT_TRUE(calls().empty());
-    advance(hardwareKeyboard ? 1.7 : 1.0);
-    EXPECT_EQ(bridge().state(), KeyboardState::Visible);
-    EXPECT_EQ(viewText(), u"a@bc");
-    Calls heard = {"show", "text:a@bc:4:4", "refused:3"};
-    if (!hardwareKeyboard) heard.push_back("height:873");
-    EXPECT_EQ(calls(), heard);
-    device().type(u"d");
-    EXPECT_EQ(calls(), (Calls{"text:a@bcd:5:5"}));
-  }
-}
-
 // An engine update that the user's keys overtook is applied, and the engine, which heard those
 // keys after it sent the update, then hears what the view holds.
 TEST_F(BridgeSession, AnEngineUpdateOvertakenByKeysIsRelayedBack) {

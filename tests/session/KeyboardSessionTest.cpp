@@ -59,6 +59,24 @@ TEST(KeyboardSession, AShowRunsToVisibleAndAnUnaskedHideCancelsItAfterTheGrace) 
   EXPECT_EQ(session.state(), KeyboardState::Hidden);
 }
 
+// The session notes an edit only while a show waits, and each wait starts without one.
+TEST(KeyboardSession, AUserEditCountsForTheShowThatWaits) {
+  KeyboardSession session;
+  RecordedEffects effects(session);
+  session.userEdited();  // Hidden: no show waits
+  session.handle(ShowProcessed{}, 1.0, effects);
+  EXPECT_FALSE(session.tick(1.1, false).userEdited);
+  session.userEdited();
+  EXPECT_TRUE(session.tick(1.1, false).userEdited);
+  session.handle(ShowProcessed{}, 1.1, effects);  // a new wait
+  EXPECT_FALSE(session.tick(1.2, false).userEdited);
+  session.userEdited();
+  effects.take();
+  session.handle(session.tick(1.2, false), 1.2, effects);
+  EXPECT_EQ(effects.take(), (Effects{"focus@Visible", "show@Visible"}));
+  EXPECT_FALSE(session.tick(1.3, false).userEdited) << "Visible: nothing waits";
+}
+
 TEST(KeyboardSession, APendingHideTimesOutFromItsOwnStart) {
   KeyboardSession session;
   RecordedEffects effects(session);

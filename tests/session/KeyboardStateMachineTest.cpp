@@ -120,6 +120,9 @@ TEST(KeyboardStateMachine, PumpTicksSettleThePendingStates) {
   const auto tick = [](bool visible, double seconds) {
     return PumpTick{.keyboardVisible = visible, .secondsPending = seconds};
   };
+  const auto edited = [](double seconds) {
+    return PumpTick{.keyboardVisible = false, .secondsPending = seconds, .userEdited = true};
+  };
   const KeyboardActions shown = A::TellShow | A::TakeRequests;
   const KeyboardActions hidden = A::RecordVisibleStart | A::TellHide | A::TakeRequests;
   std::vector<Row> rows = {
@@ -132,6 +135,11 @@ TEST(KeyboardStateMachine, PumpTicksSettleThePendingStates) {
       {"keyboard up", PendingShow, tick(true, 0), Visible, shown},
       {"keyboard up", PendingShow, tick(true, timeout), Visible, shown},
       {"keyboard up", PendingShow, tick(true, after(timeout)), Visible, shown},
+      // An edit of the focused view proves that it can type: no soft keyboard need come.
+      {"user edited", PendingShow, edited(0), Visible, shown | A::RequestFocus},
+      {"user edited", PendingShow, edited(timeout), Visible, shown | A::RequestFocus},
+      {"user edited", PendingShow, edited(after(timeout)), Visible, shown | A::RequestFocus},
+      {"user edited, keyboard up", PendingShow, PumpTick{true, 0, true}, Visible, shown},
       // A hide waits for the keyboard to go, resigning again, up to and including 1.5 s.
       {"hide waiting", PendingHide, tick(true, 0), PendingHide, A::LoseFocus},
       {"hide waiting", PendingHide, tick(true, before(timeout)), PendingHide, A::LoseFocus},
@@ -149,13 +157,18 @@ TEST(KeyboardStateMachine, PumpTicksSettleThePendingStates) {
       {"old keyboard gone", PendingReload, tick(false, 60), PendingShow,
        A::RequestFocus | A::RefreshInputViews},
   };
-  // Settled states only take the requests.
+  // Settled states only take the requests; an edit moves no state but a waiting show.
   for (const KeyboardState state : {Hidden, Visible}) {
     for (const bool visible : {false, true}) {
       rows.push_back({"settled", state, tick(visible, 0), state, A::TakeRequests});
       rows.push_back({"settled", state, tick(visible, 60), state, A::TakeRequests});
     }
+    rows.push_back({"settled, user edited", state, edited(0), state, A::TakeRequests});
   }
+  rows.push_back({"hide waiting, user edited", PendingHide, PumpTick{true, 0, true}, PendingHide,
+                  A::LoseFocus});
+  rows.push_back(
+      {"old keyboard up, user edited", PendingReload, PumpTick{true, 0, true}, PendingReload, {}});
   expectRows(rows);
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 // The temporary focus of requestTextEditUpdate ends this long after the call.
 constexpr double kTemporaryFocusSeconds = 3.6;
+// A pass of the update pump has run by this long after any moment (it runs every 0.1 s).
+constexpr double kOnePumpPassSeconds = 0.11;
 
 double now() {
   return platform::Environment::current().uptime();
@@ -86,6 +88,7 @@ void SessionInvariants::begin() {
       });
   willHideLetPass_ = keyboardLeftUnreported_ = false;
   temporaryFocusEnd_.reset();
+  showProvedAt_.reset();
   lastShow_.reset();
   callbacksSeen_ = engine_.calls().size();
   lastTextCall_.clear();
@@ -152,6 +155,7 @@ void SessionInvariants::engineHid() {
 void SessionInvariants::engineRestored() {
   engineRequested();
   restoreRequested_ = true;
+  showProvedAt_.reset();  // the restored show waits for its own proof
 }
 
 void SessionInvariants::engineRequestedTemporaryFocus() {
@@ -175,10 +179,13 @@ void SessionInvariants::userEdits(const std::function<void()>& edit) {
   const auto currentBefore = contents(current);
   platform::TextInput* focused = device().focusedInput();
   const bool relayable = !inProgress && focused && current && focused->hash() == current->hash();
+  const bool showWaits = bridge().state() == KeyboardState::PendingShow && focused && current &&
+                         focused->hash() == current->hash();
   const auto before = contents(focused);
   edit();
   focused = device().focusedInput();
   const bool changed = focused && contents(focused) != before;
+  if (showWaits && changed && !showProvedAt_) showProvedAt_ = now();
   // Autofill reaches the bridge's view even without the focus; in the middle of a request its
   // edit is not relayed either.
   const bool sameView = dynamic_cast<const platform::TextInput*>(bridge().currentView()) == current;
@@ -203,6 +210,7 @@ void SessionInvariants::followCallbacks() {
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
     const std::string& call = all[callbacksSeen_];
+    if (call == "show" || call == "cancel") showProvedAt_.reset();
     if (call == "show") {
       if (showOpen_ && hideRequestedSinceShow_ && !restoreRequested_) {
         problem("a show after a hide request came without a hide or cancel between");
@@ -236,6 +244,13 @@ void SessionInvariants::followCallbacks() {
     }
   }
   checkComposition();
+  if (showProvedAt_ && !bridge().updatesEnabled()) showProvedAt_.reset();
+  if (showProvedAt_ && now() >= *showProvedAt_ + kOnePumpPassSeconds) {
+    problem(std::string("the user edited the view of a waiting show, and a pump pass later the "
+                        "bridge is ") +
+            keyboardStateName(bridge().state()) + " and the engine heard no show");
+    showProvedAt_.reset();
+  }
   // Once the pump has taken every request and the keyboard is up, the show is no longer the last
   // exchange: the edits relayed since are. The callbacks just followed may have come before the
   // pump took it (keys typed while an earlier show waited, relayed when that one completed), so

@@ -60,7 +60,8 @@ class SessionInvariants {
   // --- Checks -----------------------------------------------------------------------------------
 
   // Follows the callbacks recorded since the last call: a show never comes while a hide request
-  // is unanswered; a relayed selection lies inside its text; a reported height is 0 or the
+  // is unanswered; a show whose view the user edited while it waited completes within one pump
+  // pass; a relayed selection lies inside its text; a reported height is 0 or the
   // device keyboard's height in pixels; a composition update repeats the text and selection of
   // the text edit just before it; a refused edit names a known reason; the bridge composes
   // exactly while its view holds marked text. Reads the system log for autofilled passwords.
@@ -147,10 +148,13 @@ class SessionInvariants {
   // The keyboard left while the bridge was Visible and its view kept the focus (right after a
   // show, or for an autofill view), and the bridge let it pass: it may stay Visible until the
   // engine's next request. A keyboard that leaves because the view lost the focus is a cancel,
-  // and a show completes only once its own keyboard is up.
+  // and a show completes only once its own keyboard is up or the user has edited its view.
   std::optional<std::uint64_t> willHideObserver_;
   bool willHideLetPass_ = false;
   bool keyboardLeftUnreported_ = false;
+  // When the user edited the focused view while its show waited: the next pump pass completes the
+  // show, so the engine hears it (or a cancel) within one pass.
+  std::optional<double> showProvedAt_;
   // When the latest temporary focus ends; the focus may be gone from then on.
   std::optional<double> temporaryFocusEnd_;
   // The last height and hardware-keyboard state the engine heard, if any.

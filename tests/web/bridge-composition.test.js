@@ -96,14 +96,14 @@ test('a Name field shows the kana unjudged and validates each commit', async () 
   assert.deepEqual(await refusals(page), [3]);
 
   await compose(page, ['t', 'ta', 'tar', 'taro', 'tarou'], 'tarou');
-  await waitForCallbacks(page, 'onEditRefused', 2);
   assert.deepEqual(await engineTextBecomes(page, 'Tarou'), {text: 'Tarou', start: 5, end: 5});
   assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'Tarou', start: 5, end: 5});
   assert.deepEqual((await compositionUpdates(page)).slice(-2), [
     ['tarou', 5, 5, 0, 5],
     ['Tarou', 5, 5, -1, -1],
   ]);
-  assert.deepEqual(await refusals(page), [3, 3]);
+  // Re-cased, nothing lost: no refusal for the second commit.
+  assert.deepEqual(await refusals(page), [3]);
 
   // Never re-cased nor emptied while composing: the input showed each step as composed.
   const {values, ends} = await page.evaluate(() => window.composing);
@@ -131,8 +131,17 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
       text: 'ab',
       refused: [2],
     },
+    {
+      name: 'an emoji chosen as the composition ends is refused before the engine hears it',
+      configuration: {},
+      steps: ['\u3048\u3082\u3058'],
+      committed: grin,
+      text: 'ab',
+      refused: [2],
+      neverHeard: grin,
+    },
   ];
-  for (const {name, configuration, steps, committed, text, refused} of cases) {
+  for (const {name, configuration, steps, committed, text, refused, neverHeard} of cases) {
     await t.test(name, async () => {
       const page = await openEnginePage(fixture);
       await focusField(page, configuration, {text: 'ab'});
@@ -142,6 +151,12 @@ test('a commit is judged by the field\'s limit and emoji policy', async (t) => {
       assert.deepEqual(await engineTextBecomes(page, text), {text, start: caret, end: caret});
       assert.deepEqual(await shownInput(page), {tag: 'INPUT', text, start: caret, end: caret});
       assert.deepEqual(await refusals(page), refused);
+      if (neverHeard) {
+        const texts = [
+          ...await heard(page, 'onTextEditUpdate'), ...await heard(page, 'onCompositionUpdate')
+        ].map((call) => call.text);
+        assert.ok(!texts.some((heardText) => heardText.includes(neverHeard)), texts.join(' '));
+      }
     });
   }
 });

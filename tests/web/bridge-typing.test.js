@@ -39,8 +39,8 @@ const plateRules = JSON.stringify({
 });
 
 // Types `typed` into a fresh field of `configuration`; the engine's last text must be `text` with
-// the caret after it, the input must show the same, and the edits that the rules changed must
-// each be reported with their reason.
+// the caret after it, the input must show the same, and the edits that lost something typed
+// must each be reported with their reason (a character re-cased or replaced is no refusal).
 async function typeInto(configuration, typed, text, refused) {
   const page = await openEnginePage(fixture);
   await focusField(page, configuration);
@@ -73,7 +73,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
       configuration: {characterValidation: 9},
       typed: '1,5,2',
       text: '1.52',
-      refused: [3, 3],
+      refused: [3],
     },
     {
       mode: 'Alphanumeric: no dash nor space',
@@ -87,7 +87,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
       configuration: {characterValidation: 4, autocapitalizationType: 2},
       typed: 'ann o\'neil 2nd',
       text: 'Ann O\'neil Nd',
-      refused: [3, 3, 3, 3],
+      refused: [3],
     },
     {
       mode: 'EmailAddress: a second at sign is dropped',
@@ -108,7 +108,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
       configuration: {characterValidation: 7},
       typed: 'hi. yo',
       text: 'Hi. Yo',
-      refused: [3, 3],
+      refused: [],
     },
     {
       mode: 'Custom: the licence plate rules',
@@ -116,7 +116,7 @@ test('each validation mode judges what is typed, and the page shows its verdict'
           {characterValidation: 8, characterLimit: 10, characterValidatorJSON: plateRules},
       typed: 'ab-12-cd!',
       text: 'AB-12CD',
-      refused: [3, 3, 3, 3, 3, 3],
+      refused: [3, 3],
     },
   ];
   for (const {mode, configuration, typed, text, refused} of cases) {

@@ -27,8 +27,12 @@ test(
       await waitForGame(page, (game) => game.bridge.keyboardHeight === 900);
       await assertInputOverField(page, name);
 
-      // The name field capitalises each word and keeps single spaces.
-      await page.keyboard.type('ann  lee');
+      // The name field capitalises each word, which is no refusal: the field does not flash.
+      await page.keyboard.type('ann');
+      await waitForGame(page, (game, at) => game.fields[at].shown.text === 'Ann', name);
+      assert.equal(await page.evaluate(() => window.nkbExample.flashes), 0, 'no flash');
+      // It keeps single spaces: the second is refused, and the field flashes.
+      await page.keyboard.type('  lee');
       await waitForGame(page, (game, at) => game.fields[at].shown.text === 'Ann Lee', name);
       assert.ok(await page.evaluate(() => window.nkbExample.flashes) > 0, 'the field flashed');
 

@@ -126,3 +126,22 @@ test(
           () => document.activeElement && document.activeElement.dataset.nkbInput !== undefined));
       assert.deepEqual(page.pageErrors, []);
     });
+
+test('on a desktop, the first key typed shows the hardware keyboard', async () => {
+  const page = await openPlayground({width: 1280, height: 800});
+  await page.mouse.click(
+      ...Object.values(middle(await page.evaluate(() => playground.fieldRect('email')))));
+  await page.waitForFunction(
+      () => document.activeElement && document.activeElement.dataset.nkbInput);
+  await page.keyboard.type('a');
+  await waitForState(page, (s) => s.editing !== null && s.fields[s.editing].text === 'a');
+  // The key told the bridge of the keyboard it came from, which told the engine at once, before
+  // the key's text: the label reads "attached" from the first key on.
+  const typed = await state(page);
+  assert.equal(typed.hardwareKeyboard, true);
+  const order = typed.callbacks.map((record) => record.callback)
+                    .filter((name) => name === 'onHardwareKeyboardChanged' ||
+                                name === 'onTextEditUpdate');
+  assert.deepEqual(order.slice(0, 2), ['onHardwareKeyboardChanged', 'onTextEditUpdate']);
+  assert.deepEqual(page.pageErrors, []);
+});

@@ -15,6 +15,10 @@
 //   refused one is undone;
 // - a composition (an input method's marked text) is never written into mid-way, which would
 //   break it: each of its steps is put to the toolkit as marked text, and its end commits it.
+//   A step is put once the browser's task is over: the commit's own last step (Chromium's and
+//   Firefox's "input" just before "compositionend", WebKit's "insertFromComposition") arrives as
+//   a step that the browser has already applied, and is put as the commit instead, so that the
+//   toolkit judges it before anybody hears of it;
 //   Whatever else the browser does to the element meanwhile (a key typed, the caret moved, text
 //   replaced) joins the marked text, which spans everything that differs from the text the
 //   composition began on; Return and delete commit it, as the toolkit's keys do. A composition
@@ -81,6 +85,10 @@ NkbWeb.DomPeer = class {
     // text, and the rest is not put). What a step replaces is the toolkit's: the model's marked
     // range, or its selection while nothing is marked.
     this.composing = null;
+    // A composition step that the browser has shown and the toolkit has yet to hear, as the
+    // element showed it then ({value, start, end}; the browser may move the selection later): put
+    // at the end of the browser's task, or as the commit when the composition ends first.
+    this.heldStep = null;
     this.listeners = this.listen({
       beforeinput: (event) => this.onBeforeInput(event),
       input: (event) => this.onInput(event),
@@ -218,6 +226,7 @@ NkbWeb.DomPeer = class {
   // Keys and typing reach the focused element alone; one that arrives here otherwise is late, for
   // an input the user has left. (Autofill comes as "input", and may fill an unfocused peer.)
   onBeforeInput(event) {
+    this.putHeldStep();
     if (!this.isFocused()) return;
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
     const key = NkbWeb.DomPeer.keyOf(event);
@@ -300,7 +309,7 @@ NkbWeb.DomPeer = class {
     // it): a new composition, on the toolkit's text, which the element showed.
     if (!this.composing && event.isComposing && this.isFocused()) this.composing = 'fresh';
     if (this.composing) {
-      this.reportMarkedText();
+      this.holdStep();
       return;
     }
     const expected = this.browserEdit;
@@ -336,6 +345,7 @@ NkbWeb.DomPeer = class {
   }
 
   onKeyDown(event) {
+    this.putHeldStep();
     if (!this.isFocused()) return;
     this.device.keyPressed(event);
     if (event.isComposing || event.keyCode === 229) return;
@@ -354,19 +364,41 @@ NkbWeb.DomPeer = class {
 
   // The composition replaces the selection, which the toolkit then holds as the element does.
   onCompositionStart() {
+    this.putHeldStep();
     this.settleUnfinishedEdit();
     this.reportSelection();
     this.composing = 'fresh';
+  }
+
+  // The browser has shown a step of the composition: it reaches the toolkit once the browser's
+  // task is over, unless the composition ends first (then it is the commit).
+  holdStep() {
+    // A step still held is a step of its own: the toolkit hears it first.
+    this.putHeldStep();
+    this.heldStep = this.shown();
+    this.device.win.setTimeout(() => this.putHeldStep(), 0);
+  }
+
+  putHeldStep() {
+    if (this.heldStep === null) return;
+    const step = this.heldStep;
+    this.heldStep = null;
+    this.reportMarkedText(step);
+  }
+
+  // What the element shows: its text and selection.
+  shown() {
+    const element = this.element;
+    return {value: element.value, start: element.selectionStart, end: element.selectionEnd};
   }
 
   // Puts the composition's current step to the toolkit: what the element shows in place of what
   // the step replaces in the toolkit's text (its marked text, or its selection), with its
   // selection. Nothing is written back: the toolkit judges the marked text only once it is
   // committed.
-  reportMarkedText() {
+  reportMarkedText(shown = this.shown()) {
     if (this.composing !== 'fresh' && this.composing !== 'marking') return;
-    const element = this.element;
-    const value = element.value;
+    const value = shown.value;
     const replaced = this.model.marked || this.model;
     const region = NkbWeb.TextEdits.changedRegion(
         this.model.text, value, replaced.start, replaced.end);
@@ -376,8 +408,8 @@ NkbWeb.DomPeer = class {
     }
     const clamp = (offset) => Math.min(Math.max(offset - region.start, 0), region.text.length);
     const text = region.text;
-    const start = clamp(element.selectionStart);
-    const end = clamp(element.selectionEnd);
+    const start = clamp(shown.start);
+    const end = clamp(shown.end);
     if (this.composing === 'marking' && this.isMarkedInModel(region.start, text, start, end)) {
       return;
     }
@@ -430,9 +462,12 @@ NkbWeb.DomPeer = class {
   }
 
   onCompositionEnd() {
+    const stepHeld = this.heldStep !== null;
+    this.heldStep = null;
     // None: the toolkit ended it already, and the element shows the toolkit's text.
     if (!this.composing) return;
-    // The commit's last step may not have come as an "input".
+    // The commit's last step, held or not come as an "input", is the commit itself.
+    if ((stepHeld || this.composing === 'fresh') && this.commitInOneEdit()) return;
     this.reportMarkedText();
     // Ended by the toolkit meanwhile: a step had been put, and the commit finds nothing marked.
     const composing = this.composing || 'marking';
@@ -449,6 +484,33 @@ NkbWeb.DomPeer = class {
     } else {
       this.showModel();
     }
+  }
+
+  // Puts what the element shows in place of the toolkit's marked text (or its selection) to the
+  // toolkit as the commit, one edit that it judges; the composition is over. False, with nothing
+  // put, when the step reaches beyond what it replaces (the toolkit then hears it as a step first)
+  // or repeats the marked text as the toolkit holds it.
+  commitInOneEdit() {
+    const value = this.element.value;
+    const replaced = this.model.marked || this.model;
+    const region = NkbWeb.TextEdits.changedRegion(
+        this.model.text, value, replaced.start, replaced.end);
+    if (region.start !== replaced.start || region.end !== replaced.end) return false;
+    const caret = region.start + region.text.length;
+    if (this.composing === 'marking' &&
+        this.isMarkedInModel(region.start, region.text, this.model.start - region.start,
+                             this.model.end - region.start)) {
+      return false;
+    }
+    this.composing = null;
+    this.browserEdit = null;
+    const pushes = this.pushes;
+    const before = this.model;
+    this.model = {text: value, start: caret, end: caret, marked: null};
+    // The toolkit shows what it made of the commit; without its word, what it held stands.
+    if (!this.port.commitText(this.id, region.text) && this.pushes === pushes) this.model = before;
+    this.showModel();
+    return true;
   }
 
   onSelectionChange() {
@@ -475,6 +537,7 @@ NkbWeb.DomPeer = class {
   }
 
   onBlur() {
+    this.putHeldStep();
     if (!this.isFocused()) this.element.setAttribute('aria-hidden', 'true');
     this.device.inputBlurred(this);
   }

@@ -115,6 +115,25 @@ TEST_F(InputMethodEditsTest, PreeditIsMarkedTextUnjudgedUntilItsCommit) {
   EXPECT_FALSE(field->markedTextRange());
 }
 
+// A commit in place of the preedit is one edit, asked about while composing (the field judges a
+// commit once it is made) and noticed once, with nothing marked: nobody sees the committed text
+// as marked text before the field's rules have judged it.
+TEST_F(InputMethodEditsTest, ACommitReplacingThePreeditIsNoticedOnceAsACommit) {
+  std::vector<std::pair<std::u16string, bool>> noticed;  // the text, and whether it was marked
+  field->addTarget(platform::ControlEvent::EditingChanged, [&](platform::TextField& changed) {
+    noticed.emplace_back(changed.text(), changed.markedTextRange().has_value());
+  });
+  start(u"x", 1, 1);
+  applyInputMethodEdits(*field, preedit("\xe3\x81\x88", -1, -1));  // "え"
+  noticed.clear();
+  delegate.asked.clear();
+  applyInputMethodEdits(*field, commit("\xf0\x9f\x98\x80"));  // an emoji from its list
+  EXPECT_EQ(field->text(), u"x😀");
+  EXPECT_EQ(selection(), (TextRange{{3}, {3}}));
+  EXPECT_EQ(delegate.asked, std::vector<std::u16string>{u"😀"});
+  EXPECT_EQ(noticed, (std::vector<std::pair<std::u16string, bool>>{{u"x😀", false}}));
+}
+
 TEST_F(InputMethodEditsTest, ADoneWithoutPreeditEndsTheComposition) {
   start(u"x", 1, 1);
   applyInputMethodEdits(*field, preedit("ab", 2, 2));

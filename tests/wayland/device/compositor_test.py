@@ -2,13 +2,12 @@
 or none: what only the device decides, beyond the end-to-end journeys (tests/wayland/e2e)."""
 
 import os
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from wayland_e2e import Client, InputMethod, callback, main  # noqa: E402
+from wayland_e2e import Client, InputMethod, Keyboard, callback, main  # noqa: E402
 
 
 def activated(line):
@@ -19,26 +18,17 @@ def deactivated(line):
     return line.get("done", {}).get("active") is False
 
 
-def typed(*arguments):
-    """Types through a virtual keyboard of its own keymap (wtype), as a hardware keyboard would."""
-    subprocess.run(["wtype", *arguments], check=True, timeout=30)
-
-
 def attach_keyboard(test, client):
-    """A keyboard that stays, as a hardware one does: a virtual keyboard that types nothing for
-    as long as the test runs (each wtype run's own keyboard comes and goes, and the keys it sends
-    before the client has bound the new keyboard are lost to every client). Waits until the
-    client's seat has it; ended by its id."""
-    holder = subprocess.Popen(["wtype", "-s", "600000"])
-
-    def end():
-        holder.terminate()
-        holder.wait(timeout=10)
-    test.addCleanup(end)
+    """A keyboard that stays, as a hardware one does: a virtual keyboard kept for as long as the
+    test runs (keys sent before the client has bound a new keyboard are lost to every client).
+    Waits until the client's seat has it."""
+    keyboard = Keyboard()
+    test.addCleanup(keyboard.stop)
     deadline = time.monotonic() + 30
     while not client.state()["seatKeyboard"]:
         test.assertLess(time.monotonic(), deadline, "the seat never got the keyboard")
         time.sleep(0.05)
+    return keyboard
 
 
 class WithoutInputMethodTest(unittest.TestCase):
@@ -56,12 +46,12 @@ class WithoutInputMethodTest(unittest.TestCase):
 
         # Keys from a keyboard that is not the on-screen keyboard's: typed text, judged by the
         # field (alphanumeric: the dash is dropped), and a hardware keyboard reported.
-        attach_keyboard(self, client)
-        typed("a-1")
+        keyboard = attach_keyboard(self, client)
+        keyboard.type("a-1")
         client.expect(callback("onTextEditUpdate", text="a1"), "the typed text")
-        typed("-k", "BackSpace")
+        keyboard.key("BackSpace")
         client.expect(callback("onTextEditUpdate", text="a"), "the delete key")
-        typed("-k", "Return")
+        keyboard.key("Return")
         client.expect(callback("onKeyboardDone"), "Return as Done")
         client.expect(callback("onHardwareKeyboardChanged", connected=True), "a hardware keyboard")
 

@@ -1,6 +1,7 @@
 """The Wayland playground (demo/wayland) with squeekboard: the e-mail field focused, typed into
 through taps of squeekboard's keys, and a screenshot of the compositor's output with the keyboard
-up kept for CI (playground-keyboard.png in the session's artifacts folder)."""
+up kept for CI (playground-keyboard.png in the session's artifacts folder; under another
+compositor than sway, playground-keyboard-COMPOSITOR.png)."""
 
 import os
 import struct
@@ -38,7 +39,9 @@ class PlaygroundTest(unittest.TestCase):
         # The frame that shows it has gone to the compositor, and squeekboard is drawn.
         playground.expect(lambda l: l.get("event") == "frame", "the frame showing a@bc")
 
-        shot = os.path.join(os.environ["NKB_WAYLAND_ARTIFACTS"], "playground-keyboard.png")
+        compositor = os.environ["NKB_WAYLAND_COMPOSITOR"]
+        name = "playground-keyboard" + ("" if compositor == "sway" else "-" + compositor)
+        shot = os.path.join(os.environ["NKB_WAYLAND_ARTIFACTS"], name + ".png")
         subprocess.run(["grim", shot], check=True, timeout=60)
         width, height = (int(v) for v in os.environ["NKB_WAYLAND_OUTPUT"].split("x"))
         self.assertEqual(png_size(shot), (width, height))

@@ -1,6 +1,5 @@
 """What the Wayland end-to-end tests share: the programs they drive (the test client, the tapper,
-the test input method), each a child process that speaks JSON lines, and squeekboard's pinned key
-positions.
+the virtual keyboard, the test input method), each a child process that speaks JSON lines.
 
 Every test runs inside tests/wayland/support/wayland-session, which started the compositor and the
 session's services; the programs a test starts here are its own, ended by their ids when the test
@@ -26,7 +25,7 @@ def parse_paths():
     """Takes the programs' paths off the command line (CTest gives them), leaving unittest's own
     arguments."""
     parser = argparse.ArgumentParser(add_help=False)
-    for name in ("client", "tap", "im", "probe", "playground"):
+    for name in ("client", "tap", "keys", "im", "probe", "playground"):
         parser.add_argument("--" + name)
     known, rest = parser.parse_known_args()
     PATHS.update({k: v for k, v in vars(known).items() if v})
@@ -175,6 +174,30 @@ class Tapper(Program):
     def tap(self, point):
         self.send(f"tap {point[0]} {point[1]}")
         self.expect(has("tapped"), f"tap at {point}")
+
+
+class Keyboard(Program):
+    """Keys typed on the seat through one virtual keyboard (nkb-wl-keys). Make one for the whole
+    session and keep it: sway 1.7 crashes when an input method grabs the keyboard again after the
+    seat's keyboards came and went."""
+
+    def __init__(self):
+        super().__init__("keyboard", [PATHS["keys"]])
+        self.expect(has("ready"), "virtual keyboard")
+
+    def _taken(self, line):
+        answer = self.expect(lambda l: "typed" in l or "error" in l, f"'{line}' taken")
+        assert "error" not in answer, answer["error"]
+
+    def type(self, text):
+        """Presses and releases the key of each character of text (US layout)."""
+        self.send("type " + text)
+        self._taken(text)
+
+    def key(self, name):
+        """Presses and releases the key of one keysym (Return, BackSpace, space...)."""
+        self.send("key " + name)
+        self._taken(name)
 
 
 class InputMethod(Program):

@@ -79,6 +79,19 @@ class ToolkitModel {
     this.userReplace(id, marked.start, marked.end, marked.text);
   }
 
+  // The commit in place of the marked text (or the selection), as one edit; the toolkit shows the
+  // result.
+  commitText(id, text) {
+    this.calls.push(['commitText', id, text]);
+    const input = this.inputs.get(id);
+    if (!input) return false;
+    const replaced = input.marked || input;
+    input.marked = null;
+    const committed = this.userReplace(id, replaced.start, replaced.end, text);
+    this.device.setText(id, input.text, input.start, input.end);
+    return committed;
+  }
+
   // The toolkit makes the Return and delete keys' edits itself and shows the result.
   pressReturn(id) {
     this.calls.push(['return', id]);
