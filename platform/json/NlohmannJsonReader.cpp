@@ -8,12 +8,12 @@ namespace platform {
 namespace {
 
 // The parsed value, and a node number for each of its values that the walk has reached.
-class NlohmannJsonDocument final : public JsonDocument {
+class NlohmannJsonDocument final : public nkb::JsonDocument {
  public:
-  NlohmannJsonDocument(nlohmann::json value, const JsonReader& reader)
+  NlohmannJsonDocument(nlohmann::json value, const nkb::JsonReader& reader)
       : value_(std::move(value)), reader_(reader), nodes_{&value_} {}
 
-  const JsonReader& reader() const override { return reader_; }
+  const nkb::JsonReader& reader() const override { return reader_; }
 
   Kind kind(std::int32_t node) const override {
     switch (at(node).type()) {
@@ -97,14 +97,14 @@ class NlohmannJsonDocument final : public JsonDocument {
   }
 
   nlohmann::json value_;
-  const JsonReader& reader_;
+  const nkb::JsonReader& reader_;
   // The value never changes once parsed, so pointers into it stay valid.
   mutable std::vector<const nlohmann::json*> nodes_;
 };
 
 }  // namespace
 
-std::unique_ptr<JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) const {
+std::unique_ptr<nkb::JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) const {
   // JSON never holds a raw NUL; the parser would take one for the end of the text and ignore
   // whatever follows it.
   if (utf8.find('\0') != std::string_view::npos) return nullptr;
@@ -113,7 +113,7 @@ std::unique_ptr<JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) c
   bool tooDeep = false;
   const nlohmann::json::parser_callback_t refuseDeep =
       [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth < kMaxJsonDepth) return true;
+        if (depth < nkb::kMaxJsonDepth) return true;
         tooDeep = true;
         return false;
       };
@@ -123,7 +123,7 @@ std::unique_ptr<JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) c
   return wrap(std::move(parsed));
 }
 
-std::unique_ptr<JsonDocument> NlohmannJsonReader::wrap(nlohmann::json value) const {
+std::unique_ptr<nkb::JsonDocument> NlohmannJsonReader::wrap(nlohmann::json value) const {
   return std::make_unique<NlohmannJsonDocument>(std::move(value), *this);
 }
 
