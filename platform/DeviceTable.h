@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "base/JsonReader.h"
 #include "platform/Clock.h"
 #include "platform/CredentialStore.h"
 #include "platform/EmojiCoverage.h"
-#include "platform/JsonReader.h"
 #include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
 #include "platform/Runtime.h"
@@ -54,7 +54,7 @@ struct DeviceTable {
   std::shared_ptr<TextBoundaries> textBoundaries{};
   // The JSON texts' reader. Left out, the toolkit's own: nlohmann/json where it is linked; a
   // device built without it (a web page) brings the platform's own parser here.
-  std::shared_ptr<JsonReader> jsonReader{};
+  std::shared_ptr<nkb::JsonReader> jsonReader{};
 };
 
 // A fresh process on `table`'s clock (Environment::reset), with every entry of the table in

@@ -1,6 +1,12 @@
 #include "platform/Environment.h"
 
+#include "platform/BuiltInJsonReader.h"
+#include "platform/BuiltInTextBoundaries.h"
+
 namespace platform {
+
+Environment::Environment()
+    : textBoundaries_(builtInTextBoundaries()), jsonReader_(builtInJsonReader(log_)) {}
 
 Environment& Environment::current() {
   static Environment environment;
@@ -19,11 +25,11 @@ void Environment::reset(std::shared_ptr<Clock> clock) {
   emojiCoverageProvider_.reset();
   screenReader_.reset();
   textBoundaries_ = builtInTextBoundaries();
-  jsonReader_ = builtInJsonReader();
+  jsonReader_ = builtInJsonReader(log_);
 }
 
-void Environment::setJsonReader(std::shared_ptr<JsonReader> reader) {
-  jsonReader_ = reader ? std::move(reader) : builtInJsonReader();
+void Environment::setJsonReader(std::shared_ptr<nkb::JsonReader> reader) {
+  jsonReader_ = reader ? std::move(reader) : builtInJsonReader(log_);
 }
 
 void Environment::setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries) {

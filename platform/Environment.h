@@ -2,11 +2,9 @@
 
 #include <memory>
 
+#include "base/JsonReader.h"
 #include "platform/Application.h"
-#include "platform/BuiltInJsonReader.h"
 #include "platform/CredentialStore.h"
-#include "platform/EmojiCoverage.h"
-#include "platform/JsonReader.h"
 #include "platform/KeyboardHost.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -17,6 +15,8 @@
 #include "platform/TextBoundaries.h"
 
 namespace platform {
+
+class EmojiCoverageProvider;
 
 // The process-wide objects that the target platform offers as singletons (the main queue, the
 // main screen, the current device, the system log...). They live together in one place so that
@@ -60,14 +60,14 @@ class Environment {
   void setScreenReader(std::shared_ptr<ScreenReader> reader) { screenReader_ = std::move(reader); }
 
   // Where user-perceived characters begin and end: the device's, else the toolkit's own
-  // (builtInTextBoundaries). Asked for every key that deletes, so it stays one call away.
+  // (BuiltInTextBoundaries.h). Asked for every key that deletes, so it stays one call away.
   const TextBoundaries& textBoundaries() const { return *textBoundaries_; }
   void setTextBoundaries(std::shared_ptr<TextBoundaries> boundaries);
 
   // Reads the JSON texts that the engine hands over (configurations, rule sets): the device's,
-  // else the toolkit's own (builtInJsonReader).
-  const JsonReader& jsonReader() const { return *jsonReader_; }
-  void setJsonReader(std::shared_ptr<JsonReader> reader);
+  // else the toolkit's own (BuiltInJsonReader.h).
+  const nkb::JsonReader& jsonReader() const { return *jsonReader_; }
+  void setJsonReader(std::shared_ptr<nkb::JsonReader> reader);
 
   // Process uptime in seconds, on the main queue's clock.
   double uptime() const { return mainQueue_.now(); }
@@ -80,7 +80,7 @@ class Environment {
   void reset(std::shared_ptr<Clock> clock);
 
  private:
-  Environment() = default;
+  Environment();
 
   MainQueue mainQueue_;
   SystemLog log_;
@@ -94,8 +94,8 @@ class Environment {
   std::shared_ptr<KeyboardHost> keyboardHost_;
   std::shared_ptr<EmojiCoverageProvider> emojiCoverageProvider_;
   std::shared_ptr<ScreenReader> screenReader_;
-  std::shared_ptr<TextBoundaries> textBoundaries_ = builtInTextBoundaries();
-  std::shared_ptr<JsonReader> jsonReader_ = builtInJsonReader();
+  std::shared_ptr<TextBoundaries> textBoundaries_;
+  std::shared_ptr<nkb::JsonReader> jsonReader_;
 };
 
 }  // namespace platform

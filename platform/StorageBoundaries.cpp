@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/TextBoundaries.h"
+#include "platform/CharacterBoundaries.h"
 
 namespace platform {
 namespace {

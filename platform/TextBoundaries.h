@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,5 @@ class TextBoundaries {
   // The text cut into characters, in order.
   virtual std::vector<std::u16string> characters(const std::u16string& text) const = 0;
 };
-
-// The toolkit's own boundaries: ICU's where it is linked, otherwise one character per code unit
-// (what ICU's own fallback does), for a device that installs none.
-std::shared_ptr<TextBoundaries> builtInTextBoundaries();
-
-// The start of the character that ends at or contains `offset`-1: where a backspace at
-// `offset` deletes from. 0 when `offset` is 0 or less; the text's length caps `offset`.
-std::int32_t previousCharacterBoundary(const std::u16string& text, std::int32_t offset);
-
-// The text cut into user-perceived characters: an emoji with modifiers or a flag is one piece.
-std::vector<std::u16string> userPerceivedCharacters(const std::u16string& text);
 
 }  // namespace platform

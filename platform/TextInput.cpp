@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/CharacterBoundaries.h"
 #include "platform/Environment.h"
 #include "platform/StorageBoundaries.h"
-#include "platform/TextBoundaries.h"
 #include "platform/Window.h"
 #include "unicode-tables/WhiteSpace.h"
 
@@ -333,6 +333,10 @@ void TextInput::registerUndoFor(Range range, const std::u16string& replacement) 
     });
   }
   if (endsWithWhiteSpace(replacement)) typingUndo_.reset();
+}
+
+void TextInput::willBeDetached() {
+  if (isFirstResponder()) resignFirstResponder();
 }
 
 void TextInput::didMoveToWindow() {

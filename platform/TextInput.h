@@ -175,6 +175,9 @@ class TextInput : public View {
   explicit TextInput(Rect frame);
   explicit TextInput(const Coder& coder);
 
+  // A first responder taken out of its window's tree gives up the focus first.
+  void willBeDetached() override;
+
   // The delegate conversation, answered by the text field and the text view.
   virtual bool shouldChangeText(Range range, const std::u16string& replacement) = 0;
   virtual void textDidChange() = 0;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/TextInput.h"
-#include "platform/Window.h"
-
 namespace platform {
 
 View::View(Rect frame) : frame_(frame) {}
@@ -32,10 +29,7 @@ void View::removeFromSuperview() {
 std::shared_ptr<View> View::detachFromSuperview() {
   View* parent = superview_;
   if (!parent) return nullptr;
-  if (Window* window = parent->window()) {
-    TextInput* responder = window->firstResponder();
-    if (responder && responder->isDescendantOf(this)) responder->resignFirstResponder();
-  }
+  if (parent->window()) tellWillBeDetached();
   auto& siblings = parent->subviews_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [this](const std::shared_ptr<View>& v) { return v.get() == this; });
@@ -44,6 +38,13 @@ std::shared_ptr<View> View::detachFromSuperview() {
   std::shared_ptr<View> self = std::move(*it);
   siblings.erase(it);
   return self;
+}
+
+void View::tellWillBeDetached() {
+  willBeDetached();
+  // A copy: a view told of its detaching may change its subviews.
+  const auto subviews = subviews_;
+  for (const auto& subview : subviews) subview->tellWillBeDetached();
 }
 
 void View::tellWindowMoved() {
@@ -75,6 +76,7 @@ bool View::isDescendantOf(const View* ancestor) const {
 
 void View::drawRect(Rect) {}
 void View::didMoveToWindow() {}
+void View::willBeDetached() {}
 void View::touchesBegan(const std::vector<Touch>&, const Event*) {}
 void View::touchesMoved(const std::vector<Touch>&, const Event*) {}
 void View::touchesEnded(const std::vector<Touch>&, const Event*) {}

@@ -67,10 +67,17 @@ class View {
   // changed the window at the root of their tree; the base view does nothing.
   virtual void didMoveToWindow();
 
+ protected:
+  // Called on a view and on each of its descendants before the view is taken out of its
+  // superview in a window (removeFromSuperview, or addSubview elsewhere), while the window is
+  // still theirs; the base view does nothing (a text input gives up the focus there).
+  virtual void willBeDetached();
+
  private:
   // Takes the view out of its superview without telling anyone; the returned owner keeps it
   // alive until the caller is done with it.
   std::shared_ptr<View> detachFromSuperview();
+  void tellWillBeDetached();
   void tellWindowMoved();
 
   Rect frame_;

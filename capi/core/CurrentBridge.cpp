@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "base/Mutex.h"
-#include "capi/core/DeviceHooks.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 
 namespace nkb::abi {
@@ -23,7 +22,7 @@ std::shared_ptr<NKBNativeKeyboard> currentBridge() {
   return bridge;
 }
 
-void forgetBridge() {
+void forgetCurrentBridge() {
   auto bridge = NKBNativeKeyboard::getInstance();
   std::lock_guard lock(forgottenMutex);
   forgotten = bridge;

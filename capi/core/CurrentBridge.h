@@ -10,4 +10,8 @@ namespace nkb::abi {
 // process since it was made (see forgetBridge). Null before nkb_initialize.
 std::shared_ptr<NKBNativeKeyboard> currentBridge();
 
+// Makes the singleton of now belong to a process that ended: currentBridge() answers null for it
+// from now on, until nkb_initialize makes a new one. Main thread.
+void forgetCurrentBridge();
+
 }  // namespace nkb::abi

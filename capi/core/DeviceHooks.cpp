@@ -7,7 +7,7 @@
 #include "keyboard/bridge/KeyboardTraits.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/views/NKBMultilineView.h"
-#include "platform/TextBoundaries.h"
+#include "platform/CharacterBoundaries.h"
 
 namespace nkb::abi {
 namespace {
@@ -87,6 +87,10 @@ bool requestInProgress() {
 void runUpdatePassNow() {
   const auto bridge = currentBridge();
   if (bridge && bridge->updatesEnabled() && bridge->hasQueuedRequests()) bridge->update();
+}
+
+void forgetBridge() {
+  forgetCurrentBridge();
 }
 
 }  // namespace nkb::abi

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/TextBoundaries.h"
+#include "platform/CharacterBoundaries.h"
 
 namespace nkb {
 

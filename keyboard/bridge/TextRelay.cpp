@@ -13,8 +13,8 @@
 #include "keyboard/text/CodeUnits.h"
 #include "keyboard/util/NKBUtil.h"
 #include "nkb/nkb.h"
+#include "platform/CharacterBoundaries.h"
 #include "platform/Environment.h"
-#include "platform/TextBoundaries.h"
 
 namespace {
 

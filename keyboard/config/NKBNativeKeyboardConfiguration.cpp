@@ -7,14 +7,14 @@
 #include "keyboard/text/Utf.h"
 
 std::shared_ptr<NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::initWithJSON(
-    const platform::JsonValue& json) {
+    const nkb::JsonValue& json) {
   auto configuration = std::make_shared<NKBNativeKeyboardConfiguration>();
   configuration->parseJSON(json);
   return configuration;
 }
 
 std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfiguration::fromJSONText(
-    std::string_view utf8, const platform::JsonReader& reader) {
+    std::string_view utf8, const nkb::JsonReader& reader) {
   // The engine's bytes that are not UTF-8 read as U+FFFD, as in every other text it hands over;
   // the JSON parser itself would refuse a string holding one.
   std::string repaired;
@@ -24,10 +24,10 @@ std::shared_ptr<const NKBNativeKeyboardConfiguration> NKBNativeKeyboardConfigura
   }
   const auto parsed = nkb::parseJsonText(utf8, reader);
   if (!parsed) return nullptr;
-  return initWithJSON(platform::JsonValue(*parsed));
+  return initWithJSON(nkb::JsonValue(*parsed));
 }
 
-void NKBNativeKeyboardConfiguration::parseJSON(const platform::JsonValue& json) {
+void NKBNativeKeyboardConfiguration::parseJSON(const nkb::JsonValue& json) {
   // Every lookup below reads a value that is not an object as the empty object.
   keyboardType_ = nkb::intValueForKey(json, "keyboardType");
   characterValidation_ =

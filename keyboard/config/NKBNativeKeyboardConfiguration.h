@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 #include "keyboard/validation/NKBCharacterValidator.h"
 #include "keyboard/validation/ValidationCodes.h"
@@ -17,14 +17,13 @@
 class NKBNativeKeyboardConfiguration {
  public:
   // A top-level value that is not an object reads as the empty object.
-  static std::shared_ptr<NKBNativeKeyboardConfiguration> initWithJSON(
-      const platform::JsonValue& json);
+  static std::shared_ptr<NKBNativeKeyboardConfiguration> initWithJSON(const nkb::JsonValue& json);
   // Parses a configuration text as the engine hands it over: UTF-8, where bytes that are not
   // UTF-8 read as U+FFFD (so no conversion to UTF-16 and back is needed first). None when it
   // does not parse. `reader` is the platform's; its rule set is read with the same one.
   static std::shared_ptr<const NKBNativeKeyboardConfiguration> fromJSONText(
-      std::string_view utf8, const platform::JsonReader& reader);
-  void parseJSON(const platform::JsonValue& json);
+      std::string_view utf8, const nkb::JsonReader& reader);
+  void parseJSON(const nkb::JsonValue& json);
 
   std::int32_t keyboardType() const { return keyboardType_; }
   void setKeyboardType(std::int32_t value) { keyboardType_ = value; }

@@ -73,64 +73,64 @@ bool leadingTruth(const std::string& text) {
 
 namespace nkb {
 
-std::int32_t intValue(const platform::JsonValue& value) {
+std::int32_t intValue(const nkb::JsonValue& value) {
   // Every number is a double here: an integer that a double rounds still saturates to the same
   // bound, and one within the int32 range is exact.
   switch (value.kind()) {
-    case platform::JsonDocument::Kind::Number:
+    case nkb::JsonDocument::Kind::Number:
       return saturate(value.number());
-    case platform::JsonDocument::Kind::Boolean:
+    case nkb::JsonDocument::Kind::Boolean:
       return value.boolean() ? 1 : 0;
-    case platform::JsonDocument::Kind::String:
+    case nkb::JsonDocument::Kind::String:
       return leadingInteger(value.string());
     default:
       return 0;
   }
 }
 
-bool boolValue(const platform::JsonValue& value) {
+bool boolValue(const nkb::JsonValue& value) {
   switch (value.kind()) {
-    case platform::JsonDocument::Kind::Number:
+    case nkb::JsonDocument::Kind::Number:
       return value.number() != 0.0;
-    case platform::JsonDocument::Kind::Boolean:
+    case nkb::JsonDocument::Kind::Boolean:
       return value.boolean();
-    case platform::JsonDocument::Kind::String:
+    case nkb::JsonDocument::Kind::String:
       return leadingTruth(value.string());
     default:
       return false;
   }
 }
 
-std::optional<platform::JsonValue> member(const platform::JsonValue& object, std::string_view key) {
+std::optional<nkb::JsonValue> member(const nkb::JsonValue& object, std::string_view key) {
   if (!object.isObject()) return std::nullopt;
   return object.member(key);
 }
 
-std::vector<platform::JsonValue> objectElementsForKey(const platform::JsonValue& object,
-                                                      std::string_view key) {
-  std::vector<platform::JsonValue> objects;
+std::vector<nkb::JsonValue> objectElementsForKey(const nkb::JsonValue& object,
+                                                 std::string_view key) {
+  std::vector<nkb::JsonValue> objects;
   const auto array = member(object, key);
   if (!array || !array->isArray()) return objects;
   const std::int32_t count = array->size();
   objects.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
-    const platform::JsonValue element = (*array)[i];
+    const nkb::JsonValue element = (*array)[i];
     if (element.isObject()) objects.push_back(element);
   }
   return objects;
 }
 
-std::int32_t intValueForKey(const platform::JsonValue& object, std::string_view key) {
+std::int32_t intValueForKey(const nkb::JsonValue& object, std::string_view key) {
   const auto value = member(object, key);
   return value ? intValue(*value) : 0;
 }
 
-bool boolValueForKey(const platform::JsonValue& object, std::string_view key) {
+bool boolValueForKey(const nkb::JsonValue& object, std::string_view key) {
   const auto value = member(object, key);
   return value ? boolValue(*value) : false;
 }
 
-std::optional<std::u16string> stringValueForKey(const platform::JsonValue& object,
+std::optional<std::u16string> stringValueForKey(const nkb::JsonValue& object,
                                                 std::string_view key) {
   const auto value = member(object, key);
   if (!value || !value->isString()) return std::nullopt;

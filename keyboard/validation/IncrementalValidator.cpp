@@ -163,127 +163,175 @@ ValidationChange IncrementalValidator::trimmed(const SplitText& text, std::int32
           output};
 }
 
-// Re-judges `text`, the last input with each region's code units replaced, from the last
-// checkpoint at or before each region until a checkpoint past it where the judgement agrees with
-// the last pass's, or to the end. A run that reaches the next region before agreeing takes it in.
-ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
-  const auto length = static_cast<std::int32_t>(text.size());
-  const std::int32_t lastGrowth = changeLength_ - (changeEnd_ - changeStart_);
-  // Where the last pass's output from `kept` on lies in the last input: the known text is that
-  // output, and it is the last input with the last change applied. Inside the change's
-  // replacement it lies nowhere in the input (-1).
-  const auto inputOf = [&](std::int32_t kept) -> std::int64_t {
-    if (kept < changeStart_) return kept;
-    if (kept >= changeStart_ + changeLength_) return std::int64_t{kept} - lastGrowth;
-    return -1;
-  };
+// revalidate's steps below are defined inline: a keystroke runs each of them once or twice, and
+// calls would cost a fair share of the few hundred units it judges.
 
+// How far a revalidation has come: the next of the last pass's checkpoints and the region being
+// re-judged, how the edits and runs so far move the last pass's checkpoints, and the output.
+struct IncrementalValidator::Progress {
+  std::size_t old = 0;
+  std::size_t region = 0;
   // The last pass's checkpoints placed in `text`: moved by the edits before them, their output
   // and log positions by what the runs before them kept and logged more.
   std::int32_t shift = 0;
   std::int32_t keptShift = 0;
   std::int64_t loggedShift = 0;
-  const auto placed = [&](const Checkpoint& checkpoint) {
+  std::size_t written = 0;       // units of output_ written
+  std::int32_t outputAhead = 0;  // before the run: output position minus position in `text`
+  std::int64_t judged = 0;
+
+  Checkpoint placed(const Checkpoint& checkpoint) const {
     Checkpoint moved = checkpoint;
     moved.at += shift;
     moved.state.kept += keptShift;
     moved.state.logged = static_cast<std::uint32_t>(moved.state.logged + loggedShift);
     return moved;
-  };
+  }
+};
 
-  rebuilt_.clear();
-  runs_.clear();
-  std::size_t written = 0;
-  std::int32_t outputAhead = 0;  // before the run: output position minus position in `text`
-  std::int64_t judged = 0;
+// Re-judges `text`, the last input with each region's code units replaced, from the last
+// checkpoint at or before each region until a checkpoint past it where the judgement agrees with
+// the last pass's, or to the end. A run that reaches the next region before agreeing takes it in.
+ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
   const std::size_t first = static_cast<std::size_t>(
       std::partition_point(checkpoints_.begin(), checkpoints_.end(),
                            [this](const Checkpoint& c) { return c.at <= regions_[0].from; }) -
       checkpoints_.begin());
-  std::size_t old = first;  // the next of the last pass's checkpoints
+  Progress progress;
+  progress.old = first;
+  rebuilt_.clear();
+  runs_.clear();
   rebuilt_.push_back(checkpoints_[first - 1]);
-  for (std::size_t region = 0; region < regions_.size();) {
-    // The run starts at the last checkpoint at or before the region.
-    for (; old < checkpoints_.size() && checkpoints_[old].at <= regions_[region].from; ++old) {
-      rebuilt_.push_back(placed(checkpoints_[old]));
-    }
-    const Checkpoint origin = rebuilt_.back();
-    PassState state = origin.state;
-    pass_->begin(state);
-    std::int32_t at = origin.at;
-    std::int32_t lastLaid = origin.at;
-    const std::size_t outputBegin = written;
-    const std::int32_t textFrom = origin.state.kept - outputAhead;
-    const PassState* rejoined = nullptr;
-    std::int64_t reusedInput = 0;
-    for (;;) {
-      // Past the region (and any next one reached before agreeing), only checkpoints of the
-      // last pass after it may agree.
-      for (; old < checkpoints_.size() && checkpoints_[old].at < regions_[region].oldEnd; ++old) {
-      }
-      shift = regions_[region].newEnd - regions_[region].oldEnd;
-      if (region + 1 < regions_.size() && old < checkpoints_.size() &&
-          checkpoints_[old].at > regions_[region + 1].from) {
-        ++region;
-        continue;
-      }
-      const bool candidate = old < checkpoints_.size();
-      const std::int32_t target = candidate ? checkpoints_[old].at + shift : length;
-      // New checkpoints where the run is far from the next one.
-      const bool lay = std::int64_t{lastLaid} + kSpacing + kSpacing / 2 <= target;
-      const std::int32_t stop = lay ? lastLaid + kSpacing : target;
-      const auto stretch = static_cast<std::size_t>(stop - at);
-      if (output_.size() < written + stretch + kSlack) {
-        output_.resize(std::max(output_.size() * 2, written + stretch + kSlack));
-      }
-      char16_t* const out = output_.data() + written;
-      const std::u16string_view units =
-          text.view(static_cast<std::size_t>(at), static_cast<std::size_t>(stop), stretch_);
-      char16_t* const kept = pass_->run(units.data(), units.data() + units.size(), state, out);
-      written += static_cast<std::size_t>(kept - out);
-      judged += stop - at;
-      at = stop;
-      if (!lay) {
-        if (!candidate) break;  // the end of the text
-        const Checkpoint known = placed(checkpoints_[old]);
-        // Agreeing here is of use only if the last pass's output from here on is input that no
-        // region replaced: past the region, and not past this checkpoint (then it ends before
-        // the next region, as a unit is kept at most once). Rules whose results they drop when
-        // judged again keep the output behind the checkpoint, while still reading as the input.
-        reusedInput = inputOf(checkpoints_[old].state.kept);
-        if (reusedInput >= regions_[region].oldEnd && reusedInput <= checkpoints_[old].at &&
-            pass_->agree(state, known.state)) {
-          pass_->end(origin.state, &known.state, state);
-          rejoined = &checkpoints_[old].state;
-          break;
-        }
-        ++old;
-      }
-      rebuilt_.push_back({at, state});
-      lastLaid = at;
-    }
-    if (!rejoined) {
-      pass_->end(origin.state, nullptr, state);
-      runs_.push_back({outputBegin, written - outputBegin, textFrom, length});
-      break;
-    }
-    // From here the output is the last pass's, which is the last input from `reusedInput` on,
-    // and so `text`, moved by the edits before.
-    const auto reusedFrom = static_cast<std::int32_t>(reusedInput + shift);
-    runs_.push_back({outputBegin, written - outputBegin, textFrom, reusedFrom});
-    outputAhead = state.kept - reusedFrom;
-    keptShift = state.kept - rejoined->kept;
-    loggedShift = static_cast<std::int64_t>(state.logged) - rejoined->logged;
-    rebuilt_.push_back({at, state});
-    ++old;
-    ++region;
+  while (progress.region < regions_.size() && rejudgeRegion(text, progress)) {
   }
-  lastJudged_ = judged;
+  lastJudged_ = progress.judged;
+  keepCheckpoints(first, progress);
+  return rememberChange(text);
+}
 
-  // The checkpoints: those before the first run, the rebuilt ones (at least half the spacing
-  // apart, so that there are never more than two per spacing however the text was edited), then
-  // the rest of the last pass's, placed.
-  for (std::size_t i = old; i < checkpoints_.size(); ++i) checkpoints_[i] = placed(checkpoints_[i]);
+// Where the last pass's output from `kept` on lies in the last input: the known text is that
+// output, and it is the last input with the last change applied. Inside the change's
+// replacement it lies nowhere in the input (-1).
+inline std::int64_t IncrementalValidator::lastInputOf(std::int32_t kept) const {
+  if (kept < changeStart_) return kept;
+  const std::int32_t lastGrowth = changeLength_ - (changeEnd_ - changeStart_);
+  if (kept >= changeStart_ + changeLength_) return std::int64_t{kept} - lastGrowth;
+  return -1;
+}
+
+// One run: from the last checkpoint at or before the current region until the judgement agrees
+// with the last pass's (true, and the progress moves to the next region) or to the end of the
+// text (false).
+inline bool IncrementalValidator::rejudgeRegion(const SplitText& text, Progress& progress) {
+  for (; progress.old < checkpoints_.size() &&
+         checkpoints_[progress.old].at <= regions_[progress.region].from;
+       ++progress.old) {
+    rebuilt_.push_back(progress.placed(checkpoints_[progress.old]));
+  }
+  const Checkpoint origin = rebuilt_.back();
+  PassState state = origin.state;
+  pass_->begin(state);
+  const std::size_t outputBegin = progress.written;
+  const std::int32_t textFrom = origin.state.kept - progress.outputAhead;
+  const Agreement agreement = runToAgreement(text, origin, state, progress);
+  if (!agreement.rejoined) {
+    pass_->end(origin.state, nullptr, state);
+    runs_.push_back({outputBegin, progress.written - outputBegin, textFrom,
+                     static_cast<std::int32_t>(text.size())});
+    return false;
+  }
+  // From here the output is the last pass's, which is the last input from `reusedInput` on,
+  // and so `text`, moved by the edits before.
+  const PassState& rejoined = checkpoints_[progress.old].state;
+  const auto reusedFrom = static_cast<std::int32_t>(agreement.reusedInput + progress.shift);
+  runs_.push_back({outputBegin, progress.written - outputBegin, textFrom, reusedFrom});
+  progress.outputAhead = state.kept - reusedFrom;
+  progress.keptShift = state.kept - rejoined.kept;
+  progress.loggedShift = static_cast<std::int64_t>(state.logged) - rejoined.logged;
+  rebuilt_.push_back({agreement.at, state});
+  ++progress.old;
+  ++progress.region;
+  return true;
+}
+
+// Judges stretch after stretch from `origin`, laying new checkpoints where the run is far from
+// the next of the last pass's, until the state at one of those agrees with the last pass's there.
+inline IncrementalValidator::Agreement IncrementalValidator::runToAgreement(
+    const SplitText& text, const Checkpoint& origin, PassState& state, Progress& progress) {
+  const auto length = static_cast<std::int32_t>(text.size());
+  // Worked on as a copy, handed back on return: the pass's calls cannot reach it.
+  Progress here = progress;
+  std::size_t& old = here.old;
+  std::size_t& region = here.region;
+  std::int32_t at = origin.at;
+  std::int32_t lastLaid = origin.at;
+  for (;;) {
+    // Past the region (and any next one reached before agreeing), only checkpoints of the
+    // last pass after it may agree.
+    for (; old < checkpoints_.size() && checkpoints_[old].at < regions_[region].oldEnd; ++old) {
+    }
+    here.shift = regions_[region].newEnd - regions_[region].oldEnd;
+    if (region + 1 < regions_.size() && old < checkpoints_.size() &&
+        checkpoints_[old].at > regions_[region + 1].from) {
+      ++region;
+      continue;
+    }
+    const bool candidate = old < checkpoints_.size();
+    const std::int32_t target = candidate ? checkpoints_[old].at + here.shift : length;
+    // New checkpoints where the run is far from the next one.
+    const bool lay = std::int64_t{lastLaid} + kSpacing + kSpacing / 2 <= target;
+    const std::int32_t stop = lay ? lastLaid + kSpacing : target;
+    here.written += judgeStretch(text, at, stop, state, here.written);
+    here.judged += stop - at;
+    at = stop;
+    if (!lay) {
+      if (!candidate) {  // the end of the text
+        progress = here;
+        return {false, at, 0};
+      }
+      const Checkpoint known = here.placed(checkpoints_[old]);
+      // Agreeing here is of use only if the last pass's output from here on is input that no
+      // region replaced: past the region, and not past this checkpoint (then it ends before
+      // the next region, as a unit is kept at most once). Rules whose results they drop when
+      // judged again keep the output behind the checkpoint, while still reading as the input.
+      const std::int64_t reusedInput = lastInputOf(checkpoints_[old].state.kept);
+      if (reusedInput >= regions_[region].oldEnd && reusedInput <= checkpoints_[old].at &&
+          pass_->agree(state, known.state)) {
+        pass_->end(origin.state, &known.state, state);
+        progress = here;
+        return {true, at, reusedInput};
+      }
+      ++old;
+    }
+    rebuilt_.push_back({at, state});
+    lastLaid = at;
+  }
+}
+
+// Runs the pass over text[from, to), writing what it keeps to output_ from `written` on; returns
+// how many units it kept.
+inline std::size_t IncrementalValidator::judgeStretch(const SplitText& text, std::int32_t from,
+                                                      std::int32_t to, PassState& state,
+                                                      std::size_t written) {
+  const auto stretch = static_cast<std::size_t>(to - from);
+  if (output_.size() < written + stretch + kSlack) {
+    output_.resize(std::max(output_.size() * 2, written + stretch + kSlack));
+  }
+  char16_t* const out = output_.data() + written;
+  const std::u16string_view units =
+      text.view(static_cast<std::size_t>(from), static_cast<std::size_t>(to), stretch_);
+  char16_t* const kept = pass_->run(units.data(), units.data() + units.size(), state, out);
+  return static_cast<std::size_t>(kept - out);
+}
+
+// The checkpoints: those before the first run, the rebuilt ones (at least half the spacing
+// apart, so that there are never more than two per spacing however the text was edited), then
+// the rest of the last pass's, placed.
+inline void IncrementalValidator::keepCheckpoints(std::size_t first, const Progress& progress) {
+  const std::size_t old = progress.old;
+  for (std::size_t i = old; i < checkpoints_.size(); ++i) {
+    checkpoints_[i] = progress.placed(checkpoints_[i]);
+  }
   const std::int32_t following =
       old < checkpoints_.size() ? checkpoints_[old].at : std::numeric_limits<std::int32_t>::max();
   std::size_t kept = 1;
@@ -304,10 +352,14 @@ ValidationChange IncrementalValidator::revalidate(const SplitText& text) {
     checkpoints_.insert(checkpoints_.erase(replaced, replaced + gone), rebuilt_.begin() + 1,
                         rebuilt_.end());
   }
+}
 
+// The change that the runs make in `text`; the known text becomes `text` with it applied.
+inline ValidationChange IncrementalValidator::rememberChange(const SplitText& text) {
   const ValidationChange change = combinedChange(text);
   known_ = true;
-  knownLength_ = static_cast<std::int32_t>(length + change.growth());
+  knownLength_ =
+      static_cast<std::int32_t>(static_cast<std::int64_t>(text.size()) + change.growth());
   changeStart_ = change.start;
   changeEnd_ = change.end;
   changeLength_ = static_cast<std::int32_t>(change.replacement.size());

@@ -125,7 +125,22 @@ class IncrementalValidator {
   };
   ValidationChange validateAll(const SplitText& text, std::int32_t caretPosition,
                                std::int32_t selectionStartPosition);
+  // The steps of revalidate, in order.
+  struct Progress;
+  struct Agreement {
+    bool rejoined = false;
+    std::int32_t at = 0;
+    std::int64_t reusedInput = 0;
+  };
   ValidationChange revalidate(const SplitText& text);
+  bool rejudgeRegion(const SplitText& text, Progress& progress);
+  Agreement runToAgreement(const SplitText& text, const Checkpoint& origin, PassState& state,
+                           Progress& progress);
+  std::size_t judgeStretch(const SplitText& text, std::int32_t from, std::int32_t to,
+                           PassState& state, std::size_t written);
+  void keepCheckpoints(std::size_t first, const Progress& progress);
+  ValidationChange rememberChange(const SplitText& text);
+  std::int64_t lastInputOf(std::int32_t kept) const;
   ValidationChange combinedChange(const SplitText& text);
   ValidationChange wholePass(const SplitText& text, std::int32_t caretPosition,
                              std::int32_t selectionStartPosition);

@@ -1,55 +1,18 @@
 #include "keyboard/validation/NKBCharacterCondition.h"
 
-#include "keyboard/json/JsonValues.h"
-#include "keyboard/validation/RuleEvaluation.h"
-#include "nkb/nkb.h"
+#include <string_view>
 
-// The operator codes are the C interface's.
-static_assert(static_cast<int>(ConditionOperator::CharacterEqual) == NKB_CONDITION_CHARACTER_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::CharacterLess) == NKB_CONDITION_CHARACTER_LESS);
-static_assert(static_cast<int>(ConditionOperator::CharacterLessOrEqual) ==
-              NKB_CONDITION_CHARACTER_LESS_OR_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::CharacterGreater) ==
-              NKB_CONDITION_CHARACTER_GREATER);
-static_assert(static_cast<int>(ConditionOperator::CharacterGreaterOrEqual) ==
-              NKB_CONDITION_CHARACTER_GREATER_OR_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::CharacterInRangeInclusive) ==
-              NKB_CONDITION_CHARACTER_IN_RANGE_INCLUSIVE);
-static_assert(static_cast<int>(ConditionOperator::CharacterInRangeExclusive) ==
-              NKB_CONDITION_CHARACTER_IN_RANGE_EXCLUSIVE);
-static_assert(static_cast<int>(ConditionOperator::CharacterInString) ==
-              NKB_CONDITION_CHARACTER_IN_STRING);
-static_assert(static_cast<int>(ConditionOperator::PositionEqual) == NKB_CONDITION_POSITION_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::PositionLess) == NKB_CONDITION_POSITION_LESS);
-static_assert(static_cast<int>(ConditionOperator::PositionLessOrEqual) ==
-              NKB_CONDITION_POSITION_LESS_OR_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::PositionGreater) ==
-              NKB_CONDITION_POSITION_GREATER);
-static_assert(static_cast<int>(ConditionOperator::PositionGreaterOrEqual) ==
-              NKB_CONDITION_POSITION_GREATER_OR_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::PositionInRangeInclusive) ==
-              NKB_CONDITION_POSITION_IN_RANGE_INCLUSIVE);
-static_assert(static_cast<int>(ConditionOperator::PositionInRangeExclusive) ==
-              NKB_CONDITION_POSITION_IN_RANGE_EXCLUSIVE);
-static_assert(static_cast<int>(ConditionOperator::OccurrencesLess) ==
-              NKB_CONDITION_OCCURRENCES_LESS);
-static_assert(static_cast<int>(ConditionOperator::OccurrencesLessOrEqual) ==
-              NKB_CONDITION_OCCURRENCES_LESS_OR_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::OccurrencesGreater) ==
-              NKB_CONDITION_OCCURRENCES_GREATER);
-static_assert(static_cast<int>(ConditionOperator::OccurrencesGreaterOrEqual) ==
-              NKB_CONDITION_OCCURRENCES_GREATER_OR_EQUAL);
-static_assert(static_cast<int>(ConditionOperator::SameAsPrevious) ==
-              NKB_CONDITION_SAME_AS_PREVIOUS);
+#include "keyboard/json/JsonValues.h"
+#include "keyboard/validation/AcceptedText.h"
 
 std::shared_ptr<NKBCharacterCondition> NKBCharacterCondition::initWithJSON(
-    const platform::JsonValue& json) {
+    const nkb::JsonValue& json) {
   auto condition = std::make_shared<NKBCharacterCondition>();
   condition->parseJSON(json);
   return condition;
 }
 
-void NKBCharacterCondition::parseJSON(const platform::JsonValue& json) {
+void NKBCharacterCondition::parseJSON(const nkb::JsonValue& json) {
   conditionOperator_ = nkb::intValueForKey(json, "conditionOperator");
   conditionIntValue1_ = nkb::intValueForKey(json, "conditionIntValue1");
   conditionIntValue2_ = nkb::intValueForKey(json, "conditionIntValue2");
@@ -59,5 +22,58 @@ void NKBCharacterCondition::parseJSON(const platform::JsonValue& json) {
 bool NKBCharacterCondition::isConditionMet(char16_t c, const char16_t* text,
                                            std::int32_t textLength, std::int32_t pos,
                                            std::int32_t /*selectionStartPosition*/) const {
-  return nkb::conditionHolds(*this, c, nkb::AcceptedText{text, textLength, pos, nullptr});
+  return holds(c, nkb::AcceptedText{text, textLength, pos, nullptr});
+}
+
+bool NKBCharacterCondition::holds(char16_t c, const nkb::AcceptedText& text) const {
+  const std::int32_t character = c;
+  const std::int32_t p = text.pos;
+  const std::int32_t v1 = conditionIntValue1();
+  const std::int32_t v2 = conditionIntValue2();
+  switch (static_cast<ConditionOperator>(conditionOperator())) {
+    case ConditionOperator::CharacterEqual:
+      return character == v1;
+    case ConditionOperator::CharacterLess:
+      return character < v1;
+    case ConditionOperator::CharacterLessOrEqual:
+      return character <= v1;
+    case ConditionOperator::CharacterGreater:
+      return character > v1;
+    case ConditionOperator::CharacterGreaterOrEqual:
+      return character >= v1;
+    case ConditionOperator::CharacterInRangeInclusive:
+      return v1 <= character && character <= v2;
+    case ConditionOperator::CharacterInRangeExclusive:
+      return v1 < character && character < v2;
+    case ConditionOperator::CharacterInString: {
+      const auto& string = conditionStringValue();
+      return string && std::u16string_view(*string).find(c) != std::u16string_view::npos;
+    }
+    case ConditionOperator::PositionEqual:
+      return p == v1;
+    case ConditionOperator::PositionLess:
+      return p < v1;
+    case ConditionOperator::PositionLessOrEqual:
+      return p <= v1;
+    case ConditionOperator::PositionGreater:
+      return p > v1;
+    case ConditionOperator::PositionGreaterOrEqual:
+      return p >= v1;
+    case ConditionOperator::PositionInRangeInclusive:
+      return v1 <= p && p <= v2;
+    case ConditionOperator::PositionInRangeExclusive:
+      return v1 < p && p < v2;
+    case ConditionOperator::OccurrencesLess:
+      return text.occurrences(c) < v2;
+    case ConditionOperator::OccurrencesLessOrEqual:
+      return text.occurrences(c) <= v2;
+    case ConditionOperator::OccurrencesGreater:
+      return text.occurrences(c) > v2;
+    case ConditionOperator::OccurrencesGreaterOrEqual:
+      return text.occurrences(c) >= v2;
+    case ConditionOperator::SameAsPrevious:
+      // Positions outside the text (which callers do not pass) read as no code unit.
+      return p > 0 && p <= text.length && text.text[p - 1] == c;
+  }
+  return false;
 }

@@ -5,30 +5,36 @@
 #include <optional>
 #include <string>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
+#include "nkb/nkb.h"
 
-// Codes of "conditionOperator". Any other code (negative ones included) is never met.
+namespace nkb {
+struct AcceptedText;
+}
+
+// Codes of "conditionOperator", the C interface's. Any other code (negative ones included) is
+// never met.
 enum class ConditionOperator : std::int32_t {
-  CharacterEqual = 0,
-  CharacterLess = 1,
-  CharacterLessOrEqual = 2,
-  CharacterGreater = 3,
-  CharacterGreaterOrEqual = 4,
-  CharacterInRangeInclusive = 5,
-  CharacterInRangeExclusive = 6,
-  CharacterInString = 7,
-  PositionEqual = 8,
-  PositionLess = 9,
-  PositionLessOrEqual = 10,
-  PositionGreater = 11,
-  PositionGreaterOrEqual = 12,
-  PositionInRangeInclusive = 13,
-  PositionInRangeExclusive = 14,
-  OccurrencesLess = 15,
-  OccurrencesLessOrEqual = 16,
-  OccurrencesGreater = 17,
-  OccurrencesGreaterOrEqual = 18,
-  SameAsPrevious = 19,
+  CharacterEqual = NKB_CONDITION_CHARACTER_EQUAL,
+  CharacterLess = NKB_CONDITION_CHARACTER_LESS,
+  CharacterLessOrEqual = NKB_CONDITION_CHARACTER_LESS_OR_EQUAL,
+  CharacterGreater = NKB_CONDITION_CHARACTER_GREATER,
+  CharacterGreaterOrEqual = NKB_CONDITION_CHARACTER_GREATER_OR_EQUAL,
+  CharacterInRangeInclusive = NKB_CONDITION_CHARACTER_IN_RANGE_INCLUSIVE,
+  CharacterInRangeExclusive = NKB_CONDITION_CHARACTER_IN_RANGE_EXCLUSIVE,
+  CharacterInString = NKB_CONDITION_CHARACTER_IN_STRING,
+  PositionEqual = NKB_CONDITION_POSITION_EQUAL,
+  PositionLess = NKB_CONDITION_POSITION_LESS,
+  PositionLessOrEqual = NKB_CONDITION_POSITION_LESS_OR_EQUAL,
+  PositionGreater = NKB_CONDITION_POSITION_GREATER,
+  PositionGreaterOrEqual = NKB_CONDITION_POSITION_GREATER_OR_EQUAL,
+  PositionInRangeInclusive = NKB_CONDITION_POSITION_IN_RANGE_INCLUSIVE,
+  PositionInRangeExclusive = NKB_CONDITION_POSITION_IN_RANGE_EXCLUSIVE,
+  OccurrencesLess = NKB_CONDITION_OCCURRENCES_LESS,
+  OccurrencesLessOrEqual = NKB_CONDITION_OCCURRENCES_LESS_OR_EQUAL,
+  OccurrencesGreater = NKB_CONDITION_OCCURRENCES_GREATER,
+  OccurrencesGreaterOrEqual = NKB_CONDITION_OCCURRENCES_GREATER_OR_EQUAL,
+  SameAsPrevious = NKB_CONDITION_SAME_AS_PREVIOUS,
 };
 
 // One test of a code unit c, of its position p, or of the text accepted before it.
@@ -39,13 +45,15 @@ class NKBCharacterCondition {
  public:
   // Reads "conditionOperator", "conditionIntValue1", "conditionIntValue2" and
   // "conditionStringValue"; absent or mistyped values read as 0 / no string.
-  static std::shared_ptr<NKBCharacterCondition> initWithJSON(const platform::JsonValue& json);
-  void parseJSON(const platform::JsonValue& json);
+  static std::shared_ptr<NKBCharacterCondition> initWithJSON(const nkb::JsonValue& json);
+  void parseJSON(const nkb::JsonValue& json);
 
   // The text is read only below textLength (occurrences) and at pos - 1 (SameAsPrevious);
   // the caller keeps 0 <= pos <= textLength. The selection start is accepted and unused.
   bool isConditionMet(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                       std::int32_t selectionStartPosition) const;
+  // Whether the condition holds for c after `text`.
+  bool holds(char16_t c, const nkb::AcceptedText& text) const;
 
   std::int32_t conditionOperator() const { return conditionOperator_; }
   void setConditionOperator(std::int32_t value) { conditionOperator_ = value; }

@@ -1,23 +1,15 @@
 #include "keyboard/validation/NKBCharacterRule.h"
 
 #include "keyboard/json/JsonValues.h"
-#include "keyboard/validation/RuleEvaluation.h"
-#include "nkb/nkb.h"
+#include "keyboard/validation/AcceptedText.h"
 
-// The action codes are the C interface's.
-static_assert(static_cast<int>(CharacterAction::Allow) == NKB_ACTION_ALLOW);
-static_assert(static_cast<int>(CharacterAction::Block) == NKB_ACTION_BLOCK);
-static_assert(static_cast<int>(CharacterAction::ToUpperCase) == NKB_ACTION_TO_UPPER_CASE);
-static_assert(static_cast<int>(CharacterAction::ToLowerCase) == NKB_ACTION_TO_LOWER_CASE);
-static_assert(static_cast<int>(CharacterAction::Replace) == NKB_ACTION_REPLACE);
-
-std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const platform::JsonValue& json) {
+std::shared_ptr<NKBCharacterRule> NKBCharacterRule::initWithJSON(const nkb::JsonValue& json) {
   auto rule = std::make_shared<NKBCharacterRule>();
   rule->parseJSON(json);
   return rule;
 }
 
-void NKBCharacterRule::parseJSON(const platform::JsonValue& json) {
+void NKBCharacterRule::parseJSON(const nkb::JsonValue& json) {
   conditions_.clear();
   // An element that is not an object is not a condition; it is skipped.
   for (const auto& element : nkb::objectElementsForKey(json, "conditions")) {
@@ -30,5 +22,13 @@ void NKBCharacterRule::parseJSON(const platform::JsonValue& json) {
 bool NKBCharacterRule::areConditionsMet(char16_t c, const char16_t* text, std::int32_t textLength,
                                         std::int32_t pos,
                                         std::int32_t /*selectionStartPosition*/) const {
-  return nkb::ruleMatches(*this, c, nkb::AcceptedText{text, textLength, pos, nullptr});
+  return matches(c, nkb::AcceptedText{text, textLength, pos, nullptr});
+}
+
+bool NKBCharacterRule::matches(char16_t c, const nkb::AcceptedText& text) const {
+  if (conditions_.empty()) return false;
+  for (const auto& condition : conditions_) {
+    if (!condition->holds(c, text)) return false;
+  }
+  return true;
 }

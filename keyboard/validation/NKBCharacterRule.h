@@ -4,17 +4,19 @@
 #include <memory>
 #include <vector>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
+#include "nkb/nkb.h"
 
 #include "keyboard/validation/NKBCharacterCondition.h"
 
-// Codes of "action" and "otherCharacterAction". Any other code leaves the character unchanged.
+// Codes of "action" and "otherCharacterAction", the C interface's. Any other code leaves the
+// character unchanged.
 enum class CharacterAction : std::int32_t {
-  Allow = 0,
-  Block = 1,
-  ToUpperCase = 2,
-  ToLowerCase = 3,
-  Replace = 4,
+  Allow = NKB_ACTION_ALLOW,
+  Block = NKB_ACTION_BLOCK,
+  ToUpperCase = NKB_ACTION_TO_UPPER_CASE,
+  ToLowerCase = NKB_ACTION_TO_LOWER_CASE,
+  Replace = NKB_ACTION_REPLACE,
 };
 
 // An ordered list of conditions and the action taken when all of them hold. A rule without
@@ -22,13 +24,15 @@ enum class CharacterAction : std::int32_t {
 class NKBCharacterRule {
  public:
   // Reads "conditions", "action" and "actionIntValue"; mistyped values read as absent.
-  static std::shared_ptr<NKBCharacterRule> initWithJSON(const platform::JsonValue& json);
-  void parseJSON(const platform::JsonValue& json);
+  static std::shared_ptr<NKBCharacterRule> initWithJSON(const nkb::JsonValue& json);
+  void parseJSON(const nkb::JsonValue& json);
 
   // True when the rule has at least one condition and every condition holds (evaluated in
   // order, stopping at the first that fails).
   bool areConditionsMet(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                         std::int32_t selectionStartPosition) const;
+  // The same after `text`, whose counts may be kept (AcceptedText.h).
+  bool matches(char16_t c, const nkb::AcceptedText& text) const;
 
   std::int32_t action() const { return action_; }
   void setAction(std::int32_t value) { action_ = value; }

@@ -2,8 +2,8 @@
 
 #include "keyboard/json/JsonText.h"
 #include "keyboard/json/JsonValues.h"
+#include "keyboard/validation/AcceptedText.h"
 #include "keyboard/validation/ActionResult.h"
-#include "keyboard/validation/RuleEvaluation.h"
 #include "keyboard/validation/fast/CompiledRuleSet.h"
 
 NKBCharacterValidator::NKBCharacterValidator() {
@@ -13,20 +13,20 @@ NKBCharacterValidator::NKBCharacterValidator() {
 NKBCharacterValidator::~NKBCharacterValidator() = default;
 
 std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::initWithJSON(
-    const platform::JsonValue& json) {
+    const nkb::JsonValue& json) {
   auto ruleSet = std::make_shared<NKBCharacterValidator>();
   ruleSet->parseJSON(json);
   return ruleSet;
 }
 
 std::shared_ptr<NKBCharacterValidator> NKBCharacterValidator::fromJSONText(
-    std::string_view utf8, const platform::JsonReader& reader) {
+    std::string_view utf8, const nkb::JsonReader& reader) {
   const auto parsed = nkb::parseJsonText(utf8, reader);
   if (!parsed) return nullptr;
-  return initWithJSON(platform::JsonValue(*parsed));
+  return initWithJSON(nkb::JsonValue(*parsed));
 }
 
-void NKBCharacterValidator::parseJSON(const platform::JsonValue& json) {
+void NKBCharacterValidator::parseJSON(const nkb::JsonValue& json) {
   rules_.clear();
   // An element that is not an object is not a rule; it is skipped.
   for (const auto& element : nkb::objectElementsForKey(json, "rules")) {
@@ -40,7 +40,16 @@ void NKBCharacterValidator::parseJSON(const platform::JsonValue& json) {
 char16_t NKBCharacterValidator::validate(char16_t c, const char16_t* text, std::int32_t textLength,
                                          std::int32_t pos,
                                          std::int32_t /*selectionStartPosition*/) const {
-  return nkb::applyRules(*this, c, nkb::AcceptedText{text, textLength, pos, nullptr});
+  return apply(c, nkb::AcceptedText{text, textLength, pos, nullptr});
+}
+
+char16_t NKBCharacterValidator::apply(char16_t c, const nkb::AcceptedText& text) const {
+  for (const auto& rule : rules_) {
+    if (rule->matches(c, text)) {
+      return executeAction(c, rule->action(), rule->actionIntValue());
+    }
+  }
+  return executeAction(c, otherCharacterAction_, otherCharacterActionIntValue_);
 }
 
 char16_t NKBCharacterValidator::executeAction(char16_t c, std::int32_t action,
@@ -65,5 +74,6 @@ void NKBCharacterValidator::setRules(std::vector<std::shared_ptr<const NKBCharac
 }
 
 void NKBCharacterValidator::recompile() {
-  compiled_ = nkb::CompiledRuleSet::build(*this);
+  compiled_ =
+      nkb::CompiledRuleSet::build(rules_, otherCharacterAction_, otherCharacterActionIntValue_);
 }

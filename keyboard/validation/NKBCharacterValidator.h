@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 #include "keyboard/validation/NKBCharacterRule.h"
 
 namespace nkb {
+struct AcceptedText;
 class CompiledRuleSet;
-}
+}  // namespace nkb
 
 // A custom rule set: rules tried first to last, the first matching rule's action decides, and
 // otherCharacterAction applies to a code unit that no rule matches. Results are code units;
@@ -29,16 +30,18 @@ class NKBCharacterValidator {
 
   // Reads "rules", "otherCharacterAction" and "otherCharacterActionIntValue" from a rule-set
   // object. A value that is not an object reads as the empty object.
-  static std::shared_ptr<NKBCharacterValidator> initWithJSON(const platform::JsonValue& json);
+  static std::shared_ptr<NKBCharacterValidator> initWithJSON(const nkb::JsonValue& json);
   // Parses a rule-set text (UTF-8) with `reader`, the platform's; none when it is not JSON (or
   // nests too deeply).
   static std::shared_ptr<NKBCharacterValidator> fromJSONText(std::string_view utf8,
-                                                             const platform::JsonReader& reader);
-  void parseJSON(const platform::JsonValue& json);
+                                                             const nkb::JsonReader& reader);
+  void parseJSON(const nkb::JsonValue& json);
 
   // The text is the output accepted so far; 0 <= pos <= textLength.
   char16_t validate(char16_t c, const char16_t* text, std::int32_t textLength, std::int32_t pos,
                     std::int32_t selectionStartPosition) const;
+  // The first matching rule's result for c after `text`, else otherCharacterAction's.
+  char16_t apply(char16_t c, const nkb::AcceptedText& text) const;
   static char16_t executeAction(char16_t c, std::int32_t action, std::int32_t actionValue);
 
   std::int32_t otherCharacterAction() const { return otherCharacterAction_; }

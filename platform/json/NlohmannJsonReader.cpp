@@ -8,12 +8,12 @@ namespace platform {
 namespace {
 
 // The parsed value, and a node number for each of its values that the walk has reached.
-class NlohmannJsonDocument final : public JsonDocument {
+class NlohmannJsonDocument final : public nkb::JsonDocument {
  public:
-  NlohmannJsonDocument(nlohmann::json value, const JsonReader& reader)
+  NlohmannJsonDocument(nlohmann::json value, const nkb::JsonReader& reader)
       : value_(std::move(value)), reader_(reader), nodes_{&value_} {}
 
-  const JsonReader& reader() const override { return reader_; }
+  const nkb::JsonReader& reader() const override { return reader_; }
 
   Kind kind(std::int32_t node) const override {
     switch (at(node).type()) {
@@ -97,7 +97,7 @@ class NlohmannJsonDocument final : public JsonDocument {
   }
 
   nlohmann::json value_;
-  const JsonReader& reader_;
+  const nkb::JsonReader& reader_;
   // The value never changes once parsed, so pointers into it stay valid.
   mutable std::vector<const nlohmann::json*> nodes_;
 };
@@ -129,19 +129,19 @@ bool nestsDeeper(std::string_view text, int limit) {
 
 }  // namespace
 
-std::unique_ptr<JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) const {
+std::unique_ptr<nkb::JsonDocument> NlohmannJsonReader::parse(std::string_view utf8) const {
   // JSON never holds a raw NUL; the parser would take one for the end of the text and ignore
   // whatever follows it.
   if (utf8.find('\0') != std::string_view::npos) return nullptr;
   // Nothing that deep is ever built: the text is refused before the parse.
-  if (nestsDeeper(utf8, kMaxJsonDepth)) return nullptr;
+  if (nestsDeeper(utf8, nkb::kMaxJsonDepth)) return nullptr;
   nlohmann::json parsed = nlohmann::json::parse(utf8.begin(), utf8.end(), /*cb=*/nullptr,
                                                 /*allow_exceptions=*/false);
   if (parsed.is_discarded()) return nullptr;
   return wrap(std::move(parsed));
 }
 
-std::unique_ptr<JsonDocument> NlohmannJsonReader::wrap(nlohmann::json value) const {
+std::unique_ptr<nkb::JsonDocument> NlohmannJsonReader::wrap(nlohmann::json value) const {
   return std::make_unique<NlohmannJsonDocument>(std::move(value), *this);
 }
 

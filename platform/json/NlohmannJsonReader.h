@@ -5,18 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 namespace platform {
 
 // The toolkit's own JSON reader where nlohmann/json is linked (every build but the browser's,
 // whose device reads with the page's JSON.parse).
-class NlohmannJsonReader final : public JsonReader {
+class NlohmannJsonReader final : public nkb::JsonReader {
  public:
-  std::unique_ptr<JsonDocument> parse(std::string_view utf8) const override;
+  std::unique_ptr<nkb::JsonDocument> parse(std::string_view utf8) const override;
   // A document over a value built in code (tests and tools); texts inside it are read with this
   // reader. Its strings are read as they are, broken UTF-8 included.
-  std::unique_ptr<JsonDocument> wrap(nlohmann::json value) const;
+  std::unique_ptr<nkb::JsonDocument> wrap(nlohmann::json value) const;
 };
 
 }  // namespace platform

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/CharacterBoundaries.h"
 #include "platform/Clock.h"
 #include "platform/DeviceTable.h"
 #include "platform/Environment.h"
-#include "platform/TextBoundaries.h"
 #include "platform/TextInput.h"
 #include "platform/View.h"
 #include "platform/fontconfig/FontconfigEmojiCoverage.h"

@@ -1,30 +1,28 @@
 #pragma once
 
-#include <memory>
+#include <functional>
+#include <utility>
 
 #include "platform/TextInputPeer.h"
 
 namespace platform::wayland {
 
-class WaylandDevice;
-
 // The peer of each input in the device's window: it passes on the changes that code makes to
 // the input (text, selection, traits, a composition ended), so the device can tell the input
-// method the focused input's new state. It holds the device weakly: an input outlives it.
+// method the focused input's new state. The device hands it what to call, holding itself weakly
+// there: an input outlives it.
 class InputObserver final : public TextInputPeer {
  public:
-  explicit InputObserver(std::weak_ptr<WaylandDevice> device) : device_(std::move(device)) {}
+  explicit InputObserver(std::function<void(TextInput&)> changed) : changed_(std::move(changed)) {}
 
-  void textDidChange(TextInput& input) override { changed(input); }
-  void selectionDidChange(TextInput& input) override { changed(input); }
-  void traitsDidChange(TextInput& input) override { changed(input); }
-  void markedTextDidChange(TextInput& input) override { changed(input); }
-  void fieldRectDidChange(TextInput& input) override { changed(input); }
+  void textDidChange(TextInput& input) override { changed_(input); }
+  void selectionDidChange(TextInput& input) override { changed_(input); }
+  void traitsDidChange(TextInput& input) override { changed_(input); }
+  void markedTextDidChange(TextInput& input) override { changed_(input); }
+  void fieldRectDidChange(TextInput& input) override { changed_(input); }
 
  private:
-  void changed(TextInput& input);
-
-  std::weak_ptr<WaylandDevice> device_;
+  std::function<void(TextInput&)> changed_;
 };
 
 }  // namespace platform::wayland

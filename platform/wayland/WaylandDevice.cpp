@@ -10,13 +10,13 @@
 #include "platform/DeviceTable.h"
 #include "platform/Environment.h"
 #include "platform/HardwareKeyboardMonitor.h"
+#include "platform/SettableHardwareKeyboard.h"
 #include "platform/TextInput.h"
 #include "platform/fontconfig/FontconfigEmojiCoverage.h"
 #include "platform/wayland/ContentTypeMapping.h"
 #include "platform/wayland/CursorRectangle.h"
 #include "platform/wayland/InputMethodEdits.h"
 #include "platform/wayland/InputObserver.h"
-#include "platform/wayland/SeatHardwareKeyboard.h"
 #include "platform/wayland/SeatKeyboard.h"
 #include "platform/wayland/SecretServiceCredentialStore.h"
 #include "platform/wayland/SurroundingText.h"
@@ -74,7 +74,7 @@ WaylandDevice::WaylandDevice(Passkey, wl_display* display, wl_surface* surface)
       queue_(wl_display_create_queue(display)),
       window_(std::make_shared<Window>(Rect{})),
       credentials_(std::make_shared<SecretServiceCredentialStore>()),
-      hardwareKeyboard_(std::make_shared<SeatHardwareKeyboard>()) {}
+      hardwareKeyboard_(std::make_shared<SettableHardwareKeyboard>()) {}
 
 WaylandDevice::~WaylandDevice() {
   textInput_.reset();
@@ -217,7 +217,11 @@ void WaylandDevice::textInputDidMoveToWindow(TextInput& input) {
     if (dynamic_cast<InputObserver*>(input.peer().get())) input.setPeer(nullptr);
     return;
   }
-  if (!input.peer()) input.setPeer(std::make_shared<InputObserver>(weak_from_this()));
+  if (input.peer()) return;
+  input.setPeer(std::make_shared<InputObserver>([device = weak_from_this()](TextInput& changed) {
+    if (const std::shared_ptr<WaylandDevice> self = device.lock())
+      self->inputChangedByCode(changed);
+  }));
 }
 
 void WaylandDevice::inputChangedByCode(TextInput& input) {

@@ -8,11 +8,11 @@
 #include <variant>
 
 #include "platform/KeyboardHost.h"
+#include "platform/KeyboardNotifier.h"
 #include "platform/Window.h"
 #include "platform/wayland/InputMethodEdits.h"
 #include "platform/wayland/KeyDecoding.h"
 #include "platform/wayland/KeyboardHeight.h"
-#include "platform/wayland/KeyboardNotifier.h"
 #include "platform/wayland/MainQueueTimer.h"
 
 struct wl_display;
@@ -23,12 +23,12 @@ struct wl_surface;
 struct zwp_text_input_manager_v3;
 
 namespace platform {
+class SettableHardwareKeyboard;
 class TextInput;
-}
+}  // namespace platform
 
 namespace platform::wayland {
 
-class SeatHardwareKeyboard;
 class SeatKeyboard;
 class SecretServiceCredentialStore;
 class TextInputChannel;
@@ -133,7 +133,8 @@ class WaylandDevice final : public KeyboardHost,
   KeyboardNotifier notifier_;
   std::int32_t scale_ = 1;
   std::shared_ptr<SecretServiceCredentialStore> credentials_;
-  std::shared_ptr<SeatHardwareKeyboard> hardwareKeyboard_;
+  // What the seat's keyboard last showed (XKeyboard decides).
+  std::shared_ptr<SettableHardwareKeyboard> hardwareKeyboard_;
   std::function<bool()> userEditsWait_;
   std::deque<UserAction> heldActions_;
   bool heldByInputMethodOnly_ = true;  // whether the actions applied last were all its edits

@@ -5,14 +5,14 @@
 namespace platform::web {
 namespace {
 
-class BrowserJsonDocument final : public JsonDocument {
+class BrowserJsonDocument final : public nkb::JsonDocument {
  public:
-  BrowserJsonDocument(std::int32_t id, const JsonReader& reader) : id_(id), reader_(reader) {}
+  BrowserJsonDocument(std::int32_t id, const nkb::JsonReader& reader) : id_(id), reader_(reader) {}
   ~BrowserJsonDocument() override { nkb_web_json_close(id_); }
   BrowserJsonDocument(const BrowserJsonDocument&) = delete;
   BrowserJsonDocument& operator=(const BrowserJsonDocument&) = delete;
 
-  const JsonReader& reader() const override { return reader_; }
+  const nkb::JsonReader& reader() const override { return reader_; }
 
   Kind kind(std::int32_t node) const override {
     return static_cast<Kind>(nkb_web_json_kind(id_, node));
@@ -50,14 +50,14 @@ class BrowserJsonDocument final : public JsonDocument {
 
  private:
   std::int32_t id_;
-  const JsonReader& reader_;
+  const nkb::JsonReader& reader_;
 };
 
 }  // namespace
 
-std::unique_ptr<JsonDocument> BrowserJsonReader::parse(std::string_view utf8) const {
+std::unique_ptr<nkb::JsonDocument> BrowserJsonReader::parse(std::string_view utf8) const {
   const std::int32_t id =
-      nkb_web_json_parse(utf8.data(), static_cast<std::int32_t>(utf8.size()), kMaxJsonDepth);
+      nkb_web_json_parse(utf8.data(), static_cast<std::int32_t>(utf8.size()), nkb::kMaxJsonDepth);
   if (id == 0) return nullptr;
   return std::make_unique<BrowserJsonDocument>(id, *this);
 }

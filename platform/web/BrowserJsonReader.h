@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 namespace platform::web {
 
@@ -8,9 +8,9 @@ namespace platform::web {
 // toolkit's own reader so that every text reads the same as on the other devices; the parsed
 // values stay in the page and are asked for one node at a time. The web device's DeviceTable
 // entry. Main thread only.
-class BrowserJsonReader final : public JsonReader {
+class BrowserJsonReader final : public nkb::JsonReader {
  public:
-  std::unique_ptr<JsonDocument> parse(std::string_view utf8) const override;
+  std::unique_ptr<nkb::JsonDocument> parse(std::string_view utf8) const override;
 };
 
 }  // namespace platform::web

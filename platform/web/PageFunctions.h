@@ -60,7 +60,7 @@ std::int32_t nkb_web_grapheme_ends(const char16_t* text, std::int32_t length, st
 
 // JSON texts read by the page (js/JsonTexts.js): a document number for a UTF-8 text, 0 when it is
 // refused; then its values by node number (0 the top level, a negative one for none), the kinds
-// in platform::JsonDocument::Kind's order, strings as UTF-8 of nkb_web_json_string_size bytes.
+// in nkb::JsonDocument::Kind's order, strings as UTF-8 of nkb_web_json_string_size bytes.
 std::int32_t nkb_web_json_parse(const char* text, std::int32_t length, std::int32_t maxDepth);
 void nkb_web_json_close(std::int32_t document);
 std::int32_t nkb_web_json_kind(std::int32_t document, std::int32_t node);

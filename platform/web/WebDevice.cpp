@@ -59,7 +59,7 @@ std::shared_ptr<WebDevice> WebDevice::current() {
 WebDevice::WebDevice(Passkey, Rect screenBounds)
     : window_(std::make_shared<Window>(screenBounds)),
       credentials_(std::make_shared<BrowserCredentialStore>()),
-      hardwareKeyboard_(std::make_shared<BrowserHardwareKeyboard>()) {}
+      hardwareKeyboard_(std::make_shared<SettableHardwareKeyboard>()) {}
 
 // --- The user's actions -------------------------------------------------------------------------
 

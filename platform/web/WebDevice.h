@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/KeyboardHost.h"
+#include "platform/KeyboardNotifier.h"
+#include "platform/SettableHardwareKeyboard.h"
 #include "platform/Window.h"
 #include "platform/web/BrowserCredentialStore.h"
-#include "platform/web/BrowserHardwareKeyboard.h"
 #include "platform/web/DomTextInputPeer.h"
-#include "platform/web/KeyboardNotifier.h"
 
 namespace platform {
 class TextInput;
@@ -91,7 +91,10 @@ class WebDevice final : public KeyboardHost {
   std::shared_ptr<Window> window_;
   KeyboardNotifier keyboard_;
   std::shared_ptr<BrowserCredentialStore> credentials_;
-  std::shared_ptr<BrowserHardwareKeyboard> hardwareKeyboard_;
+  // What the page last reported. The page's rule: key presses with physical key codes that reach
+  // a focused input while no soft keyboard has shown mean a hardware keyboard; a soft keyboard
+  // coming up means none.
+  std::shared_ptr<SettableHardwareKeyboard> hardwareKeyboard_;
   std::map<std::int32_t, std::weak_ptr<DomTextInputPeer>> peers_;
   std::int32_t nextId_ = 1;
 };

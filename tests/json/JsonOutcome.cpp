@@ -8,7 +8,7 @@
 namespace nkb::test {
 namespace {
 
-using Kind = platform::JsonDocument::Kind;
+using Kind = nkb::JsonDocument::Kind;
 
 // Names an object answers for in a JavaScript page without holding them: a reader that finds
 // one that the object's own keys do not name reads inherited properties.
@@ -41,7 +41,7 @@ std::string quoted(const std::string& utf8) {
   return out + "\"";
 }
 
-void describe(const platform::JsonValue& value, std::string& out) {
+void describe(const nkb::JsonValue& value, std::string& out) {
   switch (value.kind()) {
     case Kind::Null:
       out += "null";
@@ -91,11 +91,11 @@ void describe(const platform::JsonValue& value, std::string& out) {
 
 }  // namespace
 
-std::string jsonOutcome(const platform::JsonReader& reader, std::string_view text) {
+std::string jsonOutcome(const nkb::JsonReader& reader, std::string_view text) {
   const auto document = reader.parse(text);
   if (!document) return "refused";
   std::string out;
-  describe(platform::JsonValue(*document), out);
+  describe(nkb::JsonValue(*document), out);
   return out;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 
 namespace nkb::test {
 
@@ -12,6 +12,6 @@ namespace nkb::test {
 // as the same double, strings with quote, backslash and control characters escaped and the rest
 // as UTF-8). Two readers that answer the same line for a text read it the same. Built into the
 // native tests and into the browser tests' page program alike.
-std::string jsonOutcome(const platform::JsonReader& reader, std::string_view text);
+std::string jsonOutcome(const nkb::JsonReader& reader, std::string_view text);
 
 }  // namespace nkb::test

@@ -22,15 +22,15 @@ TEST(JsonReaders, WalkingOutsideADocumentReadsNothing) {
   const platform::NlohmannJsonReader reader;
   const auto document = reader.parse(R"({"a":[1]})");
   ASSERT_NE(document, nullptr);
-  const platform::JsonValue top(*document);
+  const nkb::JsonValue top(*document);
   const auto array = top.member("a");
   ASSERT_TRUE(array.has_value());
   // Past the end, before the start, a member of an array, an element of an object: null.
-  for (const platform::JsonValue value : {(*array)[1], (*array)[-1], top[0]}) {
-    EXPECT_EQ(value.kind(), platform::JsonDocument::Kind::Null);
+  for (const nkb::JsonValue value : {(*array)[1], (*array)[-1], top[0]}) {
+    EXPECT_EQ(value.kind(), nkb::JsonDocument::Kind::Null);
   }
   EXPECT_FALSE(array->member("a").has_value());
-  EXPECT_EQ(document->kind(12345), platform::JsonDocument::Kind::Null);
+  EXPECT_EQ(document->kind(12345), nkb::JsonDocument::Kind::Null);
   EXPECT_EQ(&document->reader(), &reader);
 }
 

@@ -110,10 +110,9 @@ TEST(JsonText, RefusesNestingBeyondTheLimitWithoutBuildingIt) {
     return std::string(static_cast<std::size_t>(depth), open) +
            std::string(static_cast<std::size_t>(depth), close);
   };
-  EXPECT_TRUE(
-      nkb::parseJsonText(nested(platform::kMaxJsonDepth, '[', ']'), nkb::test::jsonReader()));
+  EXPECT_TRUE(nkb::parseJsonText(nested(nkb::kMaxJsonDepth, '[', ']'), nkb::test::jsonReader()));
   EXPECT_FALSE(
-      nkb::parseJsonText(nested(platform::kMaxJsonDepth + 1, '[', ']'), nkb::test::jsonReader()));
+      nkb::parseJsonText(nested(nkb::kMaxJsonDepth + 1, '[', ']'), nkb::test::jsonReader()));
   EXPECT_FALSE(nkb::parseJsonText(nested(100000, '[', ']'), nkb::test::jsonReader()));
   std::string objects;
   for (int i = 0; i < 100000; ++i) objects += "{\"a\":";

@@ -36,6 +36,7 @@ refused keyboard/events/Event.h platform/MainQueue.h
 refused keyboard/json/JsonText.cpp platform/BuiltInJsonReader.h
 refused keyboard/config/Config.cpp platform/json/NlohmannJsonReader.h
 refused keyboard/validation/Rule.h platform/JsonReader.hpp
+refused keyboard/json/JsonText.h platform/JsonReader.h
 refused keyboard/validation/Rule.h keyboard/util/NKBUtil.h
 refused keyboard/engine/Callback.cpp keyboard/bridge/NKBNativeKeyboard.h
 refused platform/TextInput.cpp keyboard/bridge/NKBNativeKeyboard.h
@@ -81,8 +82,8 @@ printf '#include "keyboard/%s.h"\n' text/CodeUnits validation/NKBTextValidator c
 printf '#include "nkb/nkb.h"\n#include <vector>\n' >>"$scratch/keyboard/session/Session.h"
 printf '#include "nkb/nkb.h"\n#include "demo/engine/Fields.h"\n' >"$scratch/demo/engine/Engine.cpp"
 mkdir -p "$scratch/keyboard/json" "$scratch/keyboard/config"
-printf '#include "platform/JsonReader.h"\n' >"$scratch/keyboard/json/JsonText.h"
-printf '#include "platform/JsonReader.h"\n' >"$scratch/keyboard/config/Config.cpp"
+printf '#include "base/JsonReader.h"\n' >"$scratch/keyboard/json/JsonText.h"
+printf '#include "base/JsonReader.h"\n' >"$scratch/keyboard/config/Config.cpp"
 if ! out="$("$check" "$scratch" 2>&1)"; then
   echo "FAIL: allowed includes refused: $out"
   failures=$((failures + 1))
@@ -120,6 +121,21 @@ if ! out="$("$check" "$scratch" 2>&1)"; then
   failures=$((failures + 1))
 fi
 
+# Two components whose headers include nothing of each other, but whose sources include the other's
+# header: no file circle, yet neither component stands without the other.
+rm -rf "$scratch" && mkdir -p "$scratch/platform"
+printf '#pragma once\nclass A {};\n' >"$scratch/platform/A.h"
+printf '#pragma once\nclass B {};\n' >"$scratch/platform/B.h"
+printf '#include "platform/A.h"\n#include "platform/B.h"\n' >"$scratch/platform/A.cpp"
+printf '#include "platform/B.h"\n#include "platform/A.h"\n' >"$scratch/platform/B.cpp"
+circle_or_slice "a component circle" "platform/A: in a circle of components" \
+  "platform/B: in a circle of components"
+printf '#include "platform/B.h"\n' >"$scratch/platform/B.cpp"
+if ! out="$("$check" "$scratch" 2>&1)"; then
+  echo "FAIL: components that include each other one way still fail: $out"
+  failures=$((failures + 1))
+fi
+
 # A source file with no header of its own defining members of another file's class.
 mkdir -p "$scratch/platform/sim"
 printf '#pragma once\nnamespace platform {\nclass Device final : public Base {\n public:\n  void a();\n  void b();\n};\n}\n' \
@@ -140,4 +156,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "every forbidden arrow, include circle and slice is caught and printed"
+echo "every forbidden arrow, include circle, component circle and slice is caught and printed"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextBoundaries.h"
+#include "platform/CharacterBoundaries.h"
 
 namespace {
 

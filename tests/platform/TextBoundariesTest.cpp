@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CharacterBoundaries.h"
 #include "platform/Clock.h"
 #include "platform/DeviceTable.h"
 #include "platform/Environment.h"

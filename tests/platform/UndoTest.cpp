@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TextInputFixture.h"
-#include "platform/TextBoundaries.h"
+#include "platform/CharacterBoundaries.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonReader.h"
+#include "base/JsonReader.h"
 #include "platform/json/NlohmannJsonReader.h"
 
 // The JSON reader that the native builds install, for tests that read texts without a device.
@@ -21,10 +21,10 @@ inline const platform::NlohmannJsonReader& jsonReader() {
 class JsonOf {
  public:
   JsonOf(nlohmann::json value) : document_(jsonReader().wrap(std::move(value))) {}
-  operator platform::JsonValue() const { return platform::JsonValue(*document_); }
+  operator nkb::JsonValue() const { return nkb::JsonValue(*document_); }
 
  private:
-  std::unique_ptr<platform::JsonDocument> document_;
+  std::unique_ptr<nkb::JsonDocument> document_;
 };
 
 }  // namespace nkb::test

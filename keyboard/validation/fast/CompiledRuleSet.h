@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-class NKBCharacterValidator;
+class NKBCharacterRule;
 
 namespace nkb {
 
@@ -30,9 +30,12 @@ class CompiledRuleSet {
     std::int32_t actionValue = 0;
   };
 
-  // None when the rule set is too large to rearrange within a bounded size; callers then
-  // evaluate the rules one by one.
-  static std::unique_ptr<CompiledRuleSet> build(const NKBCharacterValidator& ruleSet);
+  // The rule set of `rules`, tried first to last, and the action for a code unit that none
+  // matches (NKBCharacterValidator hands over its own). None when the rule set is too large to
+  // rearrange within a bounded size; callers then evaluate the rules one by one.
+  static std::unique_ptr<CompiledRuleSet> build(
+      const std::vector<std::shared_ptr<const NKBCharacterRule>>& rules, std::int32_t otherAction,
+      std::int32_t otherActionValue);
 
   // Whether any rule compares occurrence counts, so that the caller must keep them.
   bool countsOccurrences() const { return countsOccurrences_; }

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "keyboard/validation/AcceptedText.h"
 #include "keyboard/validation/NKBCharacterValidator.h"
-#include "keyboard/validation/RuleEvaluation.h"
 #include "keyboard/validation/fast/BranchFreeSelect.h"
 #include "keyboard/validation/fast/CompiledRuleSet.h"
 #include "keyboard/validation/fast/SettledBlocks.h"
@@ -40,7 +40,7 @@ std::int32_t runRuleByRule(const NKBCharacterValidator& ruleSet,
   for (std::u16string_view piece : pieces) {
     for (char16_t c : piece) {
       if (kDropLineBreaks && isLineBreak(c)) continue;
-      const char16_t result = applyRules(ruleSet, c, AcceptedText{out, n, n, counts});
+      const char16_t result = ruleSet.apply(c, AcceptedText{out, n, n, counts});
       out[n] = result;
       n += result != 0;
       countKept(counts, counted, result);

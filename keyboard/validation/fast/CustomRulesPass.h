@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "keyboard/validation/fast/WholeTextFilter.h"
+#include "keyboard/validation/fast/FilterScratch.h"
 
 class NKBCharacterValidator;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "keyboard/validation/CharacterClasses.h"
-#include "keyboard/validation/NKBTextValidator.h"
 #include "keyboard/validation/fast/CustomRulesPass.h"
 #include "keyboard/validation/fast/ModeRun.h"
 #include "keyboard/validation/fast/OnePassModes.h"

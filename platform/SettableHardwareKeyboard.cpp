@@ -1,10 +1,10 @@
-#include "platform/wayland/SeatHardwareKeyboard.h"
+#include "platform/SettableHardwareKeyboard.h"
 
 #include <utility>
 
 #include "platform/HardwareKeyboardMonitor.h"
 
-namespace platform::wayland {
+namespace platform {
 namespace {
 
 // The shared instance; it may outlive the class object, so the state is shared.
@@ -33,19 +33,19 @@ class Monitor final : public RuntimeObject {
 
 }  // namespace
 
-SeatHardwareKeyboard::SeatHardwareKeyboard()
+SettableHardwareKeyboard::SettableHardwareKeyboard()
     : attached_(std::make_shared<std::atomic<bool>>(false)),
       sharedInstance_(std::make_shared<Monitor>(attached_)) {}
 
-std::string SeatHardwareKeyboard::name() const {
+std::string SettableHardwareKeyboard::name() const {
   return std::string(kHardwareKeyboardClassName);
 }
 
-bool SeatHardwareKeyboard::respondsToSelector(std::string_view selector) const {
+bool SettableHardwareKeyboard::respondsToSelector(std::string_view selector) const {
   return selector == kSharedInstanceSelector;
 }
 
-std::shared_ptr<RuntimeObject> SeatHardwareKeyboard::performObjectSelector(
+std::shared_ptr<RuntimeObject> SettableHardwareKeyboard::performObjectSelector(
     std::string_view selector) {
   if (!respondsToSelector(selector)) {
     throw UnrecognizedSelectorException("unrecognized selector sent to class: " +
@@ -54,4 +54,4 @@ std::shared_ptr<RuntimeObject> SeatHardwareKeyboard::performObjectSelector(
   return sharedInstance_;
 }
 
-}  // namespace platform::wayland
+}  // namespace platform

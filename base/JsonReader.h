@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-// JSON texts as the platform reads them: a DeviceTable entry (the reader) and the parsed document
-// that the core walks. Header-only, so that code which only walks documents (the configuration and
-// rule-set readers) needs nothing of the toolkit linked in.
-namespace platform {
+// JSON texts as a device reads them and the core walks them: the reader (a DeviceTable entry,
+// implemented in platform/) and the parsed document (walked by keyboard/json/ and the
+// configuration and rule-set readers). Both sides use it, so it sits below both; header-only, so
+// that code which only walks documents needs nothing linked in.
+namespace nkb {
 
 // Deeper than any configuration or rule set: a value, key or container inside this many arrays
 // and objects makes the text refused rather than built.
@@ -83,4 +84,4 @@ class JsonReader {
   virtual std::unique_ptr<JsonDocument> parse(std::string_view utf8) const = 0;
 };
 
-}  // namespace platform
+}  // namespace nkb

@@ -7,15 +7,15 @@
 
 #include "platform/Runtime.h"
 
-namespace platform::web {
+namespace platform {
 
-// The hardware-keyboard facility of the browser: the run-time class that the toolkit names
-// (HardwareKeyboardMonitor.h), answering from what the page last reported. The page's rule:
-// key presses with physical key codes that reach a focused input while no soft keyboard has
-// shown mean a hardware keyboard; a soft keyboard coming up means none. Any thread may ask.
-class BrowserHardwareKeyboard final : public RuntimeClass {
+// A hardware-keyboard facility that answers what its device last set: the run-time class that
+// the toolkit names (HardwareKeyboardMonitor.h), for a device that decides for itself whether a
+// hardware keyboard is there (a page from the keys it sees, a Wayland seat from its keyboard).
+// Any thread may ask; the device sets it on its main thread.
+class SettableHardwareKeyboard final : public RuntimeClass {
  public:
-  BrowserHardwareKeyboard();
+  SettableHardwareKeyboard();
 
   void setAttached(bool attached) { attached_->store(attached); }
   bool attached() const { return attached_->load(); }
@@ -29,4 +29,4 @@ class BrowserHardwareKeyboard final : public RuntimeClass {
   std::shared_ptr<RuntimeObject> sharedInstance_;
 };
 
-}  // namespace platform::web
+}  // namespace platform

@@ -4,12 +4,13 @@
 
 #include "platform/Geometry.h"
 
-namespace platform::wayland {
+namespace platform {
 
-// Turns the on-screen keyboard's height into the toolkit's keyboard notifications, with frames
-// in screen coordinates (points are surface units). A Wayland client sees the keyboard only once
-// the compositor has made room for it, so each change posts its will- and did- notifications
-// together:
+// Turns the on-screen keyboard's height, as a device measures it, into the toolkit's keyboard
+// notifications, with frames in screen coordinates (the screen's points: CSS pixels in a page,
+// surface units on Wayland). Such a device sees the keyboard only once it has settled (the page
+// has resized, the compositor has made room), so each change posts its will- and did-
+// notifications together:
 //   up:      will-show, did-change-frame, did-show
 //   resized: did-change-frame
 //   gone:    will-hide, did-change-frame (end frame just below the screen), did-hide
@@ -28,4 +29,4 @@ class KeyboardNotifier {
   double height_ = 0;
 };
 
-}  // namespace platform::wayland
+}  // namespace platform

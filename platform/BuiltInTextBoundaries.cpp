@@ -1,9 +1,8 @@
-#include "platform/TextBoundaries.h"
+#include "platform/BuiltInTextBoundaries.h"
 
-#include <algorithm>
-
-#include "platform/Environment.h"
+#ifdef NKB_ICU_TEXT_BOUNDARIES
 #include "platform/icu/IcuTextBoundaries.h"
+#endif
 
 namespace platform {
 namespace {
@@ -30,16 +29,6 @@ std::shared_ptr<TextBoundaries> builtInTextBoundaries() {
 #else
   return std::make_shared<CodeUnitBoundaries>();
 #endif
-}
-
-std::int32_t previousCharacterBoundary(const std::u16string& text, std::int32_t offset) {
-  offset = std::min(offset, static_cast<std::int32_t>(text.size()));
-  if (offset <= 0) return 0;
-  return Environment::current().textBoundaries().previousBoundary(text, offset);
-}
-
-std::vector<std::u16string> userPerceivedCharacters(const std::u16string& text) {
-  return Environment::current().textBoundaries().characters(text);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
-#include "platform/wayland/KeyboardNotifier.h"
+#include "platform/KeyboardNotifier.h"
 
 #include <string>
 
 #include "platform/Environment.h"
 #include "platform/NotificationCenter.h"
 
-namespace platform::wayland {
+namespace platform {
 
 void KeyboardNotifier::heightChanged(double height) {
   if (!(height > 0)) height = 0;  // NaN and negative heights are no keyboard
@@ -43,4 +43,4 @@ Rect KeyboardNotifier::belowScreen(double height) const {
   return {0, screen.height, screen.width, height};
 }
 
-}  // namespace platform::wayland
+}  // namespace platform
