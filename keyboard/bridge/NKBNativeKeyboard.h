@@ -95,7 +95,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   std::uint64_t characterLimit() const { return relay_.characterLimit(); }
   std::uint64_t currentKeyboardHeight() const { return metrics_.currentKeyboardHeight(); }
   std::uint64_t lastKeyboardHeight() const { return metrics_.lastKeyboardHeight(); }
-  std::optional<std::u16string> lastText() const { return relay_.lastText(); }
+  // Whether `text` is the one that the engine and the current view last agreed on.
+  bool isAgreedText(const std::u16string& text) const { return relay_.isAgreedText(text); }
   std::int32_t lastSelectionStartPosition() const { return relay_.lastSelectionStartPosition(); }
   std::int32_t lastSelectionEndPosition() const { return relay_.lastSelectionEndPosition(); }
   // Whether the pump is carrying out a show or hide request.

@@ -26,6 +26,11 @@ std::int32_t narrow(std::int64_t value) {
 
 using nkb::Selection;
 
+nkb::SplitText splitOf(const platform::TextStorage& text) {
+  const auto [before, after] = text.pieces();
+  return {before, after};
+}
+
 Selection selectionOf(const platform::TextInput& input) {
   const auto range = input.selectedTextRange();
   const auto beginning = input.beginningOfDocument();
@@ -69,10 +74,13 @@ bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
   noteUserEdit(input);
   if (!allows(input, range, replacement)) {
     engineText_.editRefused();
+    agreed_.editRefused();
     return false;
   }
+  const auto inserted = static_cast<std::int64_t>(replacement.size());
   engineText_.editAllowed(&input, static_cast<std::int64_t>(input.textLength()), range.location,
-                          range.length, static_cast<std::int64_t>(replacement.size()));
+                          range.length, inserted);
+  agreed_.editAllowed(range.location, range.length, inserted, splitOf(input.textStorage()));
   return true;
 }
 
@@ -193,6 +201,7 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   input.undoManager().removeAllActions();
   const auto removed = static_cast<std::int64_t>(change.end - change.start);
   const auto inserted = static_cast<std::int64_t>(change.replacement.size());
+  agreed_.viewWritten(change.start, removed, inserted, splitOf(input.textStorage()));
   input.setTextInRange({change.start, removed}, change.replacement);
   engineText_.viewWritten(change.start, removed, inserted);
   moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
@@ -201,8 +210,9 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
 
 void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
                           std::u16string_view replacement) {
-  input.setTextInRange(range, replacement);
   const auto inserted = static_cast<std::int64_t>(replacement.size());
+  agreed_.viewWritten(range.location, range.length, inserted, splitOf(input.textStorage()));
+  input.setTextInRange(range, replacement);
   engineText_.viewWritten(range.location, range.length, inserted);
   unvalidated_.add(range.location, range.length, inserted);
 }
@@ -214,11 +224,14 @@ void TextRelay::noteEdit(const platform::TextInput& input) {
   switch (change.kind) {
     case nkb::ViewChange::Kind::Told:
       unvalidated_.add(change.location, change.removed, change.inserted);
+      agreed_.viewChanged(true);
       break;
     case nkb::ViewChange::Kind::Untold:
       validator_.forget();  // it judges the whole text next
+      agreed_.viewChanged(false);
       break;
     case nkb::ViewChange::Kind::Unchanged:
+      agreed_.editRefused();
       break;
   }
 }
@@ -248,35 +261,20 @@ void TextRelay::relayText(const platform::TextInput& input, Selection selection)
                                           static_cast<std::size_t>(delta.end - delta.start)),
                               selection.start, selection.end);
   }
-  followAgreedText(input, order);
+  agreed_.agree(&text, text.edits(), order.length);
   engineText_.relayed(order);
-}
-
-void TextRelay::followAgreedText(const platform::TextInput& input, const nkb::RelayOrder& order) {
-  using Mirror = nkb::RelayOrder::Mirror;
-  const platform::TextStorage& text = input.textStorage();
-  if (order.mirror == Mirror::Patch && lastText_ &&
-      static_cast<std::int64_t>(lastText_->size()) == order.patchFrom) {
-    const auto& patch = order.patch;
-    lastText_->replace(static_cast<std::size_t>(patch.start),
-                       static_cast<std::size_t>(patch.referenceEnd - patch.start),
-                       text.substr(static_cast<std::size_t>(patch.start),
-                                   static_cast<std::size_t>(patch.end - patch.start)));
-  } else if (order.mirror != Mirror::Keep || !lastText_ || lastText_->size() != text.size()) {
-    lastText_.emplace(input.text());
-  }
-  agreedAt_ = AgreedStamp{&text, text.edits()};
 }
 
 bool TextRelay::holdsAgreedText(const platform::TextInput& input) {
   const platform::TextStorage& text = input.textStorage();
-  // Untouched since the two were last known equal: no need to read the text.
-  if (agreedAt_ && agreedAt_->storage == &text && agreedAt_->edits == text.edits()) return true;
-  // Before any exchange the engine holds an empty text.
-  if (!lastText_) return text.empty();
-  if (text.size() != lastText_->size() || !lastText_->equals(input.text())) return false;
-  agreedAt_ = AgreedStamp{&text, text.edits()};
-  return true;
+  return agreed_.heldBy(&text, text.edits(), splitOf(text));
+}
+
+bool TextRelay::isAgreedText(const std::u16string& text) const {
+  const auto* input = dynamic_cast<const platform::TextInput*>(views_.current());
+  if (!input) return false;
+  const platform::TextStorage& storage = input->textStorage();
+  return agreed_.is(text, &storage, storage.edits(), splitOf(storage));
 }
 
 void TextRelay::engineTextsTaken(std::uint64_t count) {
@@ -437,7 +435,7 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
   }
   bool applied = false;
   try {
-    if (forced || !lastText_ || !lastText_->equals(text)) {
+    if (forced || !isAgreedText(text)) {
       // The undo history is the replaced text's: undoing into the engine's text would bring
       // back what it no longer holds (a previous field's, a password).
       if (auto* input = dynamic_cast<platform::TextInput*>(&view)) {
@@ -445,8 +443,10 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
       }
       heldRefusals_.clear();  // the edits they were about are gone
       view.changeText(text);
-      lastText_.emplace(text);
-      agreedAt_.reset();
+      if (const auto* input = dynamic_cast<const platform::TextInput*>(&view)) {
+        const platform::TextStorage& storage = input->textStorage();
+        agreed_.agree(&storage, storage.edits(), static_cast<std::int64_t>(storage.size()));
+      }
       engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
       validator_.forget();
       applied = true;

@@ -11,6 +11,7 @@
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
+#include "keyboard/session/AgreedText.h"
 #include "keyboard/session/ChangeSpan.h"
 #include "keyboard/session/Composition.h"
 #include "keyboard/session/EditRules.h"
@@ -115,10 +116,8 @@ class TextRelay final : public InputViewEvents {
   nkb::ValidationMode characterValidation() const { return rules_.characterValidation; }
   nkb_LineType lineType() const { return rules_.lineType; }
   std::uint64_t characterLimit() const { return rules_.characterLimit; }
-  // The text and selection that the engine and the current view last agreed on.
-  std::optional<std::u16string> lastText() const {
-    return lastText_ ? std::optional<std::u16string>(lastText_->str()) : std::nullopt;
-  }
+  // Whether `text` is the one that the engine and the current view last agreed on.
+  bool isAgreedText(const std::u16string& text) const;
   bool composing() const { return composition_.has_value(); }
   std::int32_t lastSelectionStartPosition() const { return engineText_.agreedSelection().start; }
   std::int32_t lastSelectionEndPosition() const { return engineText_.agreedSelection().end; }
@@ -145,8 +144,6 @@ class TextRelay final : public InputViewEvents {
   // The text and selection to the engine, whole or as a delta as the session decides, and noted
   // as what it holds.
   void relayText(const platform::TextInput& input, nkb::Selection selection);
-  // The copy of the agreed text follows the view's, as the relay order says.
-  void followAgreedText(const platform::TextInput& input, const nkb::RelayOrder& order);
   // Whether the view holds the agreed text (an empty one when there is none yet).
   bool holdsAgreedText(const platform::TextInput& input);
   // The view's text changed by the edit that should-change told, or by one nobody told.
@@ -189,15 +186,7 @@ class TextRelay final : public InputViewEvents {
 
   // What the engine holds of the current view's text, and the selection both sides agree on.
   nkb::EngineText engineText_;
-
-  // Kept with a gap where it was last edited, so that following the view by a keystroke's units
-  // moves no more than the view's own text does.
-  std::optional<platform::TextStorage> lastText_;
-  // Where and when the view's text was last known to equal lastText_: which storage, after how
-  // many of its edits. A selection move then needs no comparison of the two texts.
-  struct AgreedStamp {
-    const platform::TextStorage* storage = nullptr;
-    std::uint64_t edits = 0;
-  };
-  std::optional<AgreedStamp> agreedAt_;
+  // The text that the engine and the current view agreed on, known as which of the view's texts it
+  // was, not as a copy.
+  nkb::AgreedText agreed_;
 };

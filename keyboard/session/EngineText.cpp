@@ -96,18 +96,6 @@ RelayOrder EngineText::relay(std::int64_t length, Selection selection, bool delt
     if (textsSeen_ != textsSent_) textsSuperseded_ = textsSent_;
     textsSeen_ = textsSent_;
   }
-  // A copy of the agreed text follows the view by the units that changed, when it is the span's
-  // reference.
-  const auto& span = unrelayed_.span();
-  if (span && agreedIsReference_ && length == unrelayed_.length()) {
-    order.mirror = RelayOrder::Mirror::Patch;
-    order.patch = *span;
-    order.patchFrom = unrelayed_.referenceLength();
-  } else if (span || !agreedIsReference_) {
-    order.mirror = RelayOrder::Mirror::TakeAgain;
-  } else {
-    order.mirror = RelayOrder::Mirror::Keep;
-  }
   return order;
 }
 
@@ -131,7 +119,6 @@ ChangeSpan::Span EngineText::deltaOf(std::int64_t length, const TextUnits& units
 }
 
 void EngineText::relayed(const RelayOrder& order) {
-  agreedIsReference_ = true;
   lastRelayedLength_ = order.length;
   unrelayed_.reset(order.length);
   agreedSelection_ = order.selection;
@@ -140,7 +127,6 @@ void EngineText::relayed(const RelayOrder& order) {
 // --- Agreement ----------------------------------------------------------------------------------
 
 void EngineText::engineTextShown(std::int64_t length) {
-  agreedIsReference_ = true;
   unrelayed_.reset(length);
 }
 
@@ -153,7 +139,6 @@ bool EngineText::selectionMoved(Selection selection) {
 void EngineText::engineHoldsLastRelayed(std::int64_t viewLength) {
   unrelayed_.reset(lastRelayedLength_);
   unrelayed_.addUnknown(viewLength);
-  agreedIsReference_ = false;
 }
 
 }  // namespace nkb

@@ -35,15 +35,6 @@ struct RelayOrder {
   ChangeSpan::Span delta;
   Selection selection;
   std::int64_t length = 0;  // the view's text's
-
-  // How a copy of the agreed text follows the view once the text is relayed. Patch: a copy of
-  // `patchFrom` units takes units [patch.start, patch.end) of the view's text in place of its
-  // [patch.start, patch.referenceEnd); any other copy is taken again. Keep: a copy of the same
-  // length as the view's text is still the same.
-  enum class Mirror { Keep, Patch, TakeAgain };
-  Mirror mirror = Mirror::TakeAgain;
-  ChangeSpan::Span patch;
-  std::int64_t patchFrom = 0;
 };
 
 // How the view's text changed, as the model takes it from the view's did-change.
@@ -131,9 +122,8 @@ class EngineText {
     std::int64_t resultingLength = 0;
   };
   std::optional<ToldEdit> told_;
-  // The length of the text relayed last, and whether the agreed text is unrelayed_'s reference.
+  // The length of the text relayed last.
   std::int64_t lastRelayedLength_ = 0;
-  bool agreedIsReference_ = true;
   Selection agreedSelection_;
 
   // The engine's texts, counted as the engine sends them (any thread) and as the pump takes them

@@ -197,7 +197,7 @@ TEST(EngineText, TheEnginesOwnTextsDecideWhatADeltaReplaces) {
   EXPECT_EQ(exchange.engine, u"hello!");
 
   // The pump then takes that text, which the delta superseded: the view takes a text the engine
-  // no longer holds, so the next relay goes whole, and a copy of the agreed text is taken again.
+  // no longer holds, so the next relay goes whole.
   exchange.model.textsTaken(exchange.model.textsSent(), 3);
   exchange.view = u"abc";
   EXPECT_FALSE(exchange.model.textsPending());
@@ -205,7 +205,6 @@ TEST(EngineText, TheEnginesOwnTextsDecideWhatADeltaReplaces) {
   EXPECT_EQ(order.delta.start, 0);
   EXPECT_EQ(order.delta.referenceEnd, 6);
   EXPECT_EQ(order.delta.end, 3);
-  EXPECT_EQ(order.mirror, RelayOrder::Mirror::TakeAgain);
   EXPECT_EQ(exchange.engine, u"abc");
 
   // A whole text supersedes the engine's as a delta does: an engine that takes deltas from then
@@ -232,24 +231,6 @@ TEST(EngineText, TheEnginesOwnTextsDecideWhatADeltaReplaces) {
   order = taken.relay(true);
   EXPECT_EQ(order.delta.referenceEnd, 0);
   EXPECT_EQ(order.delta.end, 0);
-}
-
-TEST(EngineText, ACopyOfTheAgreedTextIsPatchedKeptOrTakenAgain) {
-  Exchange exchange(u"hello");
-  exchange.play({Step::Typed, 1, 1, u"a"});
-  RelayOrder order = exchange.relay(true);
-  EXPECT_EQ(order.mirror, RelayOrder::Mirror::Patch);
-  EXPECT_EQ(order.patchFrom, 5);
-  EXPECT_EQ(order.patch.start, 1);
-  EXPECT_EQ(order.patch.referenceEnd, 2);
-  EXPECT_EQ(order.patch.end, 2);
-  EXPECT_EQ(exchange.relay(true).mirror, RelayOrder::Mirror::Keep);  // only the selection
-  // The engine holds the text relayed last, which an update of its own made differ from the view.
-  exchange.model.engineHoldsLastRelayed(2);
-  exchange.view = u"ok";
-  order = exchange.relay(true);
-  EXPECT_EQ(order.mirror, RelayOrder::Mirror::TakeAgain);
-  EXPECT_EQ(exchange.engine, u"ok");
 }
 
 TEST(EngineText, OnlyASelectionThatDiffersFromTheAgreedOneIsNews) {

@@ -133,11 +133,13 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
   }
   // The bridge pushes only what differs from the last exchange: a text, or else a selection.
   // Until the pump has taken a queued show, that show is the last exchange.
-  std::optional<std::u16string> lastText = bridge().lastText();
+  bool textPushed = !bridge().isAgreedText(text);
   auto lastSelection =
       std::make_pair(bridge().lastSelectionStartPosition(), bridge().lastSelectionEndPosition());
-  if (showQueued_ && lastShow_) std::tie(lastText, lastSelection) = *lastShow_;
-  const bool textPushed = !lastText || *lastText != text;
+  if (showQueued_ && lastShow_) {
+    textPushed = lastShow_->first != text;
+    lastSelection = lastShow_->second;
+  }
   engineText_ = utf8(text);
   // An edit the bridge has not relayed stays in the view unless the text is pushed.
   if (textPushed) unrelayedEdit_ = false;
