@@ -38,17 +38,6 @@ Selection selectionOf(const platform::TextInput& input) {
           narrow(input.offsetFromPosition(beginning, range.end))};
 }
 
-// The longest prefix of `text` within `room` code units that ends between two user-perceived
-// characters.
-std::u16string prefixThatFits(const std::u16string& text, std::uint64_t room) {
-  std::u16string prefix;
-  for (const std::u16string& character : platform::userPerceivedCharacters(text)) {
-    if (prefix.size() + character.size() > room) break;
-    prefix += character;
-  }
-  return prefix;
-}
-
 // The view's text where the view keeps it, for the units the session asks to see.
 class StorageUnits final : public nkb::TextUnits {
  public:
@@ -119,15 +108,36 @@ bool TextRelay::isCurrentView(const platform::View& view) const {
   return current && view.hash() == current->getHashCode();
 }
 
+nkb::RelayGate TextRelay::gate() const {
+  return {.requestInProgress = session_.requestInProgress(),
+          .showWaiting = requests_.showWaiting()};
+}
+
 void TextRelay::textDidChange(platform::TextInput& input) {
-  if (!isCurrentView(input)) {
-    // An autofill view filled in the background reports only its own text.
-    if (const auto type = views_.autofillTypeForHashCode(input.hash()); type != 0) {
-      engine_.onAutofillUpdate(input.text(), narrow(type));
-    }
-    return;
+  const bool current = isCurrentView(input);
+  const std::int64_t autofillType = current ? 0 : views_.autofillTypeForHashCode(input.hash());
+  if (current) {
+    noteEdit(input);
+    noteUserEdit(input);  // a commit or a paste of the input method asks no question first
   }
-  relayEdit(input);
+  switch (textSession_.routeOf({.currentView = current,
+                                .autofillView = autofillType != 0,
+                                .viewComposing = input.isComposing()})) {
+    case nkb::EditRoute::Ignored:
+      return;
+    case nkb::EditRoute::AutofillText:
+      engine_.onAutofillUpdate(input.text(), narrow(autofillType));
+      return;
+    case nkb::EditRoute::CompositionStep:
+      relayComposition(input);
+      return;
+    case nkb::EditRoute::Commit:
+      commitComposition(input);
+      return;
+    case nkb::EditRoute::Edit:
+      relayEdit(input);
+      return;
+  }
 }
 
 void TextRelay::noteUserEdit(const platform::TextInput& input) {
@@ -135,16 +145,6 @@ void TextRelay::noteUserEdit(const platform::TextInput& input) {
 }
 
 void TextRelay::relayEdit(platform::TextInput& input) {
-  noteEdit(input);
-  noteUserEdit(input);  // a commit or a paste of the input method asks no question first
-  if (input.isComposing()) {
-    relayComposition(input);
-    return;
-  }
-  if (composition_) {
-    commitComposition(input);
-    return;
-  }
   // Judged at once, as when no request waits, so that the same keys give the same text however
   // soon they come; while a show or hide is in progress only the relaying waits (the next
   // relayed edit carries this one). While a show waits, the edit is the previous field's: the
@@ -160,26 +160,24 @@ void TextRelay::relayEdit(platform::TextInput& input) {
 
 void TextRelay::refuse(nkb_EditRefusedReason reason) {
   // Until the engine has heard the text that the refusal left.
-  if (!tellsEngineNow()) {
-    heldRefusals_.push_back(reason);
-    return;
-  }
-  extended_.onEditRefused(reason);
+  if (textSession_.tellNow(reason, gate())) extended_.onEditRefused(reason);
 }
 
 void TextRelay::tellHeldRefusals() {
-  for (const nkb_EditRefusedReason reason : std::exchange(heldRefusals_, {})) {
+  for (const nkb_EditRefusedReason reason : textSession_.takeHeldRefusals()) {
     extended_.onEditRefused(reason);
   }
 }
 
 bool TextRelay::writeBackValidated(platform::TextInput& input) {
-  if (rules_.characterValidation == NKB_VALIDATION_NONE) return false;
+  const auto length = static_cast<std::int64_t>(input.textLength());
+  const nkb::ValidationScope scope = nkb::validationScopeOf(
+      rules_.characterValidation, validator_.knowsText(), unvalidated_.length(), length);
+  if (scope == nkb::ValidationScope::None) return false;
   const Selection selection = selectionOf(input);
   const std::int32_t selectionStart = nkb::validatorSelectionStart(selection.start, selection.end);
-  const auto length = static_cast<std::int64_t>(input.textLength());
   nkb::ValidationChange change;
-  if (!validator_.knowsText() || unvalidated_.length() != length) {
+  if (scope == nkb::ValidationScope::Whole) {
     change = validator_.validateAll(input.text(), selection.start, selectionStart);
   } else {
     // Everything that changed since the last judgement, as one edit of the text judged then,
@@ -220,7 +218,7 @@ void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
 void TextRelay::noteEdit(const platform::TextInput& input) {
   const nkb::ViewChange change =
       engineText_.viewChanged(&input, static_cast<std::int64_t>(input.textLength()),
-                              input.isComposing(), composition_.has_value());
+                              input.isComposing(), textSession_.composing());
   switch (change.kind) {
     case nkb::ViewChange::Kind::Told:
       unvalidated_.add(change.location, change.removed, change.inserted);
@@ -303,16 +301,12 @@ void TextRelay::moveCaret(platform::TextInput& input, std::int32_t caret) {
 // --- Selection moves and edits made while a show waited ----------------------------------------
 
 void TextRelay::selectionDidChange(platform::TextInput& input) {
-  // An engine that does not listen is told nothing: the selection is then not exchanged, and its
-  // next update may move it back.
-  if (!extended_.selectionChanged()) return;
-  if (!isCurrentView(input) || !relaying() || composition_ || input.isComposing()) {
-    return;
-  }
-  // A show or update the engine sent and the pump has yet to take sets the selection anyway.
-  if (engineText_.textsPending()) return;
-  // A text the engine has not heard yet travels with its selection in the next relayed edit.
-  if (!holdsAgreedText(input)) return;
+  const nkb::SelectionMove move{.engineListens = extended_.selectionChanged() != nullptr,
+                                .currentView = isCurrentView(input),
+                                .viewComposing = input.isComposing(),
+                                .engineTextsPending = engineText_.textsPending(),
+                                .viewHoldsAgreedText = holdsAgreedText(input)};
+  if (!textSession_.reportsSelection(move, gate())) return;
   const Selection selection = selectionOf(input);
   // Unless the engine already holds it: the selection it set, or one reported before.
   if (!engineText_.selectionMoved(selection)) return;
@@ -321,17 +315,20 @@ void TextRelay::selectionDidChange(platform::TextInput& input) {
 
 void TextRelay::settleEditsMadeWhileWaiting() {
   auto* input = dynamic_cast<platform::TextInput*>(views_.current());
-  if (!input) return;
-  if (input->isComposing()) {
-    relayComposition(*input);  // unjudged, as every composition step
-    return;
-  }
-  // Each edit was judged as it came. Before any exchange the engine holds an empty text (a
-  // restore shows the keyboard so).
-  if (holdsAgreedText(*input)) {
-    selectionDidChange(*input);
-  } else {
-    relayToEngine(*input);
+  // Each edit was judged as it came.
+  switch (nkb::TextSession::settlingOf(input != nullptr, input && input->isComposing(),
+                                       input && holdsAgreedText(*input))) {
+    case nkb::Settling::Nothing:
+      return;
+    case nkb::Settling::CompositionStep:
+      relayComposition(*input);  // unjudged, as every composition step
+      return;
+    case nkb::Settling::Selection:
+      selectionDidChange(*input);
+      break;
+    case nkb::Settling::Text:
+      relayToEngine(*input);
+      break;
   }
   tellHeldRefusals();
 }
@@ -340,8 +337,8 @@ void TextRelay::settleEditsMadeWhileWaiting() {
 
 void TextRelay::relayComposition(platform::TextInput& input) {
   const platform::TextRange marked = *input.markedTextRange();
-  composition_ = nkb::Composition{marked.start.offset, marked.end.offset - marked.start.offset,
-                                  static_cast<std::int64_t>(input.textLength())};
+  textSession_.compositionMarked({marked.start.offset, marked.end.offset - marked.start.offset,
+                                  static_cast<std::int64_t>(input.textLength())});
   if (!relaying()) return;  // as for any edit
   // As typed: the input method owns the marked text, so nothing is judged or written back.
   const Selection selection = selectionOf(input);
@@ -352,8 +349,7 @@ void TextRelay::relayComposition(platform::TextInput& input) {
 }
 
 void TextRelay::commitComposition(platform::TextInput& input) {
-  const nkb::Composition ended = *composition_;
-  composition_.reset();
+  const nkb::Composition ended = textSession_.takeEndedComposition();
   const auto committed = ended.committedIn(static_cast<std::int64_t>(input.textLength()));
   auto refused = judgeCommit(input, {committed.location, committed.length});
   if (writeBackValidated(input) && !refused) refused = NKB_EDIT_REFUSED_VALIDATION;
@@ -375,7 +371,9 @@ std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput&
       static_cast<std::size_t>(committed.location), static_cast<std::size_t>(committed.length));
   const auto cut = nkb::judgeCommit(rules_, input.textLength(), piece, &NKBUtil::containsEmoji);
   if (!cut) return std::nullopt;
-  const std::u16string kept = prefixThatFits(piece, cut->room);
+  // Cut between two user-perceived characters, as the device's boundaries tell them.
+  const std::u16string kept =
+      piece.substr(0, nkb::unitsThatFit(platform::userPerceivedCharacters(piece), cut->room));
   input.undoManager().removeAllActions();
   writeBack(input, committed, kept);
   moveCaret(input, narrow(committed.location + static_cast<std::int64_t>(kept.size())));
@@ -383,24 +381,18 @@ std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput&
 }
 
 void TextRelay::endComposition() {
-  if (!composition_) return;
   auto* input = dynamic_cast<platform::TextInput*>(views_.current());
-  if (input && input->markedTextRange()) {
-    endingForRequest_ = true;
-    input->unmarkText();  // its did-change commits
-    endingForRequest_ = false;
-    return;
-  }
-  // The composing view is no longer current: nothing is left to commit.
-  composition_.reset();
+  using End = nkb::TextSession::CompositionEnd;
+  if (textSession_.endForRequest(input && input->markedTextRange()) != End::Unmark) return;
+  input->unmarkText();  // its did-change commits
+  textSession_.requestEndedComposition();
 }
 
 void TextRelay::discardComposition() {
-  if (!composition_) return;
   auto* input = dynamic_cast<platform::TextInput*>(views_.current());
   const auto marked = input ? input->markedTextRange() : std::nullopt;
-  composition_.reset();
-  if (!marked) return;
+  using End = nkb::TextSession::CompositionEnd;
+  if (textSession_.discard(marked.has_value()) != End::Unmark) return;
   writeBack(*input, {marked->start.offset, marked->end.offset - marked->start.offset}, u"");
   const Selection selection = selectionOf(*input);
   extended_.onCompositionUpdate(input->text(), selection.start, selection.end, -1, -1);
@@ -427,21 +419,18 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
       nkb::selectionOnCharacterBoundaries(text, {selectionStartPosition, selectionEndPosition});
   selectionStartPosition = selection.start;
   selectionEndPosition = selection.end;
-  const bool composing = composition_.has_value();
-  if (composing) {
-    if (!forced && nkb::sameCodeUnits(text, view.getText())) return false;  // the engine's echo
-    composition_.reset();
-    forced = true;  // the engine's text wins over the marked text
-  }
+  const nkb::UpdatePlan plan = textSession_.planUpdate(
+      forced, [&] { return nkb::sameCodeUnits(text, view.getText()); },
+      [&] { return isAgreedText(text); });
+  if (!plan.applies) return false;
   bool applied = false;
   try {
-    if (forced || !isAgreedText(text)) {
+    if (plan.replacesText) {
       // The undo history is the replaced text's: undoing into the engine's text would bring
       // back what it no longer holds (a previous field's, a password).
       if (auto* input = dynamic_cast<platform::TextInput*>(&view)) {
         input->undoManager().removeAllActions();
       }
-      heldRefusals_.clear();  // the edits they were about are gone
       view.changeText(text);
       if (const auto* input = dynamic_cast<const platform::TextInput*>(&view)) {
         const platform::TextStorage& storage = input->textStorage();
@@ -469,7 +458,7 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
     // A refused update leaves the view as the platform left it; the engine's next update or the
     // user's next edit brings both sides together again.
   }
-  if (composing) {
+  if (plan.endsComposition) {
     const Selection agreed = engineText_.agreedSelection();
     extended_.onCompositionUpdate(view.getText(), agreed.start, agreed.end, -1, -1);
   }

@@ -18,6 +18,7 @@
 #include "keyboard/session/EngineRequests.h"
 #include "keyboard/session/EngineText.h"
 #include "keyboard/session/KeyboardSession.h"
+#include "keyboard/session/TextSession.h"
 #include "keyboard/validation/IncrementalValidator.h"
 #include "platform/TextStorage.h"
 
@@ -118,20 +119,18 @@ class TextRelay final : public InputViewEvents {
   std::uint64_t characterLimit() const { return rules_.characterLimit; }
   // Whether `text` is the one that the engine and the current view last agreed on.
   bool isAgreedText(const std::u16string& text) const;
-  bool composing() const { return composition_.has_value(); }
+  bool composing() const { return textSession_.composing(); }
   std::int32_t lastSelectionStartPosition() const { return engineText_.agreedSelection().start; }
   std::int32_t lastSelectionEndPosition() const { return engineText_.agreedSelection().end; }
 
  private:
   bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
-  // Whether an edit of the current view may reach the engine now (see the constructor).
-  bool relaying() const { return !session_.requestInProgress() && !requests_.showWaiting(); }
-  // Whether what the current view holds reaches the engine now: also while a hide ends a
-  // composition, unless the engine has moved on to the field of a show queued after it.
-  bool tellsEngineNow() const {
-    return relaying() || (endingForRequest_ && !requests_.showWaiting());
-  }
+  // Whether an edit of the current view may reach the engine now (see the constructor), and
+  // whether what it holds does (TextSession::tellsEngineNow).
+  nkb::RelayGate gate() const;
+  bool relaying() const { return textSession_.relaying(gate()); }
+  bool tellsEngineNow() const { return textSession_.tellsEngineNow(gate()); }
   // The session hears that the user edited the current view while it held the focus.
   void noteUserEdit(const platform::TextInput& input);
   void relayEdit(platform::TextInput& input);
@@ -177,12 +176,8 @@ class TextRelay final : public InputViewEvents {
   nkb::IncrementalValidator validator_;
   nkb::ChangeSpan unvalidated_;
 
-  // The composition under way, as last relayed.
-  std::optional<nkb::Composition> composition_;
-  // A show or hide request is ending the composition (endComposition).
-  bool endingForRequest_ = false;
-  // Refusals of edits made while a request was in progress, told after the next relayed text.
-  std::vector<nkb_EditRefusedReason> heldRefusals_;
+  // The composition's life, the refusals held back, what an engine update does.
+  nkb::TextSession textSession_;
 
   // What the engine holds of the current view's text, and the selection both sides agree on.
   nkb::EngineText engineText_;

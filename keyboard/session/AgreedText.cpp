@@ -83,7 +83,8 @@ bool AgreedText::heldBy(const void* storage, std::uint64_t edits, const SplitTex
       return false;
     }
   }
-  agree(storage, edits, length);
+  // The same text at a later edit count: what the view's edits since replaced still holds.
+  edits_ = edits;
   return true;
 }
 

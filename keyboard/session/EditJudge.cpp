@@ -44,4 +44,20 @@ bool endOfEditingIsCancel(bool autofillView, bool requestInProgress) {
   return autofillView && !requestInProgress;
 }
 
+std::size_t unitsThatFit(const std::vector<std::u16string>& characters, std::uint64_t room) {
+  std::size_t kept = 0;
+  for (const std::u16string& character : characters) {
+    if (kept + character.size() > room) break;
+    kept += character.size();
+  }
+  return kept;
+}
+
+ValidationScope validationScopeOf(ValidationMode mode, bool validatorKnowsText,
+                                  std::int64_t judgedLength, std::int64_t textLength) {
+  if (mode == NKB_VALIDATION_NONE) return ValidationScope::None;
+  if (!validatorKnowsText || judgedLength != textLength) return ValidationScope::Whole;
+  return ValidationScope::Edit;
+}
+
 }  // namespace nkb

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "keyboard/session/EditRules.h"
 #include "nkb/nkb.h"
@@ -49,6 +52,18 @@ struct CommitCut {
 // included).
 std::optional<CommitCut> judgeCommit(const EditRules& rules, std::uint64_t textLength,
                                      std::u16string_view piece, EmojiTest hasEmoji);
+
+// How much of a cut commit stays: the units of the longest run of `characters` (the committed
+// text cut into user-perceived characters, which is the device's knowledge) within `room`.
+std::size_t unitsThatFit(const std::vector<std::u16string>& characters, std::uint64_t room);
+
+// How the view's text is validated after an edit: not at all, whole, or as the edit of the text
+// the validator judged last (which costs what the edit changed). Whole when the validator knows
+// no text, or when the edits it was told of do not give the view's length (`judgedLength`: the
+// judged text's length with those edits).
+enum class ValidationScope { None, Whole, Edit };
+ValidationScope validationScopeOf(ValidationMode mode, bool validatorKnowsText,
+                                  std::int64_t judgedLength, std::int64_t textLength);
 
 // Whether the end of editing of a view is the user's cancel: leaving an autofill view on its own
 // (the user dismissed it) is, unless an engine request moved the focus.

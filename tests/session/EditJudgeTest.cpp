@@ -107,6 +107,41 @@ TEST(EditJudge, CommittedCompositions) {
   }
 }
 
+TEST(EditJudge, ACutCommitKeepsWholeCharactersWithinItsRoom) {
+  // A flag is two surrogate pairs, an accented letter a letter and its mark: neither is split.
+  const std::vector<std::u16string> characters = {u"a", u"\xD83C\xDDEB\xD83C\xDDF7", u"e\u0301",
+                                                  u"b"};
+  const struct {
+    std::uint64_t room;
+    std::size_t kept;
+  } rows[] = {{0, 0}, {1, 1}, {4, 1}, {5, 5}, {6, 5}, {7, 7}, {8, 8}, {100, 8}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(unitsThatFit(characters, row.room), row.kept) << "room " << row.room;
+  }
+  EXPECT_EQ(unitsThatFit({}, 3), 0u);
+}
+
+TEST(EditJudge, AnEditIsValidatedWholeUnlessTheValidatorCanFollowIt) {
+  const struct {
+    const char* what;
+    ValidationMode mode;
+    bool validatorKnowsText;
+    std::int64_t judgedLength;
+    ValidationScope scope;
+  } rows[] = {
+      {"no validation", NKB_VALIDATION_NONE, true, 10, ValidationScope::None},
+      {"no validation, nothing known", NKB_VALIDATION_NONE, false, 3, ValidationScope::None},
+      {"nothing judged yet", NKB_VALIDATION_ALPHANUMERIC, false, 10, ValidationScope::Whole},
+      {"the view changed untold", NKB_VALIDATION_ALPHANUMERIC, true, 9, ValidationScope::Whole},
+      {"told edits give the view's text", NKB_VALIDATION_ALPHANUMERIC, true, 10,
+       ValidationScope::Edit},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(validationScopeOf(row.mode, row.validatorKnowsText, row.judgedLength, 10), row.scope);
+  }
+}
+
 TEST(EditJudge, OnlyAnAutofillViewLeftUnaskedIsACancel) {
   EXPECT_TRUE(endOfEditingIsCancel(true, false));
   EXPECT_FALSE(endOfEditingIsCancel(true, true));
