@@ -228,44 +228,17 @@ bool NKBNativeKeyboard::pumpPass() {
 
 void NKBNativeKeyboard::update() {
   metrics_.updateVisibility();
-  requests_.pumpTick(now(), metrics_.keyboardVisible(), *this);
+  requests_.pumpTick(now(), metrics_.keyboardVisible(), *this, relay_);
 }
 
 // --- The engine's requests, carried out ---------------------------------------------------------
 
-void NKBNativeKeyboard::adoptRules(const NKBNativeKeyboardConfiguration& configuration) {
-  relay_.adoptRules(configuration);
-}
 void NKBNativeKeyboard::switchView(nkb::ViewChoice view) {
   views_.setCurrent(views_.viewFor(view.autofillType, view.multiline));
   fieldRect_.applyTo(views_.current());
 }
 void NKBNativeKeyboard::applyTraits(const NKBNativeKeyboardConfiguration& configuration) {
   applyKeyboardTraits(*views_.current(), configuration, views_);
-}
-bool NKBNativeKeyboard::setText(const std::u16string& text, nkb::Selection selection, bool forced) {
-  return relay_.applyTextEditUpdate(text, selection.start, selection.end, forced);
-}
-void NKBNativeKeyboard::discardComposition() {
-  relay_.discardComposition();
-}
-void NKBNativeKeyboard::endComposition() {
-  relay_.endComposition();
-}
-void NKBNativeKeyboard::relayAppliedUpdate() {
-  relay_.relayAppliedUpdate();
-}
-void NKBNativeKeyboard::settleEditsMadeWhileWaiting() {
-  relay_.settleEditsMadeWhileWaiting();
-}
-std::uint64_t NKBNativeKeyboard::textsRelayed() const {
-  return relay_.textsRelayed();
-}
-std::uint64_t NKBNativeKeyboard::engineTextsSent() const {
-  return relay_.engineTextsSent();
-}
-void NKBNativeKeyboard::engineTextsTaken(std::uint64_t count) {
-  relay_.engineTextsTaken(count);
 }
 void NKBNativeKeyboard::reportHeight(KeyboardState state) {
   metrics_.reportHeight(state, unityCallback_);

@@ -136,17 +136,8 @@ class NKBNativeKeyboard final : public std::enable_shared_from_this<NKBNativeKey
   void loseFocus() override;
   void requestFocus() override;
   void refreshInputViews() override;
-  void adoptRules(const NKBNativeKeyboardConfiguration& configuration) override;
   void switchView(nkb::ViewChoice view) override;
   void applyTraits(const NKBNativeKeyboardConfiguration& configuration) override;
-  bool setText(const std::u16string& text, nkb::Selection selection, bool forced) override;
-  void discardComposition() override;
-  void endComposition() override;
-  void relayAppliedUpdate() override;
-  void settleEditsMadeWhileWaiting() override;
-  std::uint64_t textsRelayed() const override;
-  std::uint64_t engineTextsSent() const override;
-  void engineTextsTaken(std::uint64_t count) override;
   void reportHeight(KeyboardState state) override;
   bool viewFocused() const override;
   void runLater(double seconds, std::function<void(double now)> step) override;

@@ -411,14 +411,10 @@ void TextRelay::deleteKeyPressed() {
 
 // --- The engine's text updates ------------------------------------------------------------------
 
-bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
-                                    std::int32_t selectionEndPosition, bool forced) {
+bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced) {
   NKBInputView& view = *views_.current();
   // Never inside a character: a key typed there would split it.
-  const Selection selection =
-      nkb::selectionOnCharacterBoundaries(text, {selectionStartPosition, selectionEndPosition});
-  selectionStartPosition = selection.start;
-  selectionEndPosition = selection.end;
+  const Selection selection = nkb::selectionOnCharacterBoundaries(text, asked);
   const nkb::UpdatePlan plan = textSession_.planUpdate(
       forced, [&] { return nkb::sameCodeUnits(text, view.getText()); },
       [&] { return isAgreedText(text); });
@@ -439,7 +435,7 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
       engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
       validator_.forget();
       applied = true;
-      view.changeSelection(selectionStartPosition, selectionEndPosition);
+      view.changeSelection(selection.start, selection.end);
       engineText_.selectionAgreed(selection);
     } else {
       // The view holds the engine's text already, which the engine holds from now on too, also
@@ -449,7 +445,7 @@ bool TextRelay::applyTextEditUpdate(const std::u16string& text, std::int32_t sel
         engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
       }
       if (selection != engineText_.agreedSelection()) {
-        view.changeSelection(selectionStartPosition, selectionEndPosition);
+        view.changeSelection(selection.start, selection.end);
         engineText_.selectionAgreed(selection);
         applied = true;
       }

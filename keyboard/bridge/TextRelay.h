@@ -41,7 +41,7 @@
 // relay goes as a delta or whole, is the session's (keyboard/session/EngineText.h): the relay
 // tells it each edit's range, from the view's should-change question and its own write-backs, so
 // a delta costs what the edit changed, not the text's length, and sends what it decides.
-class TextRelay final : public InputViewEvents {
+class TextRelay final : public InputViewEvents, public nkb::TextEffects {
  public:
   // While `session` has a show or hide request in progress, an edit is not relayed (the next
   // relayed edit carries it). While `requests` holds a show that the pump has not taken, the
@@ -60,8 +60,10 @@ class TextRelay final : public InputViewEvents {
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
+  // --- From the engine's requests (nkb::TextEffects) --------------------------------------------
+
   // Takes the field's rules from a show request's configuration.
-  void adoptRules(const NKBNativeKeyboardConfiguration& configuration);
+  void adoptRules(const NKBNativeKeyboardConfiguration& configuration) override;
 
   // --- From the views ---------------------------------------------------------------------------
 
@@ -76,40 +78,37 @@ class TextRelay final : public InputViewEvents {
   // came, but not relayed while a request is in progress) reaches the engine now, as the text and
   // selection that the current view holds (or only the selection when that alone moved), and then
   // the refusals of those edits.
-  void settleEditsMadeWhileWaiting();
+  void settleEditsMadeWhileWaiting() override;
 
   // Commits the current view's composition, if any, and relays the judged text: a hide request
   // ends a composition so before it is carried out.
-  void endComposition();
+  void endComposition() override;
   // Drops the current view's marked text, if any: a show request, like an engine text update,
   // brings the engine's text, which wins (the engine already holds the provisional text).
-  void discardComposition();
-
-  // --- From the engine --------------------------------------------------------------------------
+  void discardComposition() override;
 
   // Puts the engine's text and selection in the current view. Unless `forced`, a text equal to
   // the last one known only moves the selection, and only when it differs. During a composition
   // an update equal to the view's text changes nothing; any other ends the composition and the
   // engine's text wins, marked text discarded. Answers whether the view's text or selection was
   // set.
-  bool applyTextEditUpdate(const std::u16string& text, std::int32_t selectionStartPosition,
-                           std::int32_t selectionEndPosition, bool forced);
+  bool setText(const std::u16string& text, nkb::Selection selection, bool forced) override;
   // Tells the engine the current view's text and selection: an engine update that the user's
   // relayed edits overtook has been applied, and the engine's last word from the bridge is no
   // longer what the view holds.
-  void relayAppliedUpdate();
+  void relayAppliedUpdate() override;
 
   // How many texts the engine has heard from the bridge: any thread may read it, so that an
   // engine update can note which edits its sender had heard of.
-  std::uint64_t textsRelayed() const { return engineText_.textsRelayed(); }
+  std::uint64_t textsRelayed() const override { return engineText_.textsRelayed(); }
 
   // Any thread: the engine sent a show or an update with a text of `length` units, which it
   // holds from now on.
   void engineSentText(std::int64_t length) { engineText_.engineSent(length); }
   // How many texts the engine has sent so far; once the pump has taken every request queued up
   // to then, engineTextsTaken with that count says so.
-  std::uint64_t engineTextsSent() const { return engineText_.textsSent(); }
-  void engineTextsTaken(std::uint64_t count);
+  std::uint64_t engineTextsSent() const override { return engineText_.textsSent(); }
+  void engineTextsTaken(std::uint64_t count) override;
 
   // --- Read-only --------------------------------------------------------------------------------
 

@@ -79,34 +79,35 @@ void EngineRequests::requestTextEditUpdate(EngineRequestEffects& effects) {
 
 // --- The update pump ----------------------------------------------------------------------------
 
-void EngineRequests::pumpTick(double now, bool keyboardVisible, EngineRequestEffects& effects) {
+void EngineRequests::pumpTick(double now, bool keyboardVisible, EngineRequestEffects& effects,
+                              TextEffects& text) {
   const auto done = session_.handle(session_.tick(now, keyboardVisible), now, effects);
   if (!done.has(KeyboardAction::TakeRequests)) return;  // still waiting for the keyboard
   session_.setRequestInProgress(false);
   // Unless the engine has asked for more since: its newer show or update sets the text anyway,
   // and it would take this text for that request's field.
-  if (done.has(KeyboardAction::TellShow) && !hasQueued()) effects.settleEditsMadeWhileWaiting();
-  takeRequests(now, effects);
+  if (done.has(KeyboardAction::TellShow) && !hasQueued()) text.settleEditsMadeWhileWaiting();
+  takeRequests(now, effects, text);
   effects.reportHeight(session_.state());
 }
 
-void EngineRequests::takeRequests(double now, EngineRequestEffects& effects) {
+void EngineRequests::takeRequests(double now, EngineRequestEffects& effects, TextEffects& text) {
   // Every text the engine has sent by now is queued, and taken below.
-  const std::uint64_t textsSent = effects.engineTextsSent();
+  const std::uint64_t textsSent = text.engineTextsSent();
   session_.setRequestInProgress(false);
   while (auto event = queue_.dequeue()) {
     // A show or hide stays in progress until the keyboard has followed it.
     session_.setRequestInProgress(true);
     switch (event->getType()) {
       case EventType::TextEditUpdate:
-        update(*event, effects);
+        update(*event, text);
         session_.setRequestInProgress(false);
         break;
       case EventType::KeyboardShow:
         ++showsAndHidesTaken_;
         showsWaiting_.fetch_sub(1, std::memory_order_acq_rel);
         keyboardWanted_.fetch_add(1, std::memory_order_acq_rel);
-        show(static_cast<const NKBKeyboardShowEvent&>(*event), now, effects);
+        show(static_cast<const NKBKeyboardShowEvent&>(*event), now, effects, text);
         break;
       case EventType::KeyboardHide:
         // A restore asked for after this hide has brought the keyboard back already.
@@ -114,11 +115,11 @@ void EngineRequests::takeRequests(double now, EngineRequestEffects& effects) {
           session_.setRequestInProgress(false);
           break;
         }
-        hide(now, effects);
+        hide(now, effects, text);
         break;
     }
   }
-  effects.engineTextsTaken(textsSent);
+  text.engineTextsTaken(textsSent);
 }
 
 // --- Show and hide ------------------------------------------------------------------------------
@@ -134,14 +135,14 @@ const NKBNativeKeyboardConfiguration& configurationOf(const NKBKeyboardShowEvent
 }  // namespace
 
 void EngineRequests::show(const NKBKeyboardShowEvent& show, double now,
-                          EngineRequestEffects& effects) {
-  effects.discardComposition();
+                          EngineRequestEffects& effects, TextEffects& text) {
+  text.discardComposition();
   const auto& configuration = configurationOf(show);
-  effects.adoptRules(configuration);
+  text.adoptRules(configuration);
   const bool switched = chooseView(
       ViewChoice::of(configuration.autofillType(), configuration.lineType() != 0), now, effects);
   effects.applyTraits(configuration);
-  effects.setText(show.text(), {show.selectionStartPosition(), show.selectionEndPosition()}, true);
+  text.setText(show.text(), {show.selectionStartPosition(), show.selectionEndPosition()}, true);
   // A switched view is focused by the pump once the previous view's keyboard has gone.
   session_.handle(ShowProcessed{.viewSwitched = switched}, now, effects);
 }
@@ -154,26 +155,26 @@ bool EngineRequests::chooseView(ViewChoice wanted, double now, EngineRequestEffe
   return true;
 }
 
-void EngineRequests::hide(double now, EngineRequestEffects& effects) {
-  effects.endComposition();
+void EngineRequests::hide(double now, EngineRequestEffects& effects, TextEffects& text) {
+  text.endComposition();
   session_.handle(HideProcessed{}, now, effects);
 }
 
 // --- The engine's text updates ------------------------------------------------------------------
 
-void EngineRequests::update(const NKBIUnityEvent& update, EngineRequestEffects& effects) {
+void EngineRequests::update(const NKBIUnityEvent& update, TextEffects& text) {
   // Only the newest update is applied; older ones queued before it are stale.
   const auto newest = newestUpdate();
   if (!newest || &update != newest.get()) return;
-  const bool applied = effects.setText(
+  const bool applied = text.setText(
       newest->text(), {newest->selectionStartPosition(), newest->selectionEndPosition()}, false);
   // The engine's update wins, as its commands do: it is applied even when the user's keys
   // overtook it. Had the engine heard those keys' texts after sending it, its last word from the
   // bridge would now be a text the view no longer holds, so it hears the view's.
   // Unless the engine has asked for another field since: a queued show would take that text for
   // its own field. (Before a queued hide it is still this field's.)
-  if (applied && newest->textsHeard() != effects.textsRelayed() && !showWaiting()) {
-    effects.relayAppliedUpdate();
+  if (applied && newest->textsHeard() != text.textsRelayed() && !showWaiting()) {
+    text.relayAppliedUpdate();
   }
 }
 

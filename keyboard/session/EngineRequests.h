@@ -34,32 +34,39 @@ struct ViewChoice {
 // own effects; the bridge carries each out, a test records them.
 class EngineRequestEffects : public SessionEffects {
  public:
-  // A show: the field's rules and traits from its configuration, the view it is edited in.
-  virtual void adoptRules(const NKBNativeKeyboardConfiguration& configuration) = 0;
   virtual void switchView(ViewChoice view) = 0;  // the current view becomes `view`
   virtual void applyTraits(const NKBNativeKeyboardConfiguration& configuration) = 0;
-  // Puts the engine's text and selection in the current view (unless `forced`, a text equal to
-  // the last one known only moves the selection); answers whether the view's text or selection
-  // was set.
-  virtual bool setText(const std::u16string& text, Selection selection, bool forced) = 0;
-  // Compositions: a show's text wins over the marked text; a hide first commits it.
-  virtual void discardComposition() = 0;
-  virtual void endComposition() = 0;
-  // The engine hears the current view's text and selection again.
-  virtual void relayAppliedUpdate() = 0;
-  // A show has completed: the edits made while it waited are judged and relayed now.
-  virtual void settleEditsMadeWhileWaiting() = 0;
-  // How many texts the engine has heard from the bridge, and sent to it.
-  virtual std::uint64_t textsRelayed() const = 0;
-  virtual std::uint64_t engineTextsSent() const = 0;
-  // Every request that carried the engine's first `count` texts has been taken.
-  virtual void engineTextsTaken(std::uint64_t count) = 0;
   // The pump has taken the requests: the engine hears the keyboard's height if it changed.
   virtual void reportHeight(KeyboardState state) = 0;
   // Whether the current view holds the focus.
   virtual bool viewFocused() const = 0;
   // Runs `step` on the main thread `seconds` from now (never inside this call), with the time then.
   virtual void runLater(double seconds, std::function<void(double now)> step) = 0;
+};
+
+// What carrying out the engine's requests asks of the current view's text and of what the engine
+// has heard of it; the text relay carries each out, a test records them.
+class TextEffects {
+ public:
+  virtual ~TextEffects() = default;
+  // A show: the field's rules from its configuration.
+  virtual void adoptRules(const NKBNativeKeyboardConfiguration& configuration) = 0;
+  // Puts the engine's text and selection in the current view (unless `forced`, a text equal to
+  // the agreed one only moves the selection); answers whether the view's text or selection was
+  // set.
+  virtual bool setText(const std::u16string& text, Selection selection, bool forced) = 0;
+  // Compositions: a show's text wins over the marked text; a hide first commits it.
+  virtual void discardComposition() = 0;
+  virtual void endComposition() = 0;
+  // The engine hears the current view's text and selection again.
+  virtual void relayAppliedUpdate() = 0;
+  // A show has completed: the edits made while it waited are relayed now.
+  virtual void settleEditsMadeWhileWaiting() = 0;
+  // How many texts the engine has heard from the bridge, and sent to it.
+  virtual std::uint64_t textsRelayed() const = 0;
+  virtual std::uint64_t engineTextsSent() const = 0;
+  // Every request that carried the engine's first `count` texts has been taken.
+  virtual void engineTextsTaken(std::uint64_t count) = 0;
 };
 
 // The engine's requests to a keyboard session: the show, hide and text-update commands wait in a
@@ -99,19 +106,20 @@ class EngineRequests {
 
   // A pass of the update pump at `now`: the session advances, and once it may, takes every
   // queued request in order and the engine hears the keyboard's height.
-  void pumpTick(double now, bool keyboardVisible, EngineRequestEffects& effects);
+  void pumpTick(double now, bool keyboardVisible, EngineRequestEffects& effects, TextEffects& text);
 
   // At rest: nothing queued or in progress.
   bool atRest() const { return !hasQueued() && !session_.requestInProgress(); }
   ViewChoice currentView() const { return currentView_; }
 
  private:
-  void takeRequests(double now, EngineRequestEffects& effects);
-  void show(const NKBKeyboardShowEvent& show, double now, EngineRequestEffects& effects);
+  void takeRequests(double now, EngineRequestEffects& effects, TextEffects& text);
+  void show(const NKBKeyboardShowEvent& show, double now, EngineRequestEffects& effects,
+            TextEffects& text);
   // Answers whether the view switched.
   bool chooseView(ViewChoice wanted, double now, EngineRequestEffects& effects);
-  void hide(double now, EngineRequestEffects& effects);
-  void update(const NKBIUnityEvent& update, EngineRequestEffects& effects);
+  void hide(double now, EngineRequestEffects& effects, TextEffects& text);
+  void update(const NKBIUnityEvent& update, TextEffects& text);
   std::shared_ptr<NKBTextEditUpdateEvent> newestUpdate() const;
 
   KeyboardSession& session_;

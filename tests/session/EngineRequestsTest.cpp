@@ -18,7 +18,7 @@ using Effects = std::vector<std::string>;
 
 // Records each effect; the session's own effects with the state it was in. Deferred steps wait
 // until the test's clock reaches them.
-class RecordedEffects final : public EngineRequestEffects {
+class RecordedEffects final : public EngineRequestEffects, public TextEffects {
  public:
   explicit RecordedEffects(const KeyboardSession& session) : session_(session) {}
 
@@ -117,8 +117,8 @@ struct Fixture {
   // A session whose keyboard is up for a field shown in the plain single-line view.
   void showAndArrive() {
     requests.queueShow(showRequest(u"a"));
-    requests.pumpTick(0.0, false, effects);
-    requests.pumpTick(0.1, true, effects);
+    requests.pumpTick(0.0, false, effects, effects);
+    requests.pumpTick(0.1, true, effects, effects);
     effects.take();
   }
 };
@@ -153,7 +153,7 @@ TEST(EngineRequests, AShowSetsUpItsViewAndFocusesItAtOnceOrOnceThePreviousKeyboa
     SCOPED_TRACE(c.configuration);
     Fixture f;
     f.requests.queueShow(showRequest(u"x", c.configuration));
-    f.requests.pumpTick(0.0, false, f.effects);
+    f.requests.pumpTick(0.0, false, f.effects, f.effects);
     EXPECT_EQ(f.effects.take(), c.expected);
     EXPECT_EQ(f.requests.currentView(), c.view);
     EXPECT_TRUE(f.session.requestInProgress());  // until the keyboard has followed
@@ -164,9 +164,9 @@ TEST(EngineRequests, AShowSetsUpItsViewAndFocusesItAtOnceOrOnceThePreviousKeyboa
 TEST(EngineRequests, AShownFieldIsSettledOnceItsKeyboardArrivesUnlessTheEngineAskedForMore) {
   Fixture f;
   f.requests.queueShow(showRequest(u"a"));
-  f.requests.pumpTick(0.0, false, f.effects);
+  f.requests.pumpTick(0.0, false, f.effects, f.effects);
   f.effects.take();
-  f.requests.pumpTick(0.1, true, f.effects);
+  f.requests.pumpTick(0.1, true, f.effects, f.effects);
   EXPECT_EQ(f.effects.take(), (Effects{"show@Visible", "settle", "taken 0", "height@Visible"}));
   EXPECT_TRUE(f.requests.atRest());
 
@@ -174,11 +174,11 @@ TEST(EngineRequests, AShownFieldIsSettledOnceItsKeyboardArrivesUnlessTheEngineAs
   // settled, the second show is carried out at once in the same view.
   Fixture g;
   g.requests.queueShow(showRequest(u"a"));
-  g.requests.pumpTick(0.0, false, g.effects);
+  g.requests.pumpTick(0.0, false, g.effects, g.effects);
   g.requests.queueShow(showRequest(u"b"));
   g.effects.sent = 2;
   g.effects.take();
-  g.requests.pumpTick(0.1, true, g.effects);
+  g.requests.pumpTick(0.1, true, g.effects, g.effects);
   EXPECT_EQ(g.effects.take(), (Effects{"show@Visible", "discard composition", "rules", "traits",
                                        "force b 1-1 (in progress)", "focus@PendingShow",
                                        "reload@PendingShow", "taken 2", "height@PendingShow"}));
@@ -213,7 +213,7 @@ TEST(EngineRequests, OnlyTheNewestUpdateIsAppliedAndRelayedBackWhenTheUsersKeysO
     if (c.showQueuedBehind) f.requests.queueShow(showRequest(u"s"));
     f.effects.textChanges = c.textChanges;
     f.effects.relayed = c.relayed;
-    f.requests.pumpTick(1.0, true, f.effects);
+    f.requests.pumpTick(1.0, true, f.effects, f.effects);
     Effects expected = c.expected;
     expected.push_back(c.showQueuedBehind ? "height@PendingShow" : "height@Visible");
     EXPECT_EQ(f.effects.take(), expected);
@@ -224,13 +224,13 @@ TEST(EngineRequests, OnlyTheNewestUpdateIsAppliedAndRelayedBackWhenTheUsersKeysO
 TEST(EngineRequests, ARequestWaitsForTheKeyboardOfTheShowBeforeIt) {
   Fixture f;
   f.requests.queueShow(showRequest(u"a"));
-  f.requests.pumpTick(0.0, false, f.effects);
+  f.requests.pumpTick(0.0, false, f.effects, f.effects);
   f.requests.queueUpdate(updateRequest(u"u"));
   f.effects.take();
-  f.requests.pumpTick(0.1, false, f.effects);
+  f.requests.pumpTick(0.1, false, f.effects, f.effects);
   EXPECT_EQ(f.effects.take(), (Effects{"focus@PendingShow"}));
   // The update sets the text anyway: what was typed meanwhile is not settled first.
-  f.requests.pumpTick(0.2, true, f.effects);
+  f.requests.pumpTick(0.2, true, f.effects, f.effects);
   EXPECT_EQ(f.effects.take(),
             (Effects{"show@Visible", "set u 0-1 (in progress)", "taken 0", "height@Visible"}));
   EXPECT_TRUE(f.requests.atRest());
@@ -240,11 +240,11 @@ TEST(EngineRequests, AHideCommitsTheCompositionBeforeTheViewLetsTheKeyboardGo) {
   Fixture f;
   f.showAndArrive();
   f.requests.queueHide();
-  f.requests.pumpTick(1.0, true, f.effects);
+  f.requests.pumpTick(1.0, true, f.effects, f.effects);
   EXPECT_EQ(f.effects.take(),
             (Effects{"end composition", "resign@PendingHide", "taken 0", "height@PendingHide"}));
   EXPECT_TRUE(f.session.requestInProgress());
-  f.requests.pumpTick(1.1, false, f.effects);
+  f.requests.pumpTick(1.1, false, f.effects, f.effects);
   EXPECT_EQ(f.effects.take(), (Effects{"hide@Hidden", "taken 0", "height@Hidden"}));
   EXPECT_TRUE(f.requests.atRest());
 }
@@ -273,7 +273,7 @@ TEST(EngineRequests, DeferredRequestsTakeTheirStepsAtTheirTimes) {
     EXPECT_EQ(f.session.state(), KeyboardState::Hidden);
     f.effects.advanceTo(0.15);
     EXPECT_EQ(f.effects.take(), (Effects{"at 0.1", "focus@PendingShow", "reload@PendingShow"}));
-    f.requests.pumpTick(0.2, false, f.effects);
+    f.requests.pumpTick(0.2, false, f.effects, f.effects);
     EXPECT_EQ(f.effects.take(), (Effects{"focus@PendingShow"}));
   }
 }
