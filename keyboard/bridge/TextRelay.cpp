@@ -63,13 +63,11 @@ bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
   noteUserEdit(input);
   if (!allows(input, range, replacement)) {
     engineText_.editRefused();
-    agreed_.editRefused();
     return false;
   }
-  const auto inserted = static_cast<std::int64_t>(replacement.size());
-  engineText_.editAllowed(&input, static_cast<std::int64_t>(input.textLength()), range.location,
-                          range.length, inserted);
-  agreed_.editAllowed(range.location, range.length, inserted, splitOf(input.textStorage()));
+  const platform::TextStorage& text = input.textStorage();
+  engineText_.editAllowed(&text, splitOf(text), range.location, range.length,
+                          static_cast<std::int64_t>(replacement.size()));
   return true;
 }
 
@@ -199,9 +197,8 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
   input.undoManager().removeAllActions();
   const auto removed = static_cast<std::int64_t>(change.end - change.start);
   const auto inserted = static_cast<std::int64_t>(change.replacement.size());
-  agreed_.viewWritten(change.start, removed, inserted, splitOf(input.textStorage()));
+  engineText_.viewWritten(splitOf(input.textStorage()), change.start, removed, inserted);
   input.setTextInRange({change.start, removed}, change.replacement);
-  engineText_.viewWritten(change.start, removed, inserted);
   moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
   return dropped;
 }
@@ -209,27 +206,23 @@ bool TextRelay::writeBackValidated(platform::TextInput& input) {
 void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
                           std::u16string_view replacement) {
   const auto inserted = static_cast<std::int64_t>(replacement.size());
-  agreed_.viewWritten(range.location, range.length, inserted, splitOf(input.textStorage()));
+  engineText_.viewWritten(splitOf(input.textStorage()), range.location, range.length, inserted);
   input.setTextInRange(range, replacement);
-  engineText_.viewWritten(range.location, range.length, inserted);
   unvalidated_.add(range.location, range.length, inserted);
 }
 
 void TextRelay::noteEdit(const platform::TextInput& input) {
   const nkb::ViewChange change =
-      engineText_.viewChanged(&input, static_cast<std::int64_t>(input.textLength()),
+      engineText_.viewChanged(&input.textStorage(), static_cast<std::int64_t>(input.textLength()),
                               input.isComposing(), textSession_.composing());
   switch (change.kind) {
     case nkb::ViewChange::Kind::Told:
       unvalidated_.add(change.location, change.removed, change.inserted);
-      agreed_.viewChanged(true);
       break;
     case nkb::ViewChange::Kind::Untold:
       validator_.forget();  // it judges the whole text next
-      agreed_.viewChanged(false);
       break;
     case nkb::ViewChange::Kind::Unchanged:
-      agreed_.editRefused();
       break;
   }
 }
@@ -259,20 +252,19 @@ void TextRelay::relayText(const platform::TextInput& input, Selection selection)
                                           static_cast<std::size_t>(delta.end - delta.start)),
                               selection.start, selection.end);
   }
-  agreed_.agree(&text, text.edits(), order.length);
-  engineText_.relayed(order);
+  engineText_.relayed(order, &text, text.edits());
 }
 
 bool TextRelay::holdsAgreedText(const platform::TextInput& input) {
   const platform::TextStorage& text = input.textStorage();
-  return agreed_.heldBy(&text, text.edits(), splitOf(text));
+  return engineText_.viewHoldsAgreedText(&text, text.edits(), splitOf(text));
 }
 
 bool TextRelay::isAgreedText(const std::u16string& text) const {
   const auto* input = dynamic_cast<const platform::TextInput*>(views_.current());
   if (!input) return false;
   const platform::TextStorage& storage = input->textStorage();
-  return agreed_.is(text, &storage, storage.edits(), splitOf(storage));
+  return engineText_.isAgreedText(text, &storage, storage.edits(), splitOf(storage));
 }
 
 void TextRelay::engineTextsTaken(std::uint64_t count) {
@@ -413,6 +405,7 @@ void TextRelay::deleteKeyPressed() {
 
 bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced) {
   NKBInputView& view = *views_.current();
+  auto* input = dynamic_cast<platform::TextInput*>(&view);
   // Never inside a character: a key typed there would split it.
   const Selection selection = nkb::selectionOnCharacterBoundaries(text, asked);
   const nkb::UpdatePlan plan = textSession_.planUpdate(
@@ -424,15 +417,9 @@ bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced
     if (plan.replacesText) {
       // The undo history is the replaced text's: undoing into the engine's text would bring
       // back what it no longer holds (a previous field's, a password).
-      if (auto* input = dynamic_cast<platform::TextInput*>(&view)) {
-        input->undoManager().removeAllActions();
-      }
+      if (input) input->undoManager().removeAllActions();
       view.changeText(text);
-      if (const auto* input = dynamic_cast<const platform::TextInput*>(&view)) {
-        const platform::TextStorage& storage = input->textStorage();
-        agreed_.agree(&storage, storage.edits(), static_cast<std::int64_t>(storage.size()));
-      }
-      engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
+      engineTextShown(input, static_cast<std::int64_t>(text.size()));
       validator_.forget();
       applied = true;
       view.changeSelection(selection.start, selection.end);
@@ -440,9 +427,8 @@ bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced
     } else {
       // The view holds the engine's text already, which the engine holds from now on too, also
       // when it last heard another one (a text relayed after it sent a show).
-      const auto* input = dynamic_cast<const platform::TextInput*>(&view);
       if (input && holdsAgreedText(*input)) {
-        engineText_.engineTextShown(static_cast<std::int64_t>(text.size()));
+        engineTextShown(input, static_cast<std::int64_t>(text.size()));
       }
       if (selection != engineText_.agreedSelection()) {
         view.changeSelection(selection.start, selection.end);
@@ -459,6 +445,11 @@ bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced
     extended_.onCompositionUpdate(view.getText(), agreed.start, agreed.end, -1, -1);
   }
   return applied;
+}
+
+void TextRelay::engineTextShown(const platform::TextInput* input, std::int64_t length) {
+  const platform::TextStorage* storage = input ? &input->textStorage() : nullptr;
+  engineText_.engineTextShown(storage, storage ? storage->edits() : 0, length);
 }
 
 void TextRelay::relayAppliedUpdate() {

@@ -11,7 +11,6 @@
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
-#include "keyboard/session/AgreedText.h"
 #include "keyboard/session/ChangeSpan.h"
 #include "keyboard/session/Composition.h"
 #include "keyboard/session/EditRules.h"
@@ -150,6 +149,8 @@ class TextRelay final : public InputViewEvents, public nkb::TextEffects {
   void writeBack(platform::TextInput& input, platform::Range range,
                  std::u16string_view replacement);
   void moveCaret(platform::TextInput& input, std::int32_t caret);
+  // The engine's text of `length` units is in `input` (the current view).
+  void engineTextShown(const platform::TextInput* input, std::int64_t length);
   // The engine hears why an edit lost something the user typed: at once, or while a request is in
   // progress after the text that the next relay carries.
   void refuse(nkb_EditRefusedReason reason);
@@ -180,7 +181,4 @@ class TextRelay final : public InputViewEvents, public nkb::TextEffects {
 
   // What the engine holds of the current view's text, and the selection both sides agree on.
   nkb::EngineText engineText_;
-  // The text that the engine and the current view agreed on, known as which of the view's texts it
-  // was, not as a copy.
-  nkb::AgreedText agreed_;
 };

@@ -55,9 +55,11 @@ std::optional<std::int64_t> EngineText::textNotTaken() const {
 
 // --- The view's edits ---------------------------------------------------------------------------
 
-void EngineText::editAllowed(const void* view, std::int64_t textLength, std::int64_t location,
+void EngineText::editAllowed(const void* view, const SplitText& text, std::int64_t location,
                              std::int64_t removed, std::int64_t inserted) {
+  const auto textLength = static_cast<std::int64_t>(text.size());
   told_ = ToldEdit{view, location, removed, inserted, textLength - removed + inserted};
+  agreed_.editAllowed(location, removed, inserted, text);
 }
 
 ViewChange EngineText::viewChanged(const void* view, std::int64_t length, bool composing,
@@ -65,18 +67,23 @@ ViewChange EngineText::viewChanged(const void* view, std::int64_t length, bool c
   const auto told = std::exchange(told_, std::nullopt);
   if (told && told->view == view && told->resultingLength == length) {
     unrelayed_.add(told->location, told->removed, told->inserted);
+    agreed_.viewChanged(true);
     return {ViewChange::Kind::Told, told->location, told->removed, told->inserted};
   }
   // Marked text committed as it stands changes nothing.
   if (compositionRelayed && !composing && length == unrelayed_.length()) {
+    agreed_.editRefused();
     return {ViewChange::Kind::Unchanged};
   }
   unrelayed_.addUnknown(length);
+  agreed_.viewChanged(false);
   return {ViewChange::Kind::Untold};
 }
 
-void EngineText::viewWritten(std::int64_t location, std::int64_t removed, std::int64_t inserted) {
+void EngineText::viewWritten(const SplitText& before, std::int64_t location, std::int64_t removed,
+                             std::int64_t inserted) {
   unrelayed_.add(location, removed, inserted);
+  agreed_.viewWritten(location, removed, inserted, before);
 }
 
 // --- Relaying -----------------------------------------------------------------------------------
@@ -118,7 +125,8 @@ ChangeSpan::Span EngineText::deltaOf(std::int64_t length, const TextUnits& units
   return delta;
 }
 
-void EngineText::relayed(const RelayOrder& order) {
+void EngineText::relayed(const RelayOrder& order, const void* view, std::uint64_t edits) {
+  agreed_.agree(view, edits, order.length);
   lastRelayedLength_ = order.length;
   unrelayed_.reset(order.length);
   agreedSelection_ = order.selection;
@@ -126,7 +134,8 @@ void EngineText::relayed(const RelayOrder& order) {
 
 // --- Agreement ----------------------------------------------------------------------------------
 
-void EngineText::engineTextShown(std::int64_t length) {
+void EngineText::engineTextShown(const void* view, std::uint64_t edits, std::int64_t length) {
+  agreed_.agree(view, edits, length);
   unrelayed_.reset(length);
 }
 

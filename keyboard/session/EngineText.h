@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "base/Mutex.h"
+#include "keyboard/session/AgreedText.h"
 #include "keyboard/session/ChangeSpan.h"
+#include "keyboard/validation/IncrementalValidator.h"
 
 namespace nkb {
 
@@ -76,26 +78,43 @@ class EngineText {
   // Whether the engine has sent a show or an update that the pump has yet to take.
   bool textsPending() const;
 
-  // Should-change allowed `view`'s units [location, location + removed) of a text of
-  // `textLength` units to become `inserted` units; any other question forgets it.
-  void editAllowed(const void* view, std::int64_t textLength, std::int64_t location,
+  // Should-change allowed units [location, location + removed) of `view`'s text, `text`, to
+  // become `inserted` units; any other question forgets it. (A view is named by its text's
+  // storage.)
+  void editAllowed(const void* view, const SplitText& text, std::int64_t location,
                    std::int64_t removed, std::int64_t inserted);
-  void editRefused() { told_.reset(); }
+  void editRefused() {
+    told_.reset();
+    agreed_.editRefused();
+  }
   // The view's did-change: its text is `length` units now. `composing`: it holds marked text;
   // `compositionRelayed`: a composition was under way when the text last went out.
   ViewChange viewChanged(const void* view, std::int64_t length, bool composing,
                          bool compositionRelayed);
-  // The bridge set units [location, location + removed) of the view's text to `inserted` units.
-  void viewWritten(std::int64_t location, std::int64_t removed, std::int64_t inserted);
+  // The bridge sets units [location, location + removed) of the view's text, `before`, to
+  // `inserted` units.
+  void viewWritten(const SplitText& before, std::int64_t location, std::int64_t removed,
+                   std::int64_t inserted);
 
   // The view's text (`length` units, read through `units`) goes to the engine with `selection`,
-  // as a delta when the engine takes deltas. Relayed() once the engine has heard it.
+  // as a delta when the engine takes deltas. Relayed() once the engine has heard it, the text of
+  // `view` after `edits` edits of it.
   RelayOrder relay(std::int64_t length, Selection selection, bool deltaWanted,
                    const TextUnits& units);
-  void relayed(const RelayOrder& order);
+  void relayed(const RelayOrder& order, const void* view, std::uint64_t edits);
 
-  // The engine's text of `length` units is in the view: both sides agree on it.
-  void engineTextShown(std::int64_t length);
+  // The engine's text of `length` units is in the view (`view` after `edits` edits): both sides
+  // agree on it.
+  void engineTextShown(const void* view, std::uint64_t edits, std::int64_t length);
+  // Whether the view's text (`text`, of `view` after `edits` edits) is the one both sides agreed
+  // on, and whether `candidate` (an engine update) is (AgreedText).
+  bool viewHoldsAgreedText(const void* view, std::uint64_t edits, const SplitText& text) {
+    return agreed_.heldBy(view, edits, text);
+  }
+  bool isAgreedText(std::u16string_view candidate, const void* view, std::uint64_t edits,
+                    const SplitText& text) const {
+    return agreed_.is(candidate, view, edits, text);
+  }
   // Both sides agree on `selection`: the engine's is in the view, or the view's went to it.
   void selectionAgreed(Selection selection) { agreedSelection_ = selection; }
   // The view's selection moved to `selection`; answers whether the engine must hear it: whether
@@ -124,6 +143,8 @@ class EngineText {
   std::optional<ToldEdit> told_;
   // The length of the text relayed last.
   std::int64_t lastRelayedLength_ = 0;
+  // The text both sides agreed on, known as which of the view's texts it was.
+  AgreedText agreed_;
   Selection agreedSelection_;
 
   // The engine's texts, counted as the engine sends them (any thread) and as the pump takes them

@@ -39,23 +39,23 @@ struct Exchange {
   const int viewId = 0;
 
   explicit Exchange(std::u16string text) : view(text), engine(std::move(text)) {
-    model.engineTextShown(static_cast<std::int64_t>(view.size()));
+    model.engineTextShown(&viewId, 0, static_cast<std::int64_t>(view.size()));
   }
 
   void play(const Step& step) {
-    const auto length = static_cast<std::int64_t>(view.size());
+    const std::u16string before = view;
     view.replace(static_cast<std::size_t>(step.location), static_cast<std::size_t>(step.removed),
                  step.inserted);
     const auto inserted = static_cast<std::int64_t>(step.inserted.size());
     switch (step.kind) {
       case Step::Typed:
-        model.editAllowed(&viewId, length, step.location, step.removed, inserted);
+        model.editAllowed(&viewId, {before, {}}, step.location, step.removed, inserted);
         EXPECT_EQ(
             model.viewChanged(&viewId, static_cast<std::int64_t>(view.size()), false, false).kind,
             ViewChange::Kind::Told);
         break;
       case Step::Written:
-        model.viewWritten(step.location, step.removed, inserted);
+        model.viewWritten({before, {}}, step.location, step.removed, inserted);
         break;
       case Step::Untold:
         EXPECT_EQ(
@@ -78,7 +78,7 @@ struct Exchange {
                      view.substr(static_cast<std::size_t>(d.start),
                                  static_cast<std::size_t>(d.end - d.start)));
     }
-    model.relayed(order);
+    model.relayed(order, &viewId, 0);
     return order;
   }
 };
@@ -160,10 +160,10 @@ TEST(EngineText, TheViewsDidChangeIsTheToldEditOnlyWhenItMatches) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EngineText model;
-    model.engineTextShown(5);
     const int view = 0;
     const int other = 0;
-    model.editAllowed(&view, 5, 1, 2, 1);
+    model.engineTextShown(&view, 0, 5);
+    model.editAllowed(&view, {u"hello", {}}, 1, 2, 1);
     const ViewChange change = model.viewChanged(row.sameView ? &view : &other, row.lengthNow,
                                                 row.composing, row.compositionRelayed);
     EXPECT_EQ(change.kind, row.expected);
@@ -177,9 +177,9 @@ TEST(EngineText, TheViewsDidChangeIsTheToldEditOnlyWhenItMatches) {
   }
   // A refused edit leaves nothing told.
   EngineText model;
-  model.engineTextShown(5);
   const int view = 0;
-  model.editAllowed(&view, 5, 0, 0, 1);
+  model.engineTextShown(&view, 0, 5);
+  model.editAllowed(&view, {u"hello", {}}, 0, 0, 1);
   model.editRefused();
   EXPECT_EQ(model.viewChanged(&view, 6, false, false).kind, ViewChange::Kind::Untold);
 }
@@ -217,7 +217,7 @@ TEST(EngineText, TheEnginesOwnTextsDecideWhatADeltaReplaces) {
   EXPECT_EQ(whole.engine, u"hello!");
   // The pump shows the engine's text in the view, then counts it taken.
   whole.view = u"abc";
-  whole.model.engineTextShown(3);
+  whole.model.engineTextShown(&whole.viewId, 1, 3);
   whole.model.textsTaken(whole.model.textsSent(), 3);
   order = whole.relay(true);
   EXPECT_EQ(order.delta.referenceEnd, 6);
@@ -227,7 +227,7 @@ TEST(EngineText, TheEnginesOwnTextsDecideWhatADeltaReplaces) {
   Exchange taken(u"hi");
   taken.model.engineSent(2);
   taken.model.textsTaken(taken.model.textsSent(), 2);
-  taken.model.engineTextShown(2);
+  taken.model.engineTextShown(&taken.viewId, 1, 2);
   order = taken.relay(true);
   EXPECT_EQ(order.delta.referenceEnd, 0);
   EXPECT_EQ(order.delta.end, 0);
