@@ -40,10 +40,6 @@ std::optional<CommitCut> judgeCommit(const EditRules& rules, std::uint64_t textL
   return CommitCut{NKB_EDIT_REFUSED_CHARACTER_LIMIT, room};
 }
 
-bool endOfEditingIsCancel(bool autofillView, bool requestInProgress) {
-  return autofillView && !requestInProgress;
-}
-
 std::size_t unitsThatFit(const std::vector<std::u16string>& characters, std::uint64_t room) {
   std::size_t kept = 0;
   for (const std::u16string& character : characters) {

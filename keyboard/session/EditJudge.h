@@ -65,8 +65,4 @@ enum class ValidationScope { None, Whole, Edit };
 ValidationScope validationScopeOf(ValidationMode mode, bool validatorKnowsText,
                                   std::int64_t judgedLength, std::int64_t textLength);
 
-// Whether the end of editing of a view is the user's cancel: leaving an autofill view on its own
-// (the user dismissed it) is, unless an engine request moved the focus.
-bool endOfEditingIsCancel(bool autofillView, bool requestInProgress);
-
 }  // namespace nkb

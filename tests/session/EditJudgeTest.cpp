@@ -142,12 +142,6 @@ TEST(EditJudge, AnEditIsValidatedWholeUnlessTheValidatorCanFollowIt) {
   }
 }
 
-TEST(EditJudge, OnlyAnAutofillViewLeftUnaskedIsACancel) {
-  EXPECT_TRUE(endOfEditingIsCancel(true, false));
-  EXPECT_FALSE(endOfEditingIsCancel(true, true));
-  EXPECT_FALSE(endOfEditingIsCancel(false, false));
-}
-
 TEST(EditRules, FromAConfiguration) {
   NKBNativeKeyboardConfiguration configuration;
   configuration.setEmojisAllowed(true);

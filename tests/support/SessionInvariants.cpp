@@ -6,6 +6,7 @@
 #include "keyboard/bridge/CharacterBoundaries.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/engine/UnityStringExchange.h"
+#include "keyboard/session/EngineRequests.h"
 #include "platform/Environment.h"
 #include "platform/sim/SimulatedDevice.h"
 
@@ -65,27 +66,7 @@ platform::sim::SimulatedDevice& SessionInvariants::device() const {
   return *platform::sim::SimulatedDevice::current();
 }
 
-SessionInvariants::~SessionInvariants() {
-  // A stale token is harmless: tokens are never reused, not even by a fresh Environment.
-  if (willHideObserver_) {
-    platform::Environment::current().notificationCenter().removeObserver(*willHideObserver_);
-  }
-}
-
 void SessionInvariants::begin() {
-  auto& center = platform::Environment::current().notificationCenter();
-  if (willHideObserver_) center.removeObserver(*willHideObserver_);
-  willHideObserver_ = center.addObserver(
-      platform::KeyboardNotification::WillHide, [this](const platform::Notification&) {
-        // Visible, and its view still focused: a keyboard that leaves with the focus is a cancel.
-        const auto bridge = NKBNativeKeyboard::getInstance();
-        const platform::TextInput* focused = device().focusedInput();
-        if (bridge && bridge->state() == KeyboardState::Visible && focused &&
-            focused->hash() == bridge->currentView()->getHashCode()) {
-          willHideLetPass_ = true;
-        }
-      });
-  willHideLetPass_ = keyboardLeftUnreported_ = false;
   showProvedAt_.reset();
   lastShow_.reset();
   callbacksSeen_ = engine_.calls().size();
@@ -111,7 +92,7 @@ std::pair<std::int32_t, std::int32_t> onBoundaries(const std::u16string& text, s
 void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
                                      std::int32_t end) {
   std::tie(start, end) = onBoundaries(text, start, end);
-  engineRequested();
+  restoreOvertaken();
   engineText_ = utf8(text);
   engineSelection_.reset();
   if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
@@ -159,17 +140,18 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
 }
 
 void SessionInvariants::engineHid() {
-  engineRequested();
+  restoreOvertaken();
+}
+
+void SessionInvariants::restoreOvertaken() {
+  // A show or hide asked for before the restore's step decides instead of it.
+  if (restoreRequested_ && now() < restoreStepAt_) restoreRequested_ = false;
 }
 
 void SessionInvariants::engineRestored() {
-  engineRequested();
   restoreRequested_ = true;
+  restoreStepAt_ = now() + nkb::EngineRequests::kDeferredStepSeconds;
   showProvedAt_.reset();  // the restored show waits for its own proof
-}
-
-void SessionInvariants::engineRequested() {
-  keyboardLeftUnreported_ = false;
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
@@ -210,21 +192,25 @@ void SessionInvariants::passwordAutofilled(std::string password) {
 
 void SessionInvariants::followCallbacks() {
   if (!bridge().hasQueuedRequests()) beforeQueuedUpdate_.reset();
-  bool hideReported = false;
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
     const std::string& call = all[callbacksSeen_];
     if (call == "show" || call == "cancel") showProvedAt_.reset();
     if (call == "show") {
-      if (showOpen_ && hideRequestedSinceShow_ && !restoreRequested_) {
-        problem("a show after a hide request came without a hide or cancel between");
+      if (showOpen_ && hideRequestedSinceShow_) {
+        // A restore asked for since the hide brings the keyboard back without ending the show:
+        // this is its show. Any other show (one the engine asked for before the restore,
+        // completing late) leaves the restore's show to come.
+        if (!restoreRequested_) {
+          problem("a show after a hide request came without a hide or cancel between");
+        }
+        restoreRequested_ = false;
       }
       showOpen_ = true;
-      hideRequestedSinceShow_ = restoreRequested_ = false;
+      hideRequestedSinceShow_ = false;
     } else if (call == "hide" || call == "cancel") {
       showOpen_ = false;
-      hideRequestedSinceShow_ = false;
-      hideReported = true;
+      hideRequestedSinceShow_ = restoreRequested_ = false;
     } else if (call.rfind("text:", 0) == 0) {
       followTextEdit(call);
     } else if (call.rfind("selection:", 0) == 0) {
@@ -263,9 +249,6 @@ void SessionInvariants::followCallbacks() {
       !bridge().hasQueuedRequests()) {
     showQueued_ = false;
   }
-  if (hideReported) keyboardLeftUnreported_ = false;
-  if (willHideLetPass_ && !hideReported) keyboardLeftUnreported_ = true;
-  willHideLetPass_ = false;
   for (const std::string& line : device().takeLogLines()) {
     for (const std::string& password : passwords_) {
       if (line.find(password) != std::string::npos) {
@@ -411,7 +394,6 @@ void SessionInvariants::checkStateAgreesWithKeyboard() {
       device().keyboardShown() || device().keyboard().hardwareKeyboardAttached();
   switch (bridge().state()) {
     case KeyboardState::Visible:
-      if (keyboardLeftUnreported_) break;
       if (!viewFocused || !keyboardUp) {
         problem(std::string("the bridge is Visible, yet its view ") +
                 (viewFocused ? "has no keyboard" : "does not hold the focus"));
