@@ -51,39 +51,27 @@ class StorageUnits final : public nkb::TextUnits {
 }  // namespace
 
 void TextRelay::adoptRules(const NKBNativeKeyboardConfiguration& configuration) {
-  rules_ = nkb::EditRules::from(configuration);
-  validator_.configure(rules_.characterValidation, rules_.lineType,
-                       configuration.characterValidator());
+  textSession_.adoptRules(configuration);
 }
 
 // --- Should-change ------------------------------------------------------------------------------
 
 bool TextRelay::shouldChange(platform::TextInput& input, platform::Range range,
                              const std::u16string& replacement) {
-  noteUserEdit(input);
-  if (!allows(input, range, replacement)) {
-    engineText_.editRefused();
-    return false;
-  }
   const platform::TextStorage& text = input.textStorage();
-  engineText_.editAllowed(&text, splitOf(text), range.location, range.length,
-                          static_cast<std::int64_t>(replacement.size()));
-  return true;
-}
-
-bool TextRelay::allows(platform::TextInput& input, platform::Range range,
-                       const std::u16string& replacement) {
-  const nkb::TypedEdit edit{
-      .textLength = static_cast<std::int64_t>(input.textLength()),
+  const NKBInputView* current = views_.current();
+  const nkb::EditQuestion question{
+      .view = &text,
+      .text = splitOf(text),
       .location = range.location,
       .removed = range.length,
       .replacement = replacement,
-      .currentViewLength =
-          views_.current() ? static_cast<std::int64_t>(views_.current()->getTextLength()) : 0,
+      .currentViewLength = current ? static_cast<std::int64_t>(current->getTextLength()) : 0,
+      .currentView = isCurrentView(input),
       .composing = input.isComposing(),
       .firstResponder = input.isFirstResponder(),
   };
-  switch (nkb::judgeTypedEdit(rules_, edit, &NKBUtil::containsEmoji)) {
+  switch (textSession_.shouldChange(question, &NKBUtil::containsEmoji)) {
     case nkb::EditVerdict::Allow:
       return true;
     case nkb::EditVerdict::Done:
@@ -114,13 +102,13 @@ nkb::RelayGate TextRelay::gate() const {
 void TextRelay::textDidChange(platform::TextInput& input) {
   const bool current = isCurrentView(input);
   const std::int64_t autofillType = current ? 0 : views_.autofillTypeForHashCode(input.hash());
-  if (current) {
-    noteEdit(input);
-    noteUserEdit(input);  // a commit or a paste of the input method asks no question first
-  }
-  switch (textSession_.routeOf({.currentView = current,
-                                .autofillView = autofillType != 0,
-                                .viewComposing = input.isComposing()})) {
+  const nkb::ViewChanged changed{.view = &input.textStorage(),
+                                 .length = static_cast<std::int64_t>(input.textLength()),
+                                 .change = {.currentView = current,
+                                            .autofillView = autofillType != 0,
+                                            .viewComposing = input.isComposing()},
+                                 .firstResponder = input.isFirstResponder()};
+  switch (textSession_.didChange(changed)) {
     case nkb::EditRoute::Ignored:
       return;
     case nkb::EditRoute::AutofillText:
@@ -136,10 +124,6 @@ void TextRelay::textDidChange(platform::TextInput& input) {
       relayEdit(input);
       return;
   }
-}
-
-void TextRelay::noteUserEdit(const platform::TextInput& input) {
-  if (isCurrentView(input) && input.isFirstResponder()) session_.userEdited();
 }
 
 void TextRelay::relayEdit(platform::TextInput& input) {
@@ -168,63 +152,31 @@ void TextRelay::tellHeldRefusals() {
 }
 
 bool TextRelay::writeBackValidated(platform::TextInput& input) {
-  const auto length = static_cast<std::int64_t>(input.textLength());
-  const nkb::ValidationScope scope = nkb::validationScopeOf(
-      rules_.characterValidation, validator_.knowsText(), unvalidated_.length(), length);
+  const nkb::ValidationScope scope =
+      textSession_.validationScope(static_cast<std::int64_t>(input.textLength()));
   if (scope == nkb::ValidationScope::None) return false;
   const Selection selection = selectionOf(input);
-  const std::int32_t selectionStart = nkb::validatorSelectionStart(selection.start, selection.end);
-  nkb::ValidationChange change;
-  if (scope == nkb::ValidationScope::Whole) {
-    change = validator_.validateAll(input.text(), selection.start, selectionStart);
-  } else {
-    // Everything that changed since the last judgement, as one edit of the text judged then,
-    // read where the view keeps it: a keystroke reads only the units around it.
-    const nkb::ChangeSpan::Span edit = unvalidated_.span().value_or(nkb::ChangeSpan::Span{});
-    const platform::TextStorage& text = input.textStorage();
-    const auto [before, after] = text.pieces();
-    const std::u16string replacement = text.substr(static_cast<std::size_t>(edit.start),
-                                                   static_cast<std::size_t>(edit.end - edit.start));
-    change = validator_.validateEdit(nkb::SplitText{before, after},
-                                     {narrow(edit.start), narrow(edit.referenceEnd), replacement},
-                                     selection.start, selectionStart);
-  }
-  unvalidated_.reset(length + change.growth());
+  const nkb::ValidationChange change =
+      scope == nkb::ValidationScope::Whole
+          ? textSession_.validateWhole(input.text(), selection)
+          : textSession_.validateEdit(splitOf(input.textStorage()), selection);
   if (!change.changed()) return false;
   // The validator keeps, re-cases or replaces each code unit, or drops it: only a text that
   // shrank lost something the user typed.
   const bool dropped = change.growth() < 0;
   input.undoManager().removeAllActions();
-  const auto removed = static_cast<std::int64_t>(change.end - change.start);
-  const auto inserted = static_cast<std::int64_t>(change.replacement.size());
-  engineText_.viewWritten(splitOf(input.textStorage()), change.start, removed, inserted);
-  input.setTextInRange({change.start, removed}, change.replacement);
+  textSession_.validatorChangeWritten(splitOf(input.textStorage()), change);
+  input.setTextInRange({change.start, static_cast<std::int64_t>(change.end - change.start)},
+                       change.replacement);
   moveCaret(input, nkb::caretAfterGrowth(selection.start, change.growth()));
   return dropped;
 }
 
 void TextRelay::writeBack(platform::TextInput& input, platform::Range range,
                           std::u16string_view replacement) {
-  const auto inserted = static_cast<std::int64_t>(replacement.size());
-  engineText_.viewWritten(splitOf(input.textStorage()), range.location, range.length, inserted);
+  textSession_.viewWritten(splitOf(input.textStorage()), range.location, range.length,
+                           static_cast<std::int64_t>(replacement.size()));
   input.setTextInRange(range, replacement);
-  unvalidated_.add(range.location, range.length, inserted);
-}
-
-void TextRelay::noteEdit(const platform::TextInput& input) {
-  const nkb::ViewChange change =
-      engineText_.viewChanged(&input.textStorage(), static_cast<std::int64_t>(input.textLength()),
-                              input.isComposing(), textSession_.composing());
-  switch (change.kind) {
-    case nkb::ViewChange::Kind::Told:
-      unvalidated_.add(change.location, change.removed, change.inserted);
-      break;
-    case nkb::ViewChange::Kind::Untold:
-      validator_.forget();  // it judges the whole text next
-      break;
-    case nkb::ViewChange::Kind::Unchanged:
-      break;
-  }
 }
 
 void TextRelay::relayToEngine(platform::TextInput& input) {
@@ -240,8 +192,8 @@ void TextRelay::relayText(const platform::TextInput& input, Selection selection)
   // changed.
   const platform::TextStorage& text = input.textStorage();
   const nkb::RelayOrder order =
-      engineText_.relay(static_cast<std::int64_t>(text.size()), selection,
-                        extended_.textEditDelta() != nullptr, StorageUnits(text));
+      textSession_.engineText().relay(static_cast<std::int64_t>(text.size()), selection,
+                                      extended_.textEditDelta() != nullptr, StorageUnits(text));
   if (order.whole) {
     const auto [before, after] = text.pieces();
     engine_.onTextEditUpdate(before, after, selection.start, selection.end);
@@ -252,24 +204,24 @@ void TextRelay::relayText(const platform::TextInput& input, Selection selection)
                                           static_cast<std::size_t>(delta.end - delta.start)),
                               selection.start, selection.end);
   }
-  engineText_.relayed(order, &text, text.edits());
+  textSession_.engineText().relayed(order, &text, text.edits());
 }
 
 bool TextRelay::holdsAgreedText(const platform::TextInput& input) {
   const platform::TextStorage& text = input.textStorage();
-  return engineText_.viewHoldsAgreedText(&text, text.edits(), splitOf(text));
+  return textSession_.engineText().viewHoldsAgreedText(&text, text.edits(), splitOf(text));
 }
 
 bool TextRelay::isAgreedText(const std::u16string& text) const {
   const auto* input = dynamic_cast<const platform::TextInput*>(views_.current());
   if (!input) return false;
   const platform::TextStorage& storage = input->textStorage();
-  return engineText_.isAgreedText(text, &storage, storage.edits(), splitOf(storage));
+  return textSession_.engineText().isAgreedText(text, &storage, storage.edits(), splitOf(storage));
 }
 
 void TextRelay::engineTextsTaken(std::uint64_t count) {
   const NKBInputView* current = views_.current();
-  engineText_.textsTaken(
+  textSession_.engineText().textsTaken(
       count,
       current ? std::optional(static_cast<std::int64_t>(current->getTextLength())) : std::nullopt);
 }
@@ -296,12 +248,12 @@ void TextRelay::selectionDidChange(platform::TextInput& input) {
   const nkb::SelectionMove move{.engineListens = extended_.selectionChanged() != nullptr,
                                 .currentView = isCurrentView(input),
                                 .viewComposing = input.isComposing(),
-                                .engineTextsPending = engineText_.textsPending(),
+                                .engineTextsPending = textSession_.engineText().textsPending(),
                                 .viewHoldsAgreedText = holdsAgreedText(input)};
   if (!textSession_.reportsSelection(move, gate())) return;
   const Selection selection = selectionOf(input);
   // Unless the engine already holds it: the selection it set, or one reported before.
-  if (!engineText_.selectionMoved(selection)) return;
+  if (!textSession_.engineText().selectionMoved(selection)) return;
   extended_.onSelectionChanged(selection.start, selection.end);
 }
 
@@ -350,7 +302,7 @@ void TextRelay::commitComposition(platform::TextInput& input) {
   // field of a show queued after it.
   if (tellsEngineNow()) {
     relayToEngine(input);
-    const Selection agreed = engineText_.agreedSelection();
+    const Selection agreed = textSession_.engineText().agreedSelection();
     extended_.onCompositionUpdate(input.text(), agreed.start, agreed.end, -1, -1);
     tellHeldRefusals();
   }
@@ -361,7 +313,8 @@ std::optional<nkb_EditRefusedReason> TextRelay::judgeCommit(platform::TextInput&
                                                             platform::Range committed) {
   const std::u16string piece = input.textStorage().substr(
       static_cast<std::size_t>(committed.location), static_cast<std::size_t>(committed.length));
-  const auto cut = nkb::judgeCommit(rules_, input.textLength(), piece, &NKBUtil::containsEmoji);
+  const auto cut =
+      nkb::judgeCommit(textSession_.rules(), input.textLength(), piece, &NKBUtil::containsEmoji);
   if (!cut) return std::nullopt;
   // Cut between two user-perceived characters, as the device's boundaries tell them.
   const std::u16string kept =
@@ -420,20 +373,21 @@ bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced
       // back what it no longer holds (a previous field's, a password).
       if (input) input->undoManager().removeAllActions();
       view.changeText(text);
-      engineTextShown(input, static_cast<std::int64_t>(text.size()));
-      validator_.forget();
+      const platform::TextStorage* storage = input ? &input->textStorage() : nullptr;
+      textSession_.engineTextReplaced(storage, storage ? storage->edits() : 0,
+                                      static_cast<std::int64_t>(text.size()));
       applied = true;
       view.changeSelection(selection.start, selection.end);
-      engineText_.selectionAgreed(selection);
+      textSession_.engineText().selectionAgreed(selection);
     } else {
       // The view holds the engine's text already, which the engine holds from now on too, also
       // when it last heard another one (a text relayed after it sent a show).
       if (input && holdsAgreedText(*input)) {
         engineTextShown(input, static_cast<std::int64_t>(text.size()));
       }
-      if (selection != engineText_.agreedSelection()) {
+      if (selection != textSession_.engineText().agreedSelection()) {
         view.changeSelection(selection.start, selection.end);
-        engineText_.selectionAgreed(selection);
+        textSession_.engineText().selectionAgreed(selection);
         applied = true;
       }
     }
@@ -442,7 +396,7 @@ bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced
     // user's next edit brings both sides together again.
   }
   if (plan.endsComposition) {
-    const Selection agreed = engineText_.agreedSelection();
+    const Selection agreed = textSession_.engineText().agreedSelection();
     extended_.onCompositionUpdate(view.getText(), agreed.start, agreed.end, -1, -1);
   }
   return applied;
@@ -450,7 +404,7 @@ bool TextRelay::setText(const std::u16string& text, Selection asked, bool forced
 
 void TextRelay::engineTextShown(const platform::TextInput* input, std::int64_t length) {
   const platform::TextStorage* storage = input ? &input->textStorage() : nullptr;
-  engineText_.engineTextShown(storage, storage ? storage->edits() : 0, length);
+  textSession_.engineText().engineTextShown(storage, storage ? storage->edits() : 0, length);
 }
 
 void TextRelay::relayAppliedUpdate() {
@@ -458,6 +412,6 @@ void TextRelay::relayAppliedUpdate() {
   if (!input || input->isComposing()) return;
   // The engine holds the last text relayed to it, which its update no longer is: all of it is
   // replaced.
-  engineText_.engineHoldsLastRelayed(static_cast<std::int64_t>(input->textLength()));
+  textSession_.engineText().engineHoldsLastRelayed(static_cast<std::int64_t>(input->textLength()));
   relayToEngine(*input);
 }

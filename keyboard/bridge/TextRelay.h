@@ -55,7 +55,8 @@ class TextRelay final : public InputViewEvents, public nkb::TextEffects {
         views_(views),
         session_(session),
         requests_(requests),
-        effects_(effects) {}
+        effects_(effects),
+        textSession_(session) {}
   TextRelay(const TextRelay&) = delete;
   TextRelay& operator=(const TextRelay&) = delete;
 
@@ -99,38 +100,41 @@ class TextRelay final : public InputViewEvents, public nkb::TextEffects {
 
   // How many texts the engine has heard from the bridge: any thread may read it, so that an
   // engine update can note which edits its sender had heard of.
-  std::uint64_t textsRelayed() const override { return engineText_.textsRelayed(); }
+  std::uint64_t textsRelayed() const override { return textSession_.engineText().textsRelayed(); }
 
   // Any thread: the engine sent a show or an update with a text of `length` units, which it
   // holds from now on.
-  void engineSentText(std::int64_t length) { engineText_.engineSent(length); }
+  void engineSentText(std::int64_t length) { textSession_.engineText().engineSent(length); }
   // How many texts the engine has sent so far; once the pump has taken every request queued up
   // to then, engineTextsTaken with that count says so.
-  std::uint64_t engineTextsSent() const override { return engineText_.textsSent(); }
+  std::uint64_t engineTextsSent() const override { return textSession_.engineText().textsSent(); }
   void engineTextsTaken(std::uint64_t count) override;
 
   // --- Read-only --------------------------------------------------------------------------------
 
-  bool emojisAllowed() const { return rules_.emojisAllowed; }
-  nkb::ValidationMode characterValidation() const { return rules_.characterValidation; }
-  nkb_LineType lineType() const { return rules_.lineType; }
-  std::uint64_t characterLimit() const { return rules_.characterLimit; }
+  bool emojisAllowed() const { return textSession_.rules().emojisAllowed; }
+  nkb::ValidationMode characterValidation() const {
+    return textSession_.rules().characterValidation;
+  }
+  nkb_LineType lineType() const { return textSession_.rules().lineType; }
+  std::uint64_t characterLimit() const { return textSession_.rules().characterLimit; }
   // Whether `text` is the one that the engine and the current view last agreed on.
   bool isAgreedText(const std::u16string& text) const;
   bool composing() const { return textSession_.composing(); }
-  std::int32_t lastSelectionStartPosition() const { return engineText_.agreedSelection().start; }
-  std::int32_t lastSelectionEndPosition() const { return engineText_.agreedSelection().end; }
+  std::int32_t lastSelectionStartPosition() const {
+    return textSession_.engineText().agreedSelection().start;
+  }
+  std::int32_t lastSelectionEndPosition() const {
+    return textSession_.engineText().agreedSelection().end;
+  }
 
  private:
-  bool allows(platform::TextInput& input, platform::Range range, const std::u16string& replacement);
   bool isCurrentView(const platform::View& view) const;
   // Whether an edit of the current view may reach the engine now (see the constructor), and
   // whether what it holds does (TextSession::tellsEngineNow).
   nkb::RelayGate gate() const;
   bool relaying() const { return textSession_.relaying(gate()); }
   bool tellsEngineNow() const { return textSession_.tellsEngineNow(gate()); }
-  // The session hears that the user edited the current view while it held the focus.
-  void noteUserEdit(const platform::TextInput& input);
   void relayEdit(platform::TextInput& input);
   // Validates the whole text and writes it back when the validator changed it; answers whether it
   // dropped something (re-cased or replaced code units are the field's rules at work, not a
@@ -143,8 +147,6 @@ class TextRelay final : public InputViewEvents, public nkb::TextEffects {
   void relayText(const platform::TextInput& input, nkb::Selection selection);
   // Whether the view holds the agreed text (an empty one when there is none yet).
   bool holdsAgreedText(const platform::TextInput& input);
-  // The view's text changed by the edit that should-change told, or by one nobody told.
-  void noteEdit(const platform::TextInput& input);
   // Sets `range` of the view's text to `replacement` from code.
   void writeBack(platform::TextInput& input, platform::Range range,
                  std::u16string_view replacement);
@@ -171,14 +173,6 @@ class TextRelay final : public InputViewEvents, public nkb::TextEffects {
   const nkb::EngineRequests& requests_;
   nkb::SessionEffects& effects_;
 
-  nkb::EditRules rules_;
-  // Judges each edit from where it starts, with what changed since it last judged the text.
-  nkb::IncrementalValidator validator_;
-  nkb::ChangeSpan unvalidated_;
-
-  // The composition's life, the refusals held back, what an engine update does.
+  // Decides what the views' questions and notices, and the engine's texts, come to.
   nkb::TextSession textSession_;
-
-  // What the engine holds of the current view's text, and the selection both sides agree on.
-  nkb::EngineText engineText_;
 };

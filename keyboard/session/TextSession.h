@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "keyboard/config/NKBNativeKeyboardConfiguration.h"
+#include "keyboard/session/ChangeSpan.h"
 #include "keyboard/session/Composition.h"
+#include "keyboard/session/EditJudge.h"
+#include "keyboard/session/EditRules.h"
+#include "keyboard/session/EngineText.h"
+#include "keyboard/session/KeyboardSession.h"
+#include "keyboard/validation/IncrementalValidator.h"
 #include "nkb/nkb.h"
 
 namespace nkb {
@@ -30,6 +39,28 @@ struct DidChange {
   bool currentView = false;
   bool autofillView = false;
   bool viewComposing = false;  // the view holds marked text
+};
+
+// A view's should-change question: units [location, location + removed) of its text, `text`,
+// would become `replacement`. A view is named by its text's storage.
+struct EditQuestion {
+  const void* view = nullptr;
+  SplitText text;
+  std::int64_t location = 0;
+  std::int64_t removed = 0;
+  std::u16string_view replacement;
+  std::int64_t currentViewLength = 0;  // which the character limit guards
+  bool currentView = false;
+  bool composing = false;  // the view holds marked text
+  bool firstResponder = false;
+};
+
+// A view's did-change: its text is `length` units now.
+struct ViewChanged {
+  const void* view = nullptr;
+  std::int64_t length = 0;
+  DidChange change;
+  bool firstResponder = false;
 };
 
 // What the engine's update, or a show's text, does to the current view.
@@ -63,11 +94,47 @@ struct SelectionMove {
   bool viewHoldsAgreedText = false;
 };
 
-// The text side of a keyboard session: the composition's life, when what the view holds reaches
-// the engine, the refusals held until it does, and what an engine update does to the view. Each
-// answer is a decision the relay carries out on the view and the engine. Main thread only; no view.
+// The text side of a keyboard session: the field's rules and its validator, what the engine holds
+// of the view's text (EngineText), the composition's life, when what the view holds reaches the
+// engine, the refusals held until it does, and what an engine update does to the view. It takes
+// what the views ask and tell as facts, and each answer is a decision the relay carries out on
+// the view and the engine. Main thread only; no view.
 class TextSession {
  public:
+  // `keyboard` hears that the user edited the current view while it held the focus (a proof,
+  // while a show waits, that the view can type).
+  explicit TextSession(KeyboardSession& keyboard) : keyboard_(keyboard) {}
+  TextSession(const TextSession&) = delete;
+  TextSession& operator=(const TextSession&) = delete;
+
+  // The field's rules and validator, from a show request's configuration.
+  void adoptRules(const NKBNativeKeyboardConfiguration& configuration);
+  const EditRules& rules() const { return rules_; }
+  EngineText& engineText() { return engineText_; }
+  const EngineText& engineText() const { return engineText_; }
+
+  // --- The views' edits -----------------------------------------------------------------------
+
+  // The verdict on an edit the view asks about (the emoji test as EditJudge takes it).
+  EditVerdict shouldChange(const EditQuestion& question, EmojiTest hasEmoji);
+  // Where the view's did-change goes, once what the edit changed is noted.
+  EditRoute didChange(const ViewChanged& changed);
+
+  // How the current view's text (`textLength` units) is validated after an edit.
+  ValidationScope validationScope(std::int64_t textLength) const;
+  // Validates all of `text`, or the edits since the last validation of the view's `text`, with
+  // the view's `selection`. The caller writes the change back (validatorChangeWritten).
+  ValidationChange validateWhole(std::u16string_view text, Selection selection);
+  ValidationChange validateEdit(const SplitText& text, Selection selection);
+  // The bridge is about to write back the validator's change to the view's text `before`.
+  void validatorChangeWritten(const SplitText& before, const ValidationChange& change);
+  // The bridge is about to set units [location, location + removed) of the view's text `before`
+  // to `inserted` units (a cut commit, dropped marked text).
+  void viewWritten(const SplitText& before, std::int64_t location, std::int64_t removed,
+                   std::int64_t inserted);
+  // The engine's text of `length` units replaced the view's (`view` after `edits` edits).
+  void engineTextReplaced(const void* view, std::uint64_t edits, std::int64_t length);
+
   bool relaying(RelayGate gate) const { return !gate.requestInProgress && !gate.showWaiting; }
   // Also while a hide ends a composition, unless the engine has moved on to the field of a show
   // queued after it.
@@ -122,6 +189,16 @@ class TextSession {
   static Settling settlingOf(bool viewPresent, bool viewComposing, bool viewHoldsAgreedText);
 
  private:
+  void noteEdit(const ViewChanged& changed);
+
+  KeyboardSession& keyboard_;
+  EditRules rules_;
+  // Judges each edit from where it starts, with what changed since it last judged the text.
+  IncrementalValidator validator_;
+  ChangeSpan unvalidated_;
+  // What the engine holds of the current view's text, and the selection both sides agree on.
+  EngineText engineText_;
+
   // The composition under way, as last marked.
   std::optional<Composition> composition_;
   // A request is ending the composition (endForRequest).

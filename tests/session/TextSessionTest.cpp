@@ -15,11 +15,15 @@ constexpr RelayGate kOpen{};
 constexpr RelayGate kRequestInProgress{.requestInProgress = true};
 constexpr RelayGate kShowWaiting{.showWaiting = true};
 
-TextSession composing() {
-  TextSession session;
-  session.compositionMarked({.start = 1, .length = 2, .textLength = 4});
-  return session;
-}
+// A text session of its own keyboard session, with or without a composition under way.
+struct Sessions {
+  KeyboardSession keyboard;
+  TextSession text{keyboard};
+
+  explicit Sessions(bool compositionUnderWay = false) {
+    if (compositionUnderWay) text.compositionMarked({.start = 1, .length = 2, .textLength = 4});
+  }
+};
 
 TEST(TextSession, EachDidChangeGoesOneWay) {
   struct Row {
@@ -51,9 +55,110 @@ TEST(TextSession, EachDidChangeGoesOneWay) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const TextSession session = row.compositionUnderWay ? composing() : TextSession{};
+    Sessions sessions(row.compositionUnderWay);
+    const TextSession& session = sessions.text;
     EXPECT_EQ(session.routeOf(row.change), row.route);
   }
+}
+
+bool noEmoji(std::u16string_view) {
+  return false;
+}
+
+class NoEffects final : public SessionEffects {
+ public:
+  void tellCancel() override {}
+  void tellShow() override {}
+  void tellHide() override {}
+  void loseFocus() override {}
+  void requestFocus() override {}
+  void refreshInputViews() override {}
+};
+
+TEST(TextSession, AnEditOfTheFocusedCurrentViewProvesWhileAShowWaitsThatTheViewCanType) {
+  struct Row {
+    const char* what;
+    bool asked;  // a should-change question; else a did-change nobody asked about
+    bool currentView;
+    bool firstResponder;
+    bool proves;
+  };
+  const Row rows[] = {
+      {"a key asked about", true, true, true, true},
+      {"a commit of the input method", false, true, true, true},
+      {"another view's key", true, false, true, false},
+      {"a key in a view without the focus", true, true, false, false},
+      {"a change of a view without the focus", false, true, false, false},
+  };
+  const std::u16string text = u"ab";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Sessions sessions;
+    NoEffects effects;
+    sessions.keyboard.handle(ShowProcessed{}, 0.0, effects);
+    ASSERT_EQ(sessions.keyboard.state(), KeyboardState::PendingShow);
+    if (row.asked) {
+      sessions.text.shouldChange({.view = &text,
+                                  .text = {text, {}},
+                                  .location = 2,
+                                  .replacement = u"c",
+                                  .currentView = row.currentView,
+                                  .firstResponder = row.firstResponder},
+                                 noEmoji);
+    } else {
+      sessions.text.didChange({.view = &text,
+                               .length = 3,
+                               .change = {.currentView = row.currentView},
+                               .firstResponder = row.firstResponder});
+    }
+    EXPECT_EQ(sessions.keyboard.tick(0.1, false).userEdited, row.proves);
+  }
+}
+
+TEST(TextSession, AnEditIsValidatedAsAnEditOfTheTextJudgedLastWhenItsRangeIsKnown) {
+  NKBNativeKeyboardConfiguration configuration;
+  configuration.setCharacterValidation(NKB_VALIDATION_INTEGER);
+  Sessions sessions;
+  TextSession& session = sessions.text;
+  EXPECT_EQ(session.validationScope(3), ValidationScope::None);  // no rules yet
+  session.adoptRules(configuration);
+  EXPECT_EQ(session.validationScope(3), ValidationScope::Whole);  // nothing judged yet
+  EXPECT_FALSE(session.validateWhole(u"123", {3, 3}).changed());
+
+  // A key allowed and typed as asked: only the edit is judged, and the validator drops it.
+  const std::u16string before = u"123";
+  const auto type = [&](std::u16string_view key, std::int64_t length) {
+    const EditVerdict verdict = session.shouldChange({.view = &before,
+                                                      .text = {before, {}},
+                                                      .location = 3,
+                                                      .replacement = key,
+                                                      .currentView = true,
+                                                      .firstResponder = true},
+                                                     noEmoji);
+    EXPECT_EQ(session.didChange({.view = &before,
+                                 .length = length,
+                                 .change = {.currentView = true},
+                                 .firstResponder = true}),
+              EditRoute::Edit);
+    return verdict;
+  };
+  EXPECT_EQ(type(u"x", 4), EditVerdict::Allow);
+  EXPECT_EQ(session.validationScope(4), ValidationScope::Edit);
+  const ValidationChange dropped = session.validateEdit({u"123x", {}}, {4, 4});
+  EXPECT_EQ(dropped.growth(), -1);
+  // Written back as the session knows it: the next key is again an edit of the judged text.
+  session.validatorChangeWritten({u"123x", {}}, dropped);
+  EXPECT_EQ(type(u"4", 4), EditVerdict::Allow);
+  EXPECT_EQ(session.validationScope(4), ValidationScope::Edit);
+  EXPECT_FALSE(session.validateEdit({u"1234", {}}, {4, 4}).changed());
+
+  // A change nobody asked about, and a text the engine put in the view, are judged whole.
+  session.didChange({.view = &before, .length = 2, .change = {.currentView = true}});
+  EXPECT_EQ(session.validationScope(2), ValidationScope::Whole);
+  EXPECT_FALSE(session.validateWhole(u"12", {2, 2}).changed());
+  EXPECT_EQ(session.validationScope(2), ValidationScope::Edit);
+  session.engineTextReplaced(&before, 7, 2);
+  EXPECT_EQ(session.validationScope(2), ValidationScope::Whole);
 }
 
 TEST(TextSession, WhatTheViewHoldsReachesTheEngineWhenNoRequestHoldsItBack) {
@@ -78,7 +183,8 @@ TEST(TextSession, WhatTheViewHoldsReachesTheEngineWhenNoRequestHoldsItBack) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TextSession session = composing();
+    Sessions sessions(true);
+    TextSession& session = sessions.text;
     if (row.hideEndsComposition) {
       ASSERT_EQ(session.endForRequest(true), TextSession::CompositionEnd::Unmark);
     }
@@ -109,14 +215,16 @@ TEST(TextSession, ARequestEndsOrDiscardsTheCompositionUnderWay) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TextSession session = row.compositionUnderWay ? composing() : TextSession{};
+    Sessions sessions(row.compositionUnderWay);
+    TextSession& session = sessions.text;
     EXPECT_EQ(row.discard ? session.discard(row.viewHasMarkedText)
                           : session.endForRequest(row.viewHasMarkedText),
               row.end);
     EXPECT_EQ(session.composing(), row.composingAfter);
   }
   // The commit takes the composition that was under way, which places the committed text.
-  TextSession session = composing();
+  Sessions sessions(true);
+  TextSession& session = sessions.text;
   const Composition ended = session.takeEndedComposition();
   EXPECT_EQ(ended.start, 1);
   EXPECT_EQ(ended.length, 2);
@@ -124,7 +232,8 @@ TEST(TextSession, ARequestEndsOrDiscardsTheCompositionUnderWay) {
 }
 
 TEST(TextSession, RefusalsWaitForTheTextTheyLeftAndAReplacedTextDropsThem) {
-  TextSession session;
+  Sessions sessions;
+  TextSession& session = sessions.text;
   EXPECT_TRUE(session.tellNow(NKB_EDIT_REFUSED_EMOJI, kOpen));
   EXPECT_FALSE(session.tellNow(NKB_EDIT_REFUSED_CHARACTER_LIMIT, kRequestInProgress));
   EXPECT_FALSE(session.tellNow(NKB_EDIT_REFUSED_VALIDATION, kShowWaiting));
@@ -188,7 +297,8 @@ TEST(TextSession, AnEngineUpdateEqualToTheAgreedTextOnlyMovesTheSelection) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TextSession session = row.compositionUnderWay ? composing() : TextSession{};
+    Sessions sessions(row.compositionUnderWay);
+    TextSession& session = sessions.text;
     int questions = 0;
     const UpdatePlan plan = session.planUpdate(
         row.forced, [&] { return ++questions, row.sameAsView; },
@@ -233,7 +343,8 @@ TEST(TextSession, TheEngineHearsASelectionMoveOnlyWhenNothingElseCarriesIt) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const TextSession session = row.compositionUnderWay ? composing() : TextSession{};
+    Sessions sessions(row.compositionUnderWay);
+    const TextSession& session = sessions.text;
     EXPECT_EQ(session.reportsSelection(row.move, row.gate), row.reports);
   }
 }
