@@ -1,11 +1,9 @@
 #include "keyboard/bridge/TextRelay.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "keyboard/bridge/CharacterBoundaries.h"
 #include "keyboard/session/Caret.h"

@@ -1,32 +1,27 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "keyboard/bridge/HiddenViews.h"
 #include "keyboard/bridge/InputViewEvents.h"
 #include "keyboard/config/NKBNativeKeyboardConfiguration.h"
 #include "keyboard/engine/ExtendedCallbacks.h"
 #include "keyboard/engine/NKBUnityCallback.h"
-#include "keyboard/session/ChangeSpan.h"
-#include "keyboard/session/Composition.h"
-#include "keyboard/session/EditRules.h"
 #include "keyboard/session/EngineRequests.h"
 #include "keyboard/session/EngineText.h"
 #include "keyboard/session/KeyboardSession.h"
 #include "keyboard/session/TextSession.h"
-#include "keyboard/validation/IncrementalValidator.h"
 #include "platform/TextStorage.h"
 
 // Between the hidden views and the engine: the field's rules from the last show request decide
 // what the user may type; every edit of the current view is validated, written back and relayed
 // with its selection; the engine's own text updates go the other way. Every hidden view, single-
-// or multi-line, reaches it the same way (InputViewEvents). The verdicts on an edit are the
-// session's (keyboard/session/EditJudge.h); the relay asks for them and carries them out on the
-// view and the engine. Main thread only.
+// or multi-line, reaches it the same way (InputViewEvents). What each question and notice comes
+// to is the session's (keyboard/session/TextSession.h): the relay hands it the view's facts and
+// carries out its answers on the view and the engine, holding no state of the session's. Main
+// thread only.
 //
 // An input method's composition is relayed as it is typed, marked text included, unjudged and
 // never written back, so that the input method keeps its marked text; the committed text is
