@@ -160,7 +160,6 @@ void SessionInvariants::settleRestores(bool requestNow) {
 void SessionInvariants::engineRestored() {
   settleRestores(/*requestNow=*/false);
   restoreStepsDue_.push_back(now() + nkb::EngineRequests::kDeferredStepSeconds);
-  showProvedAt_.reset();  // the restored show waits for its own proof
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
