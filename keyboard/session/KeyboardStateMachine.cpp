@@ -47,9 +47,13 @@ KeyboardTransition after(State state, const ViewEndedEditing& ended) {
   return {State::Hidden, Action::TellCancel};
 }
 
-KeyboardTransition after(State, const KeyboardRestored&) {
-  return {State::PendingShow, Action::RecordPendingStart | Action::RecordVisibleStart |
-                                  Action::RequestFocus | Action::RefreshInputViews};
+KeyboardTransition after(State state, const KeyboardRestored&) {
+  const KeyboardActions focus =
+      Action::RecordVisibleStart | Action::RequestFocus | Action::RefreshInputViews;
+  // A show already waits for the same view: its wait goes on, with the user's edit that may have
+  // proved it already.
+  if (state == State::PendingShow) return {State::PendingShow, focus};
+  return {State::PendingShow, focus | Action::RecordPendingStart};
 }
 
 KeyboardTransition after(State state, const PumpTick& tick) {

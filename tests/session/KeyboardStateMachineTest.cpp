@@ -74,8 +74,11 @@ TEST(KeyboardStateMachine, RequestsMoveEveryStateAlike) {
     rows.push_back({"view switched", state, ViewSwitched{}, PendingReload, A::LoseFocus});
     rows.push_back(
         {"hide", state, HideProcessed{}, PendingHide, A::RecordPendingStart | A::LoseFocus});
+    // A restore while a show waits lets that wait go on.
+    const KeyboardActions restoreTheWait =
+        state == PendingShow ? A::RecordVisibleStart : startTheWait;
     rows.push_back({"restore", state, KeyboardRestored{}, PendingShow,
-                    startTheWait | A::RequestFocus | A::RefreshInputViews});
+                    restoreTheWait | A::RequestFocus | A::RefreshInputViews});
   }
   // A switching show has just moved to PendingReload; it only starts the wait, and the pump
   // focuses the new view once the old keyboard has gone.

@@ -1,5 +1,6 @@
 #include "tests/support/SessionInvariants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -75,7 +76,9 @@ void SessionInvariants::begin() {
   engineSelection_.reset();
   unrelayedEdit_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
   beforeQueuedUpdate_.reset();
-  restoreRequested_ = false;
+  restoreStepsDue_.clear();
+  restoreCarriedOutAt_.reset();
+  lastStepEndedAt_ = hideTakenAfter_ = 0;
   lastHeight_.reset();
   hardwareKeyboard_ = false;
 }
@@ -92,7 +95,7 @@ std::pair<std::int32_t, std::int32_t> onBoundaries(const std::u16string& text, s
 void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
                                      std::int32_t end) {
   std::tie(start, end) = onBoundaries(text, start, end);
-  restoreOvertaken();
+  settleRestores(/*requestNow=*/true);
   engineText_ = utf8(text);
   engineSelection_.reset();
   if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
@@ -140,18 +143,25 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
 }
 
 void SessionInvariants::engineHid() {
-  restoreOvertaken();
+  settleRestores(/*requestNow=*/true);
 }
 
-void SessionInvariants::restoreOvertaken() {
-  // A show or hide asked for before the restore's step decides instead of it.
-  if (restoreRequested_ && now() < restoreStepAt_) restoreRequested_ = false;
+void SessionInvariants::settleRestores(bool requestNow) {
+  // A restore takes its step a moment after it was asked for, unless a show or hide asked for
+  // before then decides instead.
+  const double time = now();
+  std::erase_if(restoreStepsDue_, [&](double due) {
+    if (time >= due) {
+      restoreCarriedOutAt_ = std::max(restoreCarriedOutAt_.value_or(due), due);
+      return true;
+    }
+    return requestNow;
+  });
 }
 
 void SessionInvariants::engineRestored() {
-  restoreRequested_ = true;
-  restoreStepAt_ = now() + nkb::EngineRequests::kDeferredStepSeconds;
-  showProvedAt_.reset();  // the restored show waits for its own proof
+  settleRestores(/*requestNow=*/false);
+  restoreStepsDue_.push_back(now() + nkb::EngineRequests::kDeferredStepSeconds);
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
@@ -191,6 +201,7 @@ void SessionInvariants::passwordAutofilled(std::string password) {
 }
 
 void SessionInvariants::followCallbacks() {
+  settleRestores(/*requestNow=*/false);
   if (!bridge().hasQueuedRequests()) beforeQueuedUpdate_.reset();
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
@@ -198,19 +209,18 @@ void SessionInvariants::followCallbacks() {
     if (call == "show" || call == "cancel") showProvedAt_.reset();
     if (call == "show") {
       if (showOpen_ && hideRequestedSinceShow_) {
-        // A restore asked for since the hide brings the keyboard back without ending the show:
-        // this is its show. Any other show (one the engine asked for before the restore,
-        // completing late) leaves the restore's show to come.
-        if (!restoreRequested_) {
+        // A restore carried out since the hide was taken brings the keyboard back without ending
+        // the show: this is its show.
+        if (!restoreCarriedOutAt_ || *restoreCarriedOutAt_ < hideTakenAfter_) {
           problem("a show after a hide request came without a hide or cancel between");
         }
-        restoreRequested_ = false;
+        restoreCarriedOutAt_.reset();
       }
       showOpen_ = true;
       hideRequestedSinceShow_ = false;
     } else if (call == "hide" || call == "cancel") {
       showOpen_ = false;
-      hideRequestedSinceShow_ = restoreRequested_ = false;
+      hideRequestedSinceShow_ = false;
     } else if (call.rfind("text:", 0) == 0) {
       followTextEdit(call);
     } else if (call.rfind("selection:", 0) == 0) {
@@ -322,7 +332,11 @@ void SessionInvariants::checkComposition() {
 }
 
 void SessionInvariants::noteHideRequestTaken() {
-  if (showOpen_ && bridge().state() == KeyboardState::PendingHide) hideRequestedSinceShow_ = true;
+  if (showOpen_ && !hideRequestedSinceShow_ && bridge().state() == KeyboardState::PendingHide) {
+    hideRequestedSinceShow_ = true;
+    hideTakenAfter_ = lastStepEndedAt_;  // taken in the step that ends now
+  }
+  lastStepEndedAt_ = now();
 }
 
 bool SessionInvariants::engineKnowsTheText() const {

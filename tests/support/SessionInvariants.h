@@ -86,7 +86,9 @@ class SessionInvariants {
   NKBNativeKeyboard& bridge() const;
   platform::sim::SimulatedDevice& device() const;
   void problem(std::string sentence) { problems_.push_back(std::move(sentence)); }
-  void restoreOvertaken();
+  // Notes the restores whose step has run by now; with `requestNow`, the engine asks for a show
+  // or hide now, which overtakes the rest.
+  void settleRestores(bool requestNow);
   void followTextEdit(const std::string& call);
   void followSelection(const std::string& call);
   void followHeight(const std::string& call);
@@ -132,11 +134,14 @@ class SessionInvariants {
   // The pump has taken a hide request since that show (and no show request after it in the
   // same pass, which would supersede it): a hide or cancel must come before the next show.
   bool hideRequestedSinceShow_ = false;
-  // The engine asked for a restore, and no show has answered it after a taken hide: that show may
-  // come without a hide or cancel between. A show or hide asked for before the restore's step
-  // (at restoreStepAt_) overtakes it.
-  bool restoreRequested_ = false;
-  double restoreStepAt_ = 0;
+  // When the step of each restore asked for is due; a show or hide asked for before then
+  // overtakes it. A restore carried out after a hide was taken brings the keyboard back
+  // without ending the show: its show may come without a hide or cancel between.
+  std::vector<double> restoreStepsDue_;
+  std::optional<double> restoreCarriedOutAt_;
+  // The end of the last step, and the start of the step in which the hide was taken.
+  double lastStepEndedAt_ = 0;
+  double hideTakenAfter_ = 0;
   // The text and selection of the engine's last show request.
   std::optional<std::pair<std::u16string, std::pair<std::int32_t, std::int32_t>>> lastShow_;
   // When the user edited the focused view while its show waited: the next pump pass completes the
