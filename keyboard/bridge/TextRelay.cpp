@@ -243,12 +243,15 @@ void TextRelay::moveCaret(platform::TextInput& input, std::int32_t caret) {
 // --- Selection moves and edits made while a show waited ----------------------------------------
 
 void TextRelay::selectionDidChange(platform::TextInput& input) {
-  const nkb::SelectionMove move{.engineListens = extended_.selectionChanged() != nullptr,
-                                .currentView = isCurrentView(input),
-                                .viewComposing = input.isComposing(),
-                                .engineTextsPending = textSession_.engineText().textsPending(),
-                                .viewHoldsAgreedText = holdsAgreedText(input)};
-  if (!textSession_.reportsSelection(move, gate())) return;
+  const nkb::SelectionMove move{
+      .engineListens = extended_.selectionChanged() != nullptr,
+      .currentView = isCurrentView(input),
+      .viewComposing = input.isComposing(),
+      .engineTextsPending = textSession_.engineText().textsPending(),
+  };
+  if (!textSession_.reportsSelection(move, gate(), [&] { return holdsAgreedText(input); })) {
+    return;
+  }
   const Selection selection = selectionOf(input);
   // Unless the engine already holds it: the selection it set, or one reported before.
   if (!textSession_.engineText().selectionMoved(selection)) return;

@@ -71,8 +71,7 @@ void AgreedText::viewChanged(bool told) {
   told_.reset();
 }
 
-bool AgreedText::heldBy(const void* storage, std::uint64_t edits, const SplitText& text) {
-  if (unchangedSince(storage, edits)) return true;
+bool AgreedText::heldAfterEdits(const void* storage, std::uint64_t edits, const SplitText& text) {
   // Before any exchange the engine holds an empty text.
   if (!exchanged_) return text.size() == 0;
   const auto length = static_cast<std::int64_t>(text.size());

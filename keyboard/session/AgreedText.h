@@ -41,7 +41,9 @@ class AgreedText {
 
   // Whether `text`, the view's (`storage` after `edits` edits), is the agreed text; when it is,
   // it is agreed again at this edit count, so that the next question reads nothing.
-  bool heldBy(const void* storage, std::uint64_t edits, const SplitText& text);
+  bool heldBy(const void* storage, std::uint64_t edits, const SplitText& text) {
+    return unchangedSince(storage, edits) || heldAfterEdits(storage, edits, text);
+  }
   // Whether `candidate` is the agreed text, given the view's text as in heldBy.
   bool is(std::u16string_view candidate, const void* storage, std::uint64_t edits,
           const SplitText& text) const;
@@ -55,6 +57,8 @@ class AgreedText {
   };
   Since changedBy(std::int64_t location, std::int64_t removed, std::int64_t inserted,
                   const SplitText& before) const;
+
+  bool heldAfterEdits(const void* storage, std::uint64_t edits, const SplitText& text);
 
   bool unchangedSince(const void* storage, std::uint64_t edits) const {
     return exchanged_ && storage == storage_ && edits == edits_;

@@ -150,11 +150,6 @@ std::vector<nkb_EditRefusedReason> TextSession::takeHeldRefusals() {
 
 // --- Selection moves and a completed show -------------------------------------------------------
 
-bool TextSession::reportsSelection(const SelectionMove& move, RelayGate gate) const {
-  return move.engineListens && move.currentView && relaying(gate) && !composition_ &&
-         !move.viewComposing && !move.engineTextsPending && move.viewHoldsAgreedText;
-}
-
 Settling TextSession::settlingOf(bool viewPresent, bool viewComposing, bool viewHoldsAgreedText) {
   if (!viewPresent) return Settling::Nothing;
   if (viewComposing) return Settling::CompositionStep;

@@ -90,8 +90,6 @@ struct SelectionMove {
   bool viewComposing = false;
   // A show or update the engine sent and the pump has yet to take sets the selection anyway.
   bool engineTextsPending = false;
-  // Otherwise the text the engine has not heard travels with its selection in the next relay.
-  bool viewHoldsAgreedText = false;
 };
 
 // The text side of a keyboard session: the field's rules and its validator, what the engine holds
@@ -184,7 +182,14 @@ class TextSession {
 
   // --- Selection moves and a completed show ---------------------------------------------------
 
-  bool reportsSelection(const SelectionMove& move, RelayGate gate) const;
+  // Last, unless the view holds the agreed text, the text the engine has not heard travels with
+  // its selection in the next relay: that question is asked only when the answer needs it.
+  template <class HoldsAgreedText>
+  bool reportsSelection(const SelectionMove& move, RelayGate gate,
+                        HoldsAgreedText holdsAgreedText) const {
+    return move.engineListens && move.currentView && relaying(gate) && !composition_ &&
+           !move.viewComposing && !move.engineTextsPending && holdsAgreedText();
+  }
   // Before any exchange the engine holds an empty text (a restore shows the keyboard so).
   static Settling settlingOf(bool viewPresent, bool viewComposing, bool viewHoldsAgreedText);
 

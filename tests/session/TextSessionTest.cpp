@@ -312,14 +312,14 @@ TEST(TextSession, AnEngineUpdateEqualToTheAgreedTextOnlyMovesTheSelection) {
 }
 
 TEST(TextSession, TheEngineHearsASelectionMoveOnlyWhenNothingElseCarriesIt) {
-  const SelectionMove reported{
-      .engineListens = true, .currentView = true, .viewHoldsAgreedText = true};
+  const SelectionMove reported{.engineListens = true, .currentView = true};
   struct Row {
     const char* what;
     SelectionMove move;
     RelayGate gate;
     bool compositionUnderWay;
     bool reports;
+    bool viewHoldsAgreedText = true;
   };
   auto with = [&](auto change) {
     SelectionMove move = reported;
@@ -338,14 +338,18 @@ TEST(TextSession, TheEngineHearsASelectionMoveOnlyWhenNothingElseCarriesIt) {
        false},
       {"an engine text the pump has yet to take",
        with([](auto& m) { m.engineTextsPending = true; }), kOpen, false, false},
-      {"a text the engine has not heard", with([](auto& m) { m.viewHoldsAgreedText = false; }),
-       kOpen, false, false},
+      {"a text the engine has not heard", reported, kOpen, false, false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Sessions sessions(row.compositionUnderWay);
     const TextSession& session = sessions.text;
-    EXPECT_EQ(session.reportsSelection(row.move, row.gate), row.reports);
+    // Whether the view holds the agreed text is asked last, and only when all else allows.
+    int asked = 0;
+    EXPECT_EQ(session.reportsSelection(row.move, row.gate,
+                                       [&] { return ++asked, row.viewHoldsAgreedText; }),
+              row.reports);
+    EXPECT_EQ(asked, row.reports || !row.viewHoldsAgreedText ? 1 : 0);
   }
 }
 
