@@ -97,8 +97,8 @@ EMSCRIPTEN_KEEPALIVE void nkb_web_user_dismiss(std::int32_t id) {
 
 // What the toolkit holds for input `id`, read by the page when an event needs it: its text (the
 // input's own storage, valid until the next change; its length written to `length`), and its
-// selection and marked range (`range`: start, end, marked start, marked end, -1 for none). Null
-// and 0 for an input that has gone.
+// selection, marked range and length (`range`: start, end, marked start and end, -1 for none, and
+// the text's length). Null and 0 for an input that has gone.
 EMSCRIPTEN_KEEPALIVE const char16_t* nkb_web_toolkit_text(std::int32_t id, std::int32_t* length) {
   const auto device = WebDevice::current();
   const platform::TextInput* input = device ? device->inputWithId(id) : nullptr;
@@ -118,6 +118,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t nkb_web_toolkit_selection(std::int32_t id, std
   range[1] = selection.end.offset;
   range[2] = marked.start.offset;
   range[3] = marked.end.offset;
+  range[4] = static_cast<std::int32_t>(input->text().size());
   return 1;
 }
 

@@ -28,10 +28,10 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Four int32 that the C++ side writes its answers to, kept for the module's life.
+  // Five int32 that the C++ side writes its answers to, kept for the module's life.
   $nkbWebScratch__deps: ['malloc'],
   $nkbWebScratch: function() {
-    if (!nkbWebScratch.pointer) nkbWebScratch.pointer = _malloc(16);
+    if (!nkbWebScratch.pointer) nkbWebScratch.pointer = _malloc(20);
     return nkbWebScratch.pointer;
   },
 
@@ -63,6 +63,7 @@ mergeInto(LibraryManager.library, {
             start: HEAP32[at],
             end: HEAP32[at + 1],
             marked: HEAP32[at + 2] < 0 ? null : {start: HEAP32[at + 2], end: HEAP32[at + 3]},
+            length: HEAP32[at + 4],
           };
         },
         pressReturn: (id) => _nkb_web_press_return(id),

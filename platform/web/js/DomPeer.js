@@ -80,8 +80,8 @@ NkbWeb.DomPeer = class {
     this.unshown = null;
     // Set while the toolkit answers an edit that the browser applies afterwards.
     this.answering = false;
-    // What the browser will show once it has applied an accepted edit ({text}, joined when read),
-    // until "input".
+    // An accepted edit that the browser has yet to apply, until "input": its `text`, put at
+    // `start`, and the `length` of the text the browser will then show.
     this.browserEdit = null;
     // A typed text that ends in the first half of a surrogate pair, which the browser shows while
     // the second half is awaited: {start, end} that it replaces in what the element showed
@@ -289,6 +289,9 @@ NkbWeb.DomPeer = class {
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
     this.dropHalfTypedUnlessCompleted(event);
     const key = NkbWeb.DomPeer.keyOf(event);
+    // What the toolkit holds, for this event: the selection the user may have moved, the length
+    // the text will have.
+    let held = null;
     if (this.composing) {
       // Inside a composition only the Return and delete keys are the toolkit's (they commit the
       // marked text first, and so end the composition); the rest joins the marked text.
@@ -296,7 +299,8 @@ NkbWeb.DomPeer = class {
       this.composing = null;
     } else {
       this.settleUnfinishedEdit();
-      this.reportSelection();
+      held = this.port.toolkitSelection(this.id);
+      this.reportSelection(held);
     }
     if (key) {
       event.preventDefault();
@@ -309,7 +313,12 @@ NkbWeb.DomPeer = class {
       return;
     }
     if (event.inputType === 'insertText' && typeof event.data === 'string') {
-      this.replaceBeforeBrowser(event);
+      // No input to put it to: nothing is typed.
+      if (held === null) {
+        event.preventDefault();
+      } else {
+        this.replaceBeforeBrowser(event, held.length);
+      }
     }
     // Any other edit is settled at "input", once the browser has shown what it did.
   }
@@ -348,28 +357,29 @@ NkbWeb.DomPeer = class {
     this.show(half.before, half.start, half.end);
   }
 
-  // Puts a typed text to the toolkit as an edit of the selection; the browser applies it when
-  // the toolkit accepts it, and nothing happens when the toolkit refuses it. A text that ends in
-  // the first half of a surrogate pair is left to the browser to show, unjudged, until the
-  // second half comes: the pair is put then, replacing what the first half replaced.
-  replaceBeforeBrowser(event) {
+  // Puts a typed text to the toolkit as an edit of the selection (of a text of `length` units);
+  // the browser applies it when the toolkit accepts it, and nothing happens when the toolkit
+  // refuses it. A text that ends in the first half of a surrogate pair is left to the browser to
+  // show, unjudged, until the second half comes: the pair is put then, replacing what the first
+  // half replaced.
+  replaceBeforeBrowser(event, length) {
     const half = this.halfTyped;
     this.halfTyped = null;
     const start = half ? half.start : this.element.selectionStart;
     const end = half ? half.end : this.element.selectionEnd;
     const text = half ? half.text + event.data : event.data;
-    // The toolkit's text, which the element shows until the browser applies the edit.
-    const before = half ? half.before : this.element.value;
-    const applied = NkbWeb.TextEdits.splice(before, start, end, text);
     if (NkbWeb.TextEdits.endsInHighSurrogate(text)) {
-      this.halfTyped = {start, end, text, before, shows: applied.text};
+      // What the element shows until then, which the toolkit holds.
+      const before = half ? half.before : this.element.value;
+      const shows = NkbWeb.TextEdits.splice(before, start, end, text).text;
+      this.halfTyped = {start, end, text, before, shows};
       return;
     }
     if (this.askToolkit(start, end, text)) {
-      this.browserEdit = applied;
+      this.browserEdit = {start, text, length: length - (end - start) + text.length};
     } else {
       event.preventDefault();
-      if (half) this.show(before, start, end);
+      if (half) this.show(half.before, start, end);
       this.showUnshown();
     }
   }
@@ -397,7 +407,7 @@ NkbWeb.DomPeer = class {
     this.halfTyped = null;
     const expected = this.browserEdit;
     this.browserEdit = null;
-    this.settle(expected === null ? null : expected.text);
+    this.settle(expected);
   }
 
   // An accepted edit whose "input" never came (a browser that dropped it) is settled before the
@@ -406,29 +416,35 @@ NkbWeb.DomPeer = class {
     if (this.browserEdit === null) return;
     const expected = this.browserEdit;
     this.browserEdit = null;
-    this.settle(expected.text);
+    this.settle(expected);
   }
 
-  // The browser has edited the element on its own: `expected` is what it was expected to show,
-  // or null for the toolkit's text (which the element showed before). A difference that the
-  // toolkit has not heard of goes to it as one edit, unless code has changed the text meanwhile
-  // (code wins). Then the element shows the toolkit's text and selection.
+  // The browser has edited the element on its own: `expected` is the accepted edit it was to
+  // apply, or null (the element showed the toolkit's text before). A difference that the toolkit
+  // has not heard of goes to it as one edit, unless code has changed the text meanwhile (code
+  // wins). Then the element shows the toolkit's text and selection.
   settle(expected) {
     if (this.unshown === 'text') {
       this.showToolkit();
       return;
     }
     const shown = this.element.value;
-    const base = expected === null ? this.port.toolkitText(this.id) : expected;
-    if (base === null) return;
-    if (shown === base) {
-      if (expected === null) {
-        // The toolkit's selection, where the browser's own edit may have left another.
-        this.unshown = null;
-        const selection = this.port.toolkitSelection(this.id);
-        if (selection !== null) this.select(selection.start, selection.end);
+    if (expected !== null && NkbWeb.DomPeer.applied(shown, expected)) {
+      if (this.unshown === null) {
+        const caret = expected.start + expected.text.length;
+        this.select(caret, caret);
       }
       this.showUnshown();
+      return;
+    }
+    // The toolkit's text: with the accepted edit in it, if there was one.
+    const base = this.port.toolkitText(this.id);
+    if (base === null) return;
+    if (shown === base) {
+      // The toolkit's selection, where the browser's own edit may have left another.
+      this.unshown = null;
+      const selection = this.port.toolkitSelection(this.id);
+      if (selection !== null) this.select(selection.start, selection.end);
       return;
     }
     const edit = NkbWeb.TextEdits.changedRegion(base, shown);
@@ -440,6 +456,13 @@ NkbWeb.DomPeer = class {
       const caret = edit.start + edit.text.length;
       this.select(caret, caret);
     }
+  }
+
+  // Whether the element `shown` holds the accepted edit as the browser applies it: the edit's
+  // text where it was put, in a text of the length it makes. (The rest is what the element showed
+  // before, the toolkit's text, which no browser changes in the same edit.)
+  static applied(shown, expected) {
+    return shown.length === expected.length && shown.startsWith(expected.text, expected.start);
   }
 
   onKeyDown(event) {
@@ -609,13 +632,14 @@ NkbWeb.DomPeer = class {
   }
 
   // Tells the toolkit of a selection that the user moved, while the element shows the toolkit's
-  // text (otherwise an edit is under way and its settling places the caret).
-  reportSelection() {
+  // text (otherwise an edit is under way and its settling places the caret). `held`: the
+  // toolkit's selection, where the caller has read it.
+  reportSelection(held) {
     const start = this.element.selectionStart;
     const end = this.element.selectionEnd;
     if (start === null || !this.showsToolkitText()) return;
-    const held = this.port.toolkitSelection(this.id);
-    if (held === null || (start === held.start && end === held.end)) return;
+    const selection = held === undefined ? this.port.toolkitSelection(this.id) : held;
+    if (selection === null || (start === selection.start && end === selection.end)) return;
     this.port.userSelect(this.id, start, end);
   }
 

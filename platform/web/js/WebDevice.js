@@ -13,8 +13,9 @@
 //                                               the marked text (or the selection); true when
 //                                               the toolkit took it
 //   toolkitText(id) -> text or null             what the toolkit holds, read when an event needs
-//   toolkitSelection(id) -> {start, end,        it (null for an input it no longer has); the
-//       marked: {start, end} or null} or null   peers keep no copy
+//   toolkitSelection(id) -> {start, end,        it (null for an input it no longer has): its
+//       marked: {start, end} or null, length}   text, selection, marked range and the text's
+//       or null                                 length; the peers keep no copy
 //   pressReturn(id), pressDelete(id)            the Return and delete keys
 //   userSelect(id, start, end)                  the user moved the selection
 //   userDismiss(id)                             the user dismissed the keyboard

@@ -84,12 +84,14 @@ class ToolkitModel {
     const input = this.inputs.get(id);
     if (!input) return null;
     const marked = input.marked;
-    if (!marked) return {start: input.start, end: input.end, marked: null};
+    const length = this.toolkitText(id).length;
+    if (!marked) return {start: input.start, end: input.end, marked: null, length};
     const end = marked.start + marked.text.length;
     return {
       start: marked.start + marked.selected.start,
       end: marked.start + marked.selected.end,
       marked: marked.text.length > 0 ? {start: marked.start, end} : null,
+      length,
     };
   }
 
