@@ -412,7 +412,8 @@ void TextRelay::discardComposition() {
 
 void TextRelay::didEndEditing(platform::TextInput& input) {
   const auto* view = dynamic_cast<const NKBSingleLineView*>(&input);
-  session_.viewEndedEditing(view && view->getAutofillType() != 0, effects_);
+  session_.viewEndedEditing(view && view->getAutofillType() != 0,
+                            platform::Environment::current().uptime(), effects_);
 }
 
 void TextRelay::deleteKeyPressed() {

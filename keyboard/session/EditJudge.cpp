@@ -40,8 +40,4 @@ std::optional<CommitCut> judgeCommit(const EditRules& rules, std::uint64_t textL
   return CommitCut{NKB_EDIT_REFUSED_CHARACTER_LIMIT, room};
 }
 
-bool endOfEditingIsCancel(bool autofillView, bool requestInProgress) {
-  return autofillView && !requestInProgress;
-}
-
 }  // namespace nkb

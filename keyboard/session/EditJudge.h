@@ -50,8 +50,4 @@ struct CommitCut {
 std::optional<CommitCut> judgeCommit(const EditRules& rules, std::uint64_t textLength,
                                      std::u16string_view piece, EmojiTest hasEmoji);
 
-// Whether the end of editing of a view is the user's cancel: leaving an autofill view on its own
-// (the user dismissed it) is, unless an engine request moved the focus.
-bool endOfEditingIsCancel(bool autofillView, bool requestInProgress);
-
 }  // namespace nkb

@@ -1,7 +1,5 @@
 #include "keyboard/session/KeyboardSession.h"
 
-#include "keyboard/session/EditJudge.h"
-
 namespace nkb {
 
 KeyboardActions KeyboardSession::handle(const KeyboardInput& input, double now,
@@ -38,8 +36,9 @@ PumpTick KeyboardSession::tick(double now, bool keyboardVisible) const {
           .userEdited = state_ == KeyboardState::PendingShow && userEditedWhilePending_};
 }
 
-void KeyboardSession::viewEndedEditing(bool autofillView, SessionEffects& effects) const {
-  if (endOfEditingIsCancel(autofillView, requestInProgress_)) effects.tellCancel();
+void KeyboardSession::viewEndedEditing(bool autofillView, double now, SessionEffects& effects) {
+  handle(ViewEndedEditing{.autofillView = autofillView, .requestInProgress = requestInProgress_},
+         now, effects);
 }
 
 }  // namespace nkb

@@ -39,9 +39,9 @@ class KeyboardSession {
   void userEdited() {
     if (state_ == KeyboardState::PendingShow) userEditedWhilePending_ = true;
   }
-  // A view's editing ended on its own: when that is the user's cancel (an autofill view left
-  // while no engine request moves the focus), the engine hears it.
-  void viewEndedEditing(bool autofillView, SessionEffects& effects) const;
+  // A view's editing ended on its own at `now`: when that is the user's cancel (an autofill view
+  // left while no engine request moves the focus), the engine hears it.
+  void viewEndedEditing(bool autofillView, double now, SessionEffects& effects);
 
   KeyboardState state() const { return state_; }
 

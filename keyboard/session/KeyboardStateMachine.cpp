@@ -28,21 +28,32 @@ KeyboardTransition after(State, const HideProcessed&) {
 KeyboardTransition after(State state, const KeyboardWillHide& hide) {
   // A hide the engine did not ask for is the user's cancel, unless an autofill view is in charge
   // (its end of editing reports the cancel) or it follows a show at once while the view keeps
-  // the focus: a view that lost it has no keyboard to come back, however soon.
+  // the focus: a view that lost it has no keyboard to come back, however soon. A cancelled view
+  // lets the focus go, so that no keyboard comes back to a field the engine has closed (a
+  // hardware keyboard that leaves again, a tap on the view).
+  const KeyboardTransition cancel = {State::Hidden, Action::TellCancel | Action::LoseFocus};
   if (state == State::Visible) {
     const bool afterTheGrace = hide.secondsSinceVisibleStart >= kUnrequestedHideGraceSeconds;
-    if ((afterTheGrace || !hide.viewFocused) && !hide.autofillViewInCharge) {
-      return {State::Hidden, Action::TellCancel};
-    }
+    if ((afterTheGrace || !hide.viewFocused) && !hide.autofillViewInCharge) return cancel;
   } else if (state == State::PendingShow && hide.heightRecorded) {
-    return {State::Hidden, Action::TellCancel};
+    return cancel;
   }
   return stay(state);
 }
 
-KeyboardTransition after(State, const KeyboardRestored&) {
-  return {State::PendingShow, Action::RecordPendingStart | Action::RecordVisibleStart |
-                                  Action::RequestFocus | Action::RefreshInputViews};
+KeyboardTransition after(State state, const ViewEndedEditing& ended) {
+  // Leaving an autofill view unasked is the user's cancel: the bridge is hidden from then on.
+  if (!ended.autofillView || ended.requestInProgress) return stay(state);
+  return {State::Hidden, Action::TellCancel};
+}
+
+KeyboardTransition after(State state, const KeyboardRestored&) {
+  const KeyboardActions focus =
+      Action::RecordVisibleStart | Action::RequestFocus | Action::RefreshInputViews;
+  // A show already waits for the same view: its wait goes on, with the user's edit that may have
+  // proved it already.
+  if (state == State::PendingShow) return {State::PendingShow, focus};
+  return {State::PendingShow, focus | Action::RecordPendingStart};
 }
 
 KeyboardTransition after(State state, const PumpTick& tick) {

@@ -30,6 +30,11 @@ struct KeyboardWillHide {
 };
 // The engine asked for the keyboard back without a show request.
 struct KeyboardRestored {};
+// The current view's editing ended on its own (the focus went elsewhere).
+struct ViewEndedEditing {
+  bool autofillView = false;       // the view is an autofill view
+  bool requestInProgress = false;  // an engine request is moving the focus
+};
 // A pass of the update pump, with the visibility verdict, the time since the pending start and
 // whether the user has edited the focused view since then: an edit proves that the view can type
 // (a desktop, a hardware keyboard), so a show need not wait for a soft keyboard.
@@ -40,7 +45,7 @@ struct PumpTick {
 };
 
 using KeyboardInput = std::variant<ViewSwitched, ShowProcessed, HideProcessed, KeyboardWillHide,
-                                   KeyboardRestored, PumpTick>;
+                                   KeyboardRestored, ViewEndedEditing, PumpTick>;
 
 // --- What the bridge does ------------------------------------------------------------------------
 

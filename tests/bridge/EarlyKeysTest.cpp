@@ -77,24 +77,33 @@ TEST_F(EarlyKeys, TheSameKeysGiveTheSameTextAtAnySpeed) {
 
 // A key on a hardware keyboard (or a paste, or a key of a soft keyboard still sliding in) proves
 // that the focused view can type: the next pump pass completes the show, and the engine hears it
-// with the edit. A soft keyboard that comes later still reports its height.
+// with the edit. A soft keyboard that comes later still reports its height. A restore carried
+// out meanwhile lets the wait go on, proof included.
 TEST_F(EarlyKeys, AnEditOfTheFocusedViewCompletesAWaitingShow) {
   struct Case {
     const char* name;
     bool hardwareKeyboard;
     bool paste;
+    bool restore;
     Calls heardAtTheNextPass;
     Calls heardLater;
   };
   const Case cases[] = {
-      {"a hardware key", true, false, {"show", "text:ab:2:2"}, {}},
-      {"a paste, hardware keyboard", true, true, {"show", "text:ab:2:2"}, {}},
-      {"a soft key during the slide-in", false, false, {"show", "text:ab:2:2"}, {"height:873"}},
+      {"a hardware key", true, false, false, {"show", "text:ab:2:2"}, {}},
+      {"a paste, hardware keyboard", true, true, false, {"show", "text:ab:2:2"}, {}},
+      {"a soft key during the slide-in",
+       false,
+       false,
+       false,
+       {"show", "text:ab:2:2"},
+       {"height:873"}},
+      {"a hardware key, a restore on its way", true, false, true, {"show", "text:ab:2:2"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     start(c.hardwareKeyboard);
     show(u"a", "{}");
+    if (c.restore) bridge().restoreKeyboard();
     advance(0.0);
     ASSERT_EQ(bridge().state(), KeyboardState::PendingShow);
     if (c.paste) {

@@ -124,12 +124,30 @@ TEST_F(BridgeSession, UserDismissingTheKeyboardIsACancel) {
   EXPECT_EQ(calls(), (Calls{"cancel"}));
 }
 
+TEST_F(BridgeSession, AKeyboardThatLeavesForAHardwareOneCancelsTheFieldForGood) {
+  showAndSettle(u"ab");
+  advance(1.0);  // past the grace time of an unasked hide
+  device().setHardwareKeyboard(true);
+  EXPECT_EQ(bridge().state(), KeyboardState::Hidden);
+  EXPECT_EQ(calls(), (Calls{"cancel"}));
+  // The cancelled field lets the focus go: neither the hardware keyboard's keys nor the soft
+  // keyboard that comes back once it leaves reach a field the engine has closed.
+  EXPECT_EQ(device().focusedInput(), nullptr);
+  device().type(u"x");
+  device().setHardwareKeyboard(false);
+  advance(1.0);
+  EXPECT_FALSE(device().keyboardShown());
+  EXPECT_EQ(viewText(), u"ab");
+  EXPECT_EQ(calls(), (Calls{"height:0"}));
+}
+
 TEST_F(BridgeSession, DismissingAnAutofillViewCancelsThroughTheEndOfEditing) {
   showAndSettle(u"", R"({"autofillType":1})");
   EXPECT_EQ(bridge().currentView()->getAutofillType(), 1);
   device().dismissKeyboard();
-  // The will-hide leaves an autofill view alone; the end of editing reports the cancel.
-  EXPECT_EQ(bridge().state(), KeyboardState::Visible);
+  // The will-hide leaves an autofill view alone; the end of editing reports the cancel, and the
+  // bridge is hidden from then on.
+  EXPECT_EQ(bridge().state(), KeyboardState::Hidden);
   EXPECT_EQ(calls(), (Calls{"cancel"}));
 }
 

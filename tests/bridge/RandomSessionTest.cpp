@@ -1,6 +1,6 @@
 // Random sessions, each drawn from a numbered generator: engine commands from the engine's thread
 // and the main thread, user actions and clock advances, with the session's invariants (the ones
-// the session fuzzer holds too) checked after every step.
+// the session fuzzer holds too) checked after every step and at rest after each session.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -83,7 +83,8 @@ class RandomSessionConcurrency : public BridgeSession {
         invariants_.userEdits([&] { device().pressReturn(); });
         break;
       case 7:
-        device().dismissKeyboard();
+        // A hardware keyboard leaves no soft keyboard with a dismiss key to press.
+        if (!device().keyboard().hardwareKeyboardAttached()) device().dismissKeyboard();
         break;
       case 8:
         device().setHardwareKeyboard(pick(4) == 0);
@@ -135,6 +136,14 @@ class RandomSessionConcurrency : public BridgeSession {
         invariants_.checkTextsAgree();
         reportProblems();
       }
+      // Past every time-out: the bridge, the keyboard and the engine agree at rest.
+      advance(5.0);
+      invariants_.checkQuietPoint();
+      reportProblems();
+      // Past every time-out: the bridge, the keyboard and the engine agree at rest.
+      advance(5.0);
+      invariants_.checkQuietPoint();
+      reportProblems();
       EXPECT_EQ(engine_.offThreadCalls(), 0) << "every callback arrives on the main thread";
       if (HasFailure()) break;
     }

@@ -107,12 +107,6 @@ TEST(EditJudge, CommittedCompositions) {
   }
 }
 
-TEST(EditJudge, OnlyAnAutofillViewLeftUnaskedIsACancel) {
-  EXPECT_TRUE(endOfEditingIsCancel(true, false));
-  EXPECT_FALSE(endOfEditingIsCancel(true, true));
-  EXPECT_FALSE(endOfEditingIsCancel(false, false));
-}
-
 TEST(EditRules, FromAConfiguration) {
   NKBNativeKeyboardConfiguration configuration;
   configuration.setEmojisAllowed(true);

@@ -54,8 +54,8 @@ TEST(KeyboardSession, AShowRunsToVisibleAndAnUnaskedHideCancelsItAfterTheGrace) 
   EXPECT_EQ(session.state(), KeyboardState::Visible);
   EXPECT_TRUE(effects.take().empty());
   session.handle(session.willHide(graceEnd, false, true, true), graceEnd, effects);
-  // The engine hears the cancel while the state is still the one it cancels.
-  EXPECT_EQ(effects.take(), (Effects{"cancel@Visible"}));
+  // The engine hears the cancel while the state is still the one it cancels; the view lets go.
+  EXPECT_EQ(effects.take(), (Effects{"cancel@Visible", "resign@Hidden"}));
   EXPECT_EQ(session.state(), KeyboardState::Hidden);
 }
 
@@ -132,9 +132,10 @@ TEST(KeyboardSession, LeavingAnAutofillViewOnItsOwnIsTheUsersCancel) {
     session.handle(session.tick(0.1, true), 0.1, effects);
     effects.take();
     session.setRequestInProgress(c.requestInProgress);
-    session.viewEndedEditing(c.autofillView, effects);
+    session.viewEndedEditing(c.autofillView, 0.2, effects);
     EXPECT_EQ(effects.take(), c.expected);
-    EXPECT_EQ(session.state(), KeyboardState::Visible);  // the engine decides what follows
+    // A cancelled session is hidden: no keyboard is up for it any more.
+    EXPECT_EQ(session.state(), c.expected.empty() ? KeyboardState::Visible : KeyboardState::Hidden);
   }
 }
 

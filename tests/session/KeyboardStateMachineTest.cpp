@@ -74,8 +74,11 @@ TEST(KeyboardStateMachine, RequestsMoveEveryStateAlike) {
     rows.push_back({"view switched", state, ViewSwitched{}, PendingReload, A::LoseFocus});
     rows.push_back(
         {"hide", state, HideProcessed{}, PendingHide, A::RecordPendingStart | A::LoseFocus});
+    // A restore while a show waits lets that wait go on.
+    const KeyboardActions restoreTheWait =
+        state == PendingShow ? A::RecordVisibleStart : startTheWait;
     rows.push_back({"restore", state, KeyboardRestored{}, PendingShow,
-                    startTheWait | A::RequestFocus | A::RefreshInputViews});
+                    restoreTheWait | A::RequestFocus | A::RefreshInputViews});
   }
   // A switching show has just moved to PendingReload; it only starts the wait, and the pump
   // focuses the new view once the old keyboard has gone.
@@ -91,18 +94,17 @@ TEST(KeyboardStateMachine, AWillHideCancelsOnlyWhatTheUserDismissed) {
                             .autofillViewInCharge = autofill,
                             .heightRecorded = height};
   };
+  // A cancelled view lets the focus go.
+  const KeyboardActions cancel = A::TellCancel | A::LoseFocus;
   std::vector<Row> rows = {
       {"just inside the grace time", Visible, willHide(before(grace), false, true), Visible, {}},
-      {"at the end of the grace time", Visible, willHide(grace, false, true), Hidden,
-       A::TellCancel},
-      {"after the grace time", Visible, willHide(after(grace), false, false), Hidden,
-       A::TellCancel},
-      {"long after the grace time", Visible, willHide(60, false, true), Hidden, A::TellCancel},
+      {"at the end of the grace time", Visible, willHide(grace, false, true), Hidden, cancel},
+      {"after the grace time", Visible, willHide(after(grace), false, false), Hidden, cancel},
+      {"long after the grace time", Visible, willHide(60, false, true), Hidden, cancel},
       {"an autofill view in charge", Visible, willHide(60, true, true), Visible, {}},
-      {"a show waiting, a height seen", PendingShow, willHide(0, false, true), Hidden,
-       A::TellCancel},
+      {"a show waiting, a height seen", PendingShow, willHide(0, false, true), Hidden, cancel},
       {"a show waiting, a height seen, autofill", PendingShow, willHide(0, true, true), Hidden,
-       A::TellCancel},
+       cancel},
       {"a show waiting, no height yet", PendingShow, willHide(60, false, false), PendingShow, {}},
   };
   // A hide already under way, or a view switch, is not the user's doing.
@@ -111,6 +113,21 @@ TEST(KeyboardStateMachine, AWillHideCancelsOnlyWhatTheUserDismissed) {
       rows.push_back({"any will-hide", state, willHide(60, autofill, true), state, {}});
       rows.push_back({"any will-hide", state, willHide(0, autofill, false), state, {}});
     }
+  }
+  expectRows(rows);
+}
+
+TEST(KeyboardStateMachine, OnlyAnAutofillViewLeftUnaskedIsACancel) {
+  std::vector<Row> rows;
+  for (const KeyboardState state : kAllStates) {
+    rows.push_back({"an autofill view left", state, ViewEndedEditing{.autofillView = true}, Hidden,
+                    A::TellCancel});
+    rows.push_back({"an autofill view left by a request",
+                    state,
+                    ViewEndedEditing{.autofillView = true, .requestInProgress = true},
+                    state,
+                    {}});
+    rows.push_back({"the main view left", state, ViewEndedEditing{}, state, {}});
   }
   expectRows(rows);
 }

@@ -1,11 +1,13 @@
 #include "tests/support/SessionInvariants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
 #include "keyboard/bridge/CharacterBoundaries.h"
 #include "keyboard/bridge/NKBNativeKeyboard.h"
 #include "keyboard/engine/UnityStringExchange.h"
+#include "keyboard/session/EngineRequests.h"
 #include "platform/Environment.h"
 #include "platform/sim/SimulatedDevice.h"
 
@@ -65,27 +67,7 @@ platform::sim::SimulatedDevice& SessionInvariants::device() const {
   return *platform::sim::SimulatedDevice::current();
 }
 
-SessionInvariants::~SessionInvariants() {
-  // A stale token is harmless: tokens are never reused, not even by a fresh Environment.
-  if (willHideObserver_) {
-    platform::Environment::current().notificationCenter().removeObserver(*willHideObserver_);
-  }
-}
-
 void SessionInvariants::begin() {
-  auto& center = platform::Environment::current().notificationCenter();
-  if (willHideObserver_) center.removeObserver(*willHideObserver_);
-  willHideObserver_ = center.addObserver(
-      platform::KeyboardNotification::WillHide, [this](const platform::Notification&) {
-        // Visible, and its view still focused: a keyboard that leaves with the focus is a cancel.
-        const auto bridge = NKBNativeKeyboard::getInstance();
-        const platform::TextInput* focused = device().focusedInput();
-        if (bridge && bridge->state() == KeyboardState::Visible && focused &&
-            focused->hash() == bridge->currentView()->getHashCode()) {
-          willHideLetPass_ = true;
-        }
-      });
-  willHideLetPass_ = keyboardLeftUnreported_ = false;
   showProvedAt_.reset();
   lastShow_.reset();
   callbacksSeen_ = engine_.calls().size();
@@ -94,7 +76,9 @@ void SessionInvariants::begin() {
   engineSelection_.reset();
   unrelayedEdit_ = showQueued_ = showOpen_ = hideRequestedSinceShow_ = false;
   beforeQueuedUpdate_.reset();
-  restoreRequested_ = false;
+  restoreStepsDue_.clear();
+  restoreCarriedOutAt_.reset();
+  lastStepEndedAt_ = hideTakenAfter_ = 0;
   lastHeight_.reset();
   hardwareKeyboard_ = false;
 }
@@ -111,7 +95,7 @@ std::pair<std::int32_t, std::int32_t> onBoundaries(const std::u16string& text, s
 void SessionInvariants::engineShowed(const std::u16string& text, std::int32_t start,
                                      std::int32_t end) {
   std::tie(start, end) = onBoundaries(text, start, end);
-  engineRequested();
+  settleRestores(/*requestNow=*/true);
   engineText_ = utf8(text);
   engineSelection_.reset();
   if (liesInside(start, end, text.size())) engineSelection_.emplace(start, end);
@@ -157,17 +141,25 @@ void SessionInvariants::engineUpdated(const std::u16string& text, std::int32_t s
 }
 
 void SessionInvariants::engineHid() {
-  engineRequested();
+  settleRestores(/*requestNow=*/true);
+}
+
+void SessionInvariants::settleRestores(bool requestNow) {
+  // A restore takes its step a moment after it was asked for, unless a show or hide asked for
+  // before then decides instead.
+  const double time = now();
+  std::erase_if(restoreStepsDue_, [&](double due) {
+    if (time >= due) {
+      restoreCarriedOutAt_ = std::max(restoreCarriedOutAt_.value_or(due), due);
+      return true;
+    }
+    return requestNow;
+  });
 }
 
 void SessionInvariants::engineRestored() {
-  engineRequested();
-  restoreRequested_ = true;
-  showProvedAt_.reset();  // the restored show waits for its own proof
-}
-
-void SessionInvariants::engineRequested() {
-  keyboardLeftUnreported_ = false;
+  settleRestores(/*requestNow=*/false);
+  restoreStepsDue_.push_back(now() + nkb::EngineRequests::kDeferredStepSeconds);
 }
 
 void SessionInvariants::userEdits(const std::function<void()>& edit) {
@@ -207,22 +199,26 @@ void SessionInvariants::passwordAutofilled(std::string password) {
 }
 
 void SessionInvariants::followCallbacks() {
+  settleRestores(/*requestNow=*/false);
   if (!bridge().hasQueuedRequests()) beforeQueuedUpdate_.reset();
-  bool hideReported = false;
   const auto& all = engine_.calls();
   for (; callbacksSeen_ < all.size(); ++callbacksSeen_) {
     const std::string& call = all[callbacksSeen_];
     if (call == "show" || call == "cancel") showProvedAt_.reset();
     if (call == "show") {
-      if (showOpen_ && hideRequestedSinceShow_ && !restoreRequested_) {
-        problem("a show after a hide request came without a hide or cancel between");
+      if (showOpen_ && hideRequestedSinceShow_) {
+        // A restore carried out since the hide was taken brings the keyboard back without ending
+        // the show: this is its show.
+        if (!restoreCarriedOutAt_ || *restoreCarriedOutAt_ < hideTakenAfter_) {
+          problem("a show after a hide request came without a hide or cancel between");
+        }
+        restoreCarriedOutAt_.reset();
       }
       showOpen_ = true;
-      hideRequestedSinceShow_ = restoreRequested_ = false;
+      hideRequestedSinceShow_ = false;
     } else if (call == "hide" || call == "cancel") {
       showOpen_ = false;
       hideRequestedSinceShow_ = false;
-      hideReported = true;
     } else if (call.rfind("text:", 0) == 0) {
       followTextEdit(call);
     } else if (call.rfind("selection:", 0) == 0) {
@@ -261,9 +257,6 @@ void SessionInvariants::followCallbacks() {
       !bridge().hasQueuedRequests()) {
     showQueued_ = false;
   }
-  if (hideReported) keyboardLeftUnreported_ = false;
-  if (willHideLetPass_ && !hideReported) keyboardLeftUnreported_ = true;
-  willHideLetPass_ = false;
   for (const std::string& line : device().takeLogLines()) {
     for (const std::string& password : passwords_) {
       if (line.find(password) != std::string::npos) {
@@ -337,7 +330,11 @@ void SessionInvariants::checkComposition() {
 }
 
 void SessionInvariants::noteHideRequestTaken() {
-  if (showOpen_ && bridge().state() == KeyboardState::PendingHide) hideRequestedSinceShow_ = true;
+  if (showOpen_ && !hideRequestedSinceShow_ && bridge().state() == KeyboardState::PendingHide) {
+    hideRequestedSinceShow_ = true;
+    hideTakenAfter_ = lastStepEndedAt_;  // taken in the step that ends now
+  }
+  lastStepEndedAt_ = now();
 }
 
 bool SessionInvariants::engineKnowsTheText() const {
@@ -409,7 +406,6 @@ void SessionInvariants::checkStateAgreesWithKeyboard() {
       device().keyboardShown() || device().keyboard().hardwareKeyboardAttached();
   switch (bridge().state()) {
     case KeyboardState::Visible:
-      if (keyboardLeftUnreported_) break;
       if (!viewFocused || !keyboardUp) {
         problem(std::string("the bridge is Visible, yet its view ") +
                 (viewFocused ? "has no keyboard" : "does not hold the focus"));

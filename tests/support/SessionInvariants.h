@@ -25,7 +25,6 @@ class NKBNativeKeyboard;
 class SessionInvariants {
  public:
   explicit SessionInvariants(FakeEngine& engine) : engine_(engine) {}
-  ~SessionInvariants();
   SessionInvariants(const SessionInvariants&) = delete;
   SessionInvariants& operator=(const SessionInvariants&) = delete;
 
@@ -87,6 +86,9 @@ class SessionInvariants {
   NKBNativeKeyboard& bridge() const;
   platform::sim::SimulatedDevice& device() const;
   void problem(std::string sentence) { problems_.push_back(std::move(sentence)); }
+  // Notes the restores whose step has run by now; with `requestNow`, the engine asks for a show
+  // or hide now, which overtakes the rest.
+  void settleRestores(bool requestNow);
   void followTextEdit(const std::string& call);
   void followSelection(const std::string& call);
   void followHeight(const std::string& call);
@@ -95,8 +97,6 @@ class SessionInvariants {
   // Whether the engine's belief may be held against the view now.
   bool engineKnowsTheText() const;
   void compareWithFocusedView();
-  // A show, hide or restore request ends what the bridge may have let pass.
-  void engineRequested();
   void checkStateAgreesWithKeyboard();
   void checkHiddenWasReported();
   void checkShownHeightReported();
@@ -134,16 +134,16 @@ class SessionInvariants {
   // The pump has taken a hide request since that show (and no show request after it in the
   // same pass, which would supersede it): a hide or cancel must come before the next show.
   bool hideRequestedSinceShow_ = false;
-  bool restoreRequested_ = false;
+  // When the step of each restore asked for is due; a show or hide asked for before then
+  // overtakes it. A restore carried out after a hide was taken brings the keyboard back
+  // without ending the show: its show may come without a hide or cancel between.
+  std::vector<double> restoreStepsDue_;
+  std::optional<double> restoreCarriedOutAt_;
+  // The end of the last step, and the start of the step in which the hide was taken.
+  double lastStepEndedAt_ = 0;
+  double hideTakenAfter_ = 0;
   // The text and selection of the engine's last show request.
   std::optional<std::pair<std::u16string, std::pair<std::int32_t, std::int32_t>>> lastShow_;
-  // The keyboard left while the bridge was Visible and its view kept the focus (right after a
-  // show, or for an autofill view), and the bridge let it pass: it may stay Visible until the
-  // engine's next request. A keyboard that leaves because the view lost the focus is a cancel,
-  // and a show completes only once its own keyboard is up or the user has edited its view.
-  std::optional<std::uint64_t> willHideObserver_;
-  bool willHideLetPass_ = false;
-  bool keyboardLeftUnreported_ = false;
   // When the user edited the focused view while its show waited: the next pump pass completes the
   // show, so the engine hears it (or a cancel) within one pass.
   std::optional<double> showProvedAt_;
