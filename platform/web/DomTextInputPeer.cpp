@@ -28,9 +28,8 @@ void DomTextInputPeer::textDidChange(TextInput& input) {
 void DomTextInputPeer::sendText(const TextInput& input) {
   const std::u16string& text = input.text();
   const TextRange selection = input.selectedTextRange();
-  const TextRange marked = input.markedTextRange().value_or(TextRange{{-1}, {-1}});
   nkb_web_set_text(id_, text.data(), static_cast<std::int32_t>(text.size()), selection.start.offset,
-                   selection.end.offset, marked.start.offset, marked.end.offset);
+                   selection.end.offset);
 }
 
 void DomTextInputPeer::selectionDidChange(TextInput& input) {
@@ -84,8 +83,8 @@ void DomTextInputPeer::didResignFirstResponder(TextInput&) {
   nkb_web_blur(id_);
 }
 
-// The page keeps no record of the composition: it hears that nothing is marked any more, with
-// the text the toolkit holds, and then that the toolkit ended it.
+// The page keeps no record of the composition: it hears the text the toolkit holds, and then that
+// the toolkit ended it.
 void DomTextInputPeer::markedTextDidChange(TextInput& input) {
   sendText(input);
   nkb_web_end_composition(id_);

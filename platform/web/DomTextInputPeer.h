@@ -9,9 +9,9 @@
 namespace platform::web {
 
 // The page's <input> or <textarea> for one toolkit input: the input's peer, which tells the page
-// what code changed. It keeps no copy of the text: the page's script holds what the element
-// shows and compares what it is sent with it. Nor does the page keep a record of a composition:
-// with the text and selection goes the toolkit's marked range, from which it works. The input owns
+// what code changed. It keeps no copy of the text, nor does the page's script: the element is the
+// page's copy, and what an event needs of the toolkit's text, selection and marked range the
+// script reads from the input (nkb_web_toolkit_text, nkb_web_toolkit_selection). The input owns
 // the peer; the element lives as long as it does. Main thread only.
 class DomTextInputPeer final : public TextInputPeer {
  public:
@@ -38,7 +38,7 @@ class DomTextInputPeer final : public TextInputPeer {
   void markedTextDidChange(TextInput& input) override;
   void inputViewsDidReload(TextInput& input) override;
 
-  // Sends the input's text, selection and marked range, which the page shows where they differ from
+  // Sends the input's text and selection, which the page shows where they differ from
   // what the element shows: the result of the edits that the toolkit makes itself for a key
   // (Return, delete) or a commit, which the page cannot foresee and which raise no notice.
   void showChanges(const TextInput& input) { sendText(input); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Environment.h"
+#include "platform/TextInput.h"
 #include "platform/web/WebDevice.h"
 
 namespace {
@@ -92,6 +93,33 @@ EMSCRIPTEN_KEEPALIVE void nkb_web_user_select(std::int32_t id, std::int32_t star
 
 EMSCRIPTEN_KEEPALIVE void nkb_web_user_dismiss(std::int32_t id) {
   toDevice("userDismiss", [id](WebDevice& device) { return device.userDismiss(id); });
+}
+
+// What the toolkit holds for input `id`, read by the page when an event needs it: its text (the
+// input's own storage, valid until the next change; its length written to `length`), and its
+// selection, marked range and length (`range`: start, end, marked start and end, -1 for none, and
+// the text's length). Null and 0 for an input that has gone.
+EMSCRIPTEN_KEEPALIVE const char16_t* nkb_web_toolkit_text(std::int32_t id, std::int32_t* length) {
+  const auto device = WebDevice::current();
+  const platform::TextInput* input = device ? device->inputWithId(id) : nullptr;
+  if (!input) return nullptr;
+  *length = static_cast<std::int32_t>(input->text().size());
+  return input->text().data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::int32_t nkb_web_toolkit_selection(std::int32_t id, std::int32_t* range) {
+  const auto device = WebDevice::current();
+  const platform::TextInput* input = device ? device->inputWithId(id) : nullptr;
+  if (!input) return 0;
+  const platform::TextRange selection = input->selectedTextRange();
+  const platform::TextRange marked =
+      input->markedTextRange().value_or(platform::TextRange{{-1}, {-1}});
+  range[0] = selection.start.offset;
+  range[1] = selection.end.offset;
+  range[2] = marked.start.offset;
+  range[3] = marked.end.offset;
+  range[4] = static_cast<std::int32_t>(input->text().size());
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void nkb_web_keyboard_height_changed(double height) {

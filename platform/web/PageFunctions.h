@@ -26,10 +26,9 @@ extern "C" {
 
 void nkb_web_create_input(std::int32_t id, std::int32_t multiline);
 void nkb_web_remove_input(std::int32_t id);
-// The toolkit's text and selection, and its marked text's range (-1 to -1 when it holds none).
+// The toolkit's text and selection, which the page shows unless the browser is mid-edit.
 void nkb_web_set_text(std::int32_t id, const char16_t* text, std::int32_t length,
-                      std::int32_t selectionStart, std::int32_t selectionEnd,
-                      std::int32_t markedStart, std::int32_t markedEnd);
+                      std::int32_t selectionStart, std::int32_t selectionEnd);
 void nkb_web_set_selection(std::int32_t id, std::int32_t start, std::int32_t end);
 // The traits as the toolkit's values; a null content type for none.
 void nkb_web_set_traits(std::int32_t id, std::int32_t keyboardType, std::int32_t autocorrectionType,

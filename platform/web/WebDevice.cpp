@@ -138,6 +138,11 @@ bool WebDevice::userDismiss(std::int32_t id) {
                    [](TextInput& input, DomTextInputPeer&) { input.resignFirstResponder(); });
 }
 
+const TextInput* WebDevice::inputWithId(std::int32_t id) {
+  const std::shared_ptr<DomTextInputPeer> peer = peerWithId(id);
+  return peer ? peer->input() : nullptr;
+}
+
 // --- The page's reports -------------------------------------------------------------------------
 
 void WebDevice::keyboardHeightChanged(double height) {

@@ -65,6 +65,10 @@ class WebDevice final : public KeyboardHost {
   bool userSelect(std::int32_t id, std::int32_t start, std::int32_t end);
   bool userDismiss(std::int32_t id);
 
+  // What the toolkit holds for input `id`, which the page reads when an event needs it: the
+  // input, or null when no input of a window has that id.
+  const TextInput* inputWithId(std::int32_t id);
+
   // The page's reports: the keyboard's height in CSS pixels, the hardware keyboard, the main
   // queue's timer, a credential request's end.
   void keyboardHeightChanged(double height);

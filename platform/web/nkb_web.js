@@ -28,7 +28,14 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  $nkbWeb__deps: ['$nkbWebWithText', 'malloc', 'free'],
+  // Five int32 that the C++ side writes its answers to, kept for the module's life.
+  $nkbWebScratch__deps: ['malloc'],
+  $nkbWebScratch: function() {
+    if (!nkbWebScratch.pointer) nkbWebScratch.pointer = _malloc(20);
+    return nkbWebScratch.pointer;
+  },
+
+  $nkbWeb__deps: ['$nkbWebText', '$nkbWebWithText', '$nkbWebScratch', 'malloc', 'free'],
   $nkbWeb__postset: 'addOnInit(function() { nkbWeb.start(); });',
   $nkbWeb: {
     device: null,
@@ -43,6 +50,22 @@ mergeInto(LibraryManager.library, {
         commitMarkedText: (id) => _nkb_web_commit_marked_text(id),
         commitText: (id, text) => nkbWebWithText(
             text, (pointer, length) => _nkb_web_commit_text(id, pointer, length) !== 0),
+        toolkitText: (id) => {
+          const length = nkbWebScratch();
+          const text = _nkb_web_toolkit_text(id, length);
+          return text === 0 ? null : nkbWebText(text, HEAP32[length >> 2]);
+        },
+        toolkitSelection: (id) => {
+          const range = nkbWebScratch();
+          if (_nkb_web_toolkit_selection(id, range) === 0) return null;
+          const at = range >> 2;
+          return {
+            start: HEAP32[at],
+            end: HEAP32[at + 1],
+            marked: HEAP32[at + 2] < 0 ? null : {start: HEAP32[at + 2], end: HEAP32[at + 3]},
+            length: HEAP32[at + 4],
+          };
+        },
         pressReturn: (id) => _nkb_web_press_return(id),
         pressDelete: (id) => _nkb_web_press_delete(id),
         userSelect: (id, start, end) => _nkb_web_user_select(id, start, end),
@@ -80,10 +103,8 @@ mergeInto(LibraryManager.library, {
   nkb_web_remove_input: function(id) { nkbWeb.device.removeInput(id); },
 
   nkb_web_set_text__deps: ['$nkbWeb', '$nkbWebText'],
-  nkb_web_set_text: function(id, text, length, start, end, markedStart, markedEnd) {
-    nkbWeb.device.setText(
-        id, nkbWebText(text, length), start, end,
-        markedStart < 0 ? null : {start: markedStart, end: markedEnd});
+  nkb_web_set_text: function(id, text, length, start, end) {
+    nkbWeb.device.setText(id, nkbWebText(text, length), start, end);
   },
 
   nkb_web_set_selection__deps: ['$nkbWeb'],

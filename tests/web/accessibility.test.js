@@ -4,6 +4,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {KeyboardType, CharacterValidation, LineType, AutofillType} = require('./support/codes');
 const {openEnginePage, focusField} = require('./support/engine');
 const {focusedNode, liveRegions, textBoxCount} = require('./support/accessibility');
 
@@ -22,19 +23,23 @@ const scale = 3;
 // it in (CSS pixels on the canvas, which lies at the page's corner), and what the tree shows.
 const fields = [
   {
-    config: {label: 'E-mail address', placeholder: 'name@example.com', keyboardType: 6},
+    config: {
+      label: 'E-mail address',
+      placeholder: 'name@example.com',
+      keyboardType: KeyboardType.emailAddress,
+    },
     text: 'ada@example.com',
     rect: {x: 20, y: 100, width: 300, height: 40},
     reads: {role: 'textbox', name: 'E-mail address', value: 'ada@example.com', multiline: false},
   },
   {
-    config: {label: 'Notes', lineType: 2},
+    config: {label: 'Notes', lineType: LineType.multiLineNewline},
     text: 'one\ntwo',
     rect: {x: 10, y: 200, width: 360, height: 120},
     reads: {role: 'textbox', name: 'Notes', value: 'one\ntwo', multiline: true},
   },
   {
-    config: {label: 'User name', autofillType: 1},
+    config: {label: 'User name', autofillType: AutofillType.username},
     text: 'ada',
     rect: null,
     reads: {role: 'textbox', name: 'User name', value: 'ada', multiline: false},
@@ -42,7 +47,12 @@ const fields = [
   },
   {
     config:
-        {label: 'Password', placeholder: 'At least 8 characters', autofillType: 2, secure: true},
+        {
+          label: 'Password',
+          placeholder: 'At least 8 characters',
+          autofillType: AutofillType.password,
+          secure: true,
+        },
     text: 'hunter22',
     rect: {x: 20, y: 160, width: 300, height: 40},
     reads: {role: 'textbox', name: 'Password', multiline: false},
@@ -50,7 +60,7 @@ const fields = [
     loginForm: true,
   },
   {
-    config: {keyboardType: 4},
+    config: {keyboardType: KeyboardType.numberPad},
     text: '42',
     rect: null,
     reads: {role: 'textbox', name: '', value: '42', multiline: false},
@@ -115,7 +125,9 @@ test('a field shown after a named one has none of its name or hint', async () =>
   const page = await openEnginePage(fixture);
   await focusField(page, {label: 'E-mail address', placeholder: 'name@example.com'}, {text: 'a'});
   assert.equal((await focusedNode(page)).name, 'E-mail address');
-  await page.evaluate(() => engine.show('42', 2, 2, {characterValidation: 1}));
+  await page.evaluate(
+      (configuration) => engine.show('42', 2, 2, configuration),
+      {characterValidation: CharacterValidation.integer});
   await page.waitForFunction(() => document.activeElement.value === '42');
   const node = await focusedNode(page);
   assert.equal(node.name, '');
@@ -125,7 +137,7 @@ test('a field shown after a named one has none of its name or hint', async () =>
 
 test('an announcement is read once in a polite live region that takes no focus', async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {label: 'User name', autofillType: 1}, {text: 'ada'});
+  await focusField(page, {label: 'User name', autofillType: AutofillType.username}, {text: 'ada'});
   await page.evaluate(() => engine.announce('Signed in'));
   const region = '[aria-live="polite"]';
   await page.waitForFunction(

@@ -6,6 +6,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {CharacterValidation, RefusedReason} = require('./support/codes');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
 const {shownInput, engineTextBecomes, refusals} = require('./support/typing');
 
@@ -88,11 +89,12 @@ async function textsHeardSince(page, from) {
 
 const judged = [
   {rule: 'an emoji where none is allowed', configuration: {}, before: 'x', committed: grin,
-   text: 'x', refused: [2]},
+   text: 'x', refused: [RefusedReason.emoji]},
   {rule: 'into a full field', configuration: {characterLimit: 3}, before: 'xyz', committed: 'ab',
-   text: 'xyz', refused: [1]},
-  {rule: 'a letter in an Integer field', configuration: {characterValidation: 1}, before: '1',
-   committed: '2a', text: '12', refused: [3]},
+   text: 'xyz', refused: [RefusedReason.limit]},
+  {rule: 'a letter in an Integer field',
+   configuration: {characterValidation: CharacterValidation.integer}, before: '1',
+   committed: '2a', text: '12', refused: [RefusedReason.validation]},
 ];
 
 test('an input method\'s commit is judged before the engine hears it', async (t) => {

@@ -5,6 +5,8 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {KeyboardType, LineType, AutocapitalizationType, ReturnKeyType, AutofillType, unknown} =
+    require('./support/codes');
 const {openEnginePage, raiseKeyboard, focusedPeer, recordConsole} = require('./support/engine');
 
 const fixture = useBrowser();
@@ -26,63 +28,80 @@ const plain = {
 // unknown keyboard or capitalisation code keeps what the row before set.
 const rows = [
   // Keyboard types.
-  [{keyboardType: 0}, {}],
-  [{keyboardType: 1}, {}],
-  [{keyboardType: 2}, {inputmode: 'decimal'}],
-  [{keyboardType: 3}, {inputmode: 'url'}],
-  [{keyboardType: 4}, {inputmode: 'numeric'}],
-  [{keyboardType: 5}, {inputmode: 'tel'}],
-  [{keyboardType: 6}, {inputmode: 'email'}],
-  [{keyboardType: 8}, {inputmode: 'email'}],
-  [{keyboardType: 7}, {}],
+  [{keyboardType: KeyboardType.default}, {}],
+  [{keyboardType: KeyboardType.asciiCapable}, {}],
+  [{keyboardType: KeyboardType.decimalPad}, {inputmode: 'decimal'}],
+  [{keyboardType: KeyboardType.url}, {inputmode: 'url'}],
+  [{keyboardType: KeyboardType.numberPad}, {inputmode: 'numeric'}],
+  [{keyboardType: KeyboardType.phonePad}, {inputmode: 'tel'}],
+  [{keyboardType: KeyboardType.emailAddress}, {inputmode: 'email'}],
+  [{keyboardType: unknown(KeyboardType)}, {inputmode: 'email'}],
+  [{keyboardType: KeyboardType.numbersAndPunctuation}, {}],
   // Return keys.
-  [{returnKeyType: 0, hasNext: true}, {enterkeyhint: 'next'}],
-  [{returnKeyType: 1}, {enterkeyhint: 'go'}],
-  [{returnKeyType: 2}, {enterkeyhint: 'send'}],
-  [{returnKeyType: 3}, {enterkeyhint: 'search'}],
-  [{returnKeyType: 4}, {enterkeyhint: 'enter'}],
+  [{returnKeyType: ReturnKeyType.automatic, hasNext: true}, {enterkeyhint: 'next'}],
+  [{returnKeyType: ReturnKeyType.go}, {enterkeyhint: 'go'}],
+  [{returnKeyType: ReturnKeyType.send}, {enterkeyhint: 'send'}],
+  [{returnKeyType: ReturnKeyType.search}, {enterkeyhint: 'search'}],
+  [{returnKeyType: unknown(ReturnKeyType)}, {enterkeyhint: 'enter'}],
   // Multi-line fields; Return inserts a line break in the second, so its key is the plain one.
-  [{lineType: 1}, {tag: 'textarea', type: undefined}],
-  [{lineType: 2}, {tag: 'textarea', type: undefined, enterkeyhint: 'enter'}],
+  [{lineType: LineType.multiLineSubmit}, {tag: 'textarea', type: undefined}],
   [
-    {lineType: 2, returnKeyType: 1, keyboardType: 6}, {
+    {lineType: LineType.multiLineNewline},
+    {tag: 'textarea', type: undefined, enterkeyhint: 'enter'},
+  ],
+  [
+    {
+      lineType: LineType.multiLineNewline,
+      returnKeyType: ReturnKeyType.go,
+      keyboardType: KeyboardType.emailAddress,
+    },
+    {
       tag: 'textarea',
       type: undefined,
       enterkeyhint: 'go',
       inputmode: 'email',
     }
   ],
-  [{lineType: 0}, {}],
+  [{lineType: LineType.singleLine}, {}],
   // Capitalisation and correction; secure entry takes the suggestions away.
-  [{autocapitalizationType: 1}, {autocapitalize: 'characters'}],
-  [{autocapitalizationType: 2}, {autocapitalize: 'words'}],
-  [{autocapitalizationType: 4}, {autocapitalize: 'words'}],
-  [{autocapitalizationType: 3}, {autocapitalize: 'sentences'}],
-  [{autocapitalizationType: 0}, {}],
+  [{autocapitalizationType: AutocapitalizationType.allCharacters}, {autocapitalize: 'characters'}],
+  [{autocapitalizationType: AutocapitalizationType.words}, {autocapitalize: 'words'}],
+  [{autocapitalizationType: unknown(AutocapitalizationType)}, {autocapitalize: 'words'}],
+  [{autocapitalizationType: AutocapitalizationType.sentences}, {autocapitalize: 'sentences'}],
+  [{autocapitalizationType: AutocapitalizationType.none}, {}],
   [{autocorrection: true}, {autocorrect: 'on', spellcheck: 'true'}],
   [{autocorrection: true, secure: true}, {type: 'password'}],
   [{secure: true}, {type: 'password'}],
   // Autofill types, each on an input of its own.
-  [{autofillType: 1}, {autocomplete: 'username'}],
-  [{autofillType: 2, secure: true}, {autocomplete: 'current-password', type: 'password'}],
-  [{autofillType: 3, secure: true}, {autocomplete: 'new-password', type: 'password'}],
-  [{autofillType: 4, keyboardType: 4}, {autocomplete: 'one-time-code', inputmode: 'numeric'}],
-  [{autofillType: 5}, {autocomplete: 'name'}],
-  [{autofillType: 6}, {autocomplete: 'given-name'}],
-  [{autofillType: 7}, {autocomplete: 'additional-name'}],
-  [{autofillType: 8}, {autocomplete: 'family-name'}],
-  [{autofillType: 9}, {autocomplete: 'street-address'}],
-  [{autofillType: 10}, {autocomplete: 'street-address'}],
-  [{autofillType: 11}, {autocomplete: 'address-line1'}],
-  [{autofillType: 12}, {autocomplete: 'address-line2'}],
-  [{autofillType: 13}, {autocomplete: 'address-level2'}],
-  [{autofillType: 14}, {autocomplete: 'address-level1'}],
-  [{autofillType: 15}, {autocomplete: 'address-level2'}],
-  [{autofillType: 16}, {autocomplete: 'country-name'}],
-  [{autofillType: 17}, {autocomplete: 'postal-code'}],
-  [{autofillType: 18}, {autocomplete: 'tel'}],
-  [{autofillType: 19}, {}],
-  [{autofillType: 0}, {}],
+  [{autofillType: AutofillType.username}, {autocomplete: 'username'}],
+  [
+    {autofillType: AutofillType.password, secure: true},
+    {autocomplete: 'current-password', type: 'password'},
+  ],
+  [
+    {autofillType: AutofillType.newPassword, secure: true},
+    {autocomplete: 'new-password', type: 'password'},
+  ],
+  [
+    {autofillType: AutofillType.oneTimeCode, keyboardType: KeyboardType.numberPad},
+    {autocomplete: 'one-time-code', inputmode: 'numeric'},
+  ],
+  [{autofillType: AutofillType.name}, {autocomplete: 'name'}],
+  [{autofillType: AutofillType.givenName}, {autocomplete: 'given-name'}],
+  [{autofillType: AutofillType.middleName}, {autocomplete: 'additional-name'}],
+  [{autofillType: AutofillType.familyName}, {autocomplete: 'family-name'}],
+  [{autofillType: AutofillType.location}, {autocomplete: 'street-address'}],
+  [{autofillType: AutofillType.fullStreetAddress}, {autocomplete: 'street-address'}],
+  [{autofillType: AutofillType.streetAddressLine1}, {autocomplete: 'address-line1'}],
+  [{autofillType: AutofillType.streetAddressLine2}, {autocomplete: 'address-line2'}],
+  [{autofillType: AutofillType.addressCity}, {autocomplete: 'address-level2'}],
+  [{autofillType: AutofillType.addressState}, {autocomplete: 'address-level1'}],
+  [{autofillType: AutofillType.addressCityAndState}, {autocomplete: 'address-level2'}],
+  [{autofillType: AutofillType.countryName}, {autocomplete: 'country-name'}],
+  [{autofillType: AutofillType.postalCode}, {autocomplete: 'postal-code'}],
+  [{autofillType: AutofillType.telephoneNumber}, {autocomplete: 'tel'}],
+  [{autofillType: unknown(AutofillType)}, {}],
+  [{autofillType: AutofillType.none}, {}],
 ];
 
 // Shows `configuration` with a text of its own and resolves to the attributes of the element

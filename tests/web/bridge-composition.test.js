@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {CharacterValidation, LineType, RefusedReason} = require('./support/codes');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
 const {compose, hexOnly, inputMethod} = require('./support/input-method');
 const {shownInput, engineTextBecomes, refusals, callbackNames} = require('./support/typing');
@@ -74,7 +75,7 @@ test(
 
 test('a Name field shows the kana unjudged and validates each commit', ownMarkedText, async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {characterValidation: 4});
+  await focusField(page, {characterValidation: CharacterValidation.name});
   await watchComposition(page);
 
   await compose(page, ['\u3084', '\u3084\u307e'], '\u3084\u307e');
@@ -85,7 +86,7 @@ test('a Name field shows the kana unjudged and validates each commit', ownMarked
     ['', 0, 0, -1, -1],
   ]);
   assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: '', start: 0, end: 0});
-  assert.deepEqual(await refusals(page), [3]);
+  assert.deepEqual(await refusals(page), [RefusedReason.validation]);
 
   await compose(page, ['t', 'ta', 'tar', 'taro', 'tarou'], 'tarou');
   assert.deepEqual(await engineTextBecomes(page, 'Tarou'), {text: 'Tarou', start: 5, end: 5});
@@ -95,7 +96,7 @@ test('a Name field shows the kana unjudged and validates each commit', ownMarked
     ['Tarou', 5, 5, -1, -1],
   ]);
   // Re-cased, nothing lost: no refusal for the second commit.
-  assert.deepEqual(await refusals(page), [3]);
+  assert.deepEqual(await refusals(page), [RefusedReason.validation]);
 
   // Never re-cased nor emptied while composing: the input showed each step as composed.
   const {values, ends} = await page.evaluate(() => window.composing);
@@ -113,7 +114,7 @@ test('a commit is judged by the field\'s limit and emoji policy', ownMarkedText,
       steps: ['c', 'cd', 'cdefg'],
       committed: 'cdefg',
       text: 'abcde',
-      refused: [1],
+      refused: [RefusedReason.limit],
     },
     {
       name: 'an emoji where none is allowed refuses the whole commit',
@@ -121,7 +122,7 @@ test('a commit is judged by the field\'s limit and emoji policy', ownMarkedText,
       steps: ['\u304b', '\u304b\u304a', `\u304b\u304a${grin}`],
       committed: `\u304b\u304a${grin}`,
       text: 'ab',
-      refused: [2],
+      refused: [RefusedReason.emoji],
     },
     {
       name: 'an emoji chosen as the composition ends is refused before the engine hears it',
@@ -129,7 +130,7 @@ test('a commit is judged by the field\'s limit and emoji policy', ownMarkedText,
       steps: ['\u3048\u3082\u3058'],
       committed: grin,
       text: 'ab',
-      refused: [2],
+      refused: [RefusedReason.emoji],
       neverHeard: grin,
     },
   ];
@@ -155,7 +156,8 @@ test('a commit is judged by the field\'s limit and emoji policy', ownMarkedText,
 
 test('a composition in a multi-line field, then Return', ownMarkedText, async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {lineType: 2, characterLimit: 8}, {text: 'line\n'});
+  await focusField(
+      page, {lineType: LineType.multiLineNewline, characterLimit: 8}, {text: 'line\n'});
   await compose(page, ['\u3061\u3083', '\u8336'], '\u8336');
   await page.keyboard.press('Enter');
   const text = 'line\n\u8336\n';
@@ -273,7 +275,7 @@ test(
     'hiding the keyboard during a composition commits it under the field\'s rules', ownMarkedText,
     async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {characterValidation: 1});
+  await focusField(page, {characterValidation: CharacterValidation.integer});
   const method = await inputMethod(page);
   await method.compose('12a');
   await waitForCallbacks(page, 'onCompositionUpdate');
@@ -287,7 +289,7 @@ test(
         'onEditRefused', 'onKeyboardHide'
       ]);
   assert.deepEqual((await compositionUpdates(page)).slice(-1), [['12', 2, 2, -1, -1]]);
-  assert.deepEqual(await refusals(page), [3]);
+  assert.deepEqual(await refusals(page), [RefusedReason.validation]);
   assert.equal(await page.evaluate(() => document.querySelector('[data-nkb-input]').value), '12');
 });
 
@@ -297,12 +299,13 @@ test(
 test('what an input method commits is judged by the field\'s rules', async (t) => {
   const grin = '\u{1F600}';
   const cases = [
-    {name: 'a digit, then a letter, in an Integer field', configuration: {characterValidation: 1},
-      commits: ['7', 'a'], text: '7', refused: [3]},
+    {name: 'a digit, then a letter, in an Integer field',
+      configuration: {characterValidation: CharacterValidation.integer},
+      commits: ['7', 'a'], text: '7', refused: [RefusedReason.validation]},
     {name: 'an emoji where none is allowed', configuration: {}, commits: ['x', grin], text: 'x',
-      refused: [2]},
+      refused: [RefusedReason.emoji]},
     {name: 'past the limit', configuration: {characterLimit: 2}, commits: ['a', 'b', 'c'],
-      text: 'ab', refused: [1]},
+      text: 'ab', refused: [RefusedReason.limit]},
   ];
   for (const {name, configuration, commits, text, refused} of cases) {
     await t.test(name, async () => {

@@ -8,6 +8,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {AutofillType} = require('./support/codes');
 const {openEnginePage, waitForCallbacks, focusField, recordConsole} = require('./support/engine');
 
 const fixture = useBrowser({
@@ -73,7 +74,7 @@ async function saveCredentials(page, domain) {
 // A page with the user name field being edited and both login fields filled by the browser.
 async function filledLoginPage(beforeLoad = stubCredentialStore) {
   const page = await openEnginePage(fixture, beforeLoad);
-  await focusField(page, {autofillType: 1});
+  await focusField(page, {autofillType: AutofillType.username});
   await autofill(page, account, password);
   await waitForCallbacks(page, 'onAutofillUpdate', 2);
   return page;
@@ -89,7 +90,8 @@ test(
   const page = await filledLoginPage();
   const autofills = await waitForCallbacks(page, 'onAutofillUpdate', 2);
   assert.deepEqual(
-      autofills.map((call) => [call.text, call.values[0]]), [[account, 1], [password, 2]]);
+      autofills.map((call) => [call.text, call.values[0]]),
+      [[account, AutofillType.username], [password, AutofillType.password]]);
 
   assert.deepEqual(await saveCredentials(page, '127.0.0.1'), ['Saved credentials successfully']);
   assert.deepEqual(
@@ -120,7 +122,7 @@ async function filledLoginPageAt(host, beforeLoad = async () => {}) {
   await beforeLoad(page);
   await page.goto(fixture.origin(host) + '/tests/web/pages/engine.html');
   await page.waitForFunction(() => engine.ready);
-  await focusField(page, {autofillType: 1});
+  await focusField(page, {autofillType: AutofillType.username});
   await autofill(page, account, password);
   await waitForCallbacks(page, 'onAutofillUpdate', 2);
   return page;

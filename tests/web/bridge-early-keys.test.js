@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {CharacterValidation, RefusedReason} = require('./support/codes');
 const {openEnginePage, focusField, heard} = require('./support/engine');
 const {engineTextBecomes, refusals, callbackNames} = require('./support/typing');
 
@@ -19,14 +20,22 @@ function showOnTap(page, configuration) {
 }
 
 const cases = [
-  {mode: 'Integer, limit 3', configuration: {characterValidation: 1, characterLimit: 3},
-   keys: '12a345', text: '123', refused: [3, 1, 1]},
-  {mode: 'Decimal, limit 4', configuration: {characterValidation: 2, characterLimit: 4},
-   keys: '1.2.34', text: '1.23', refused: [3, 1]},
-  {mode: 'EmailAddress', configuration: {characterValidation: 5}, keys: 'a@b@c', text: 'a@bc',
-   refused: [3]},
-  {mode: 'Name, limit 5', configuration: {characterValidation: 4, characterLimit: 5},
-   keys: 'al  bertx', text: 'Al Be', refused: [3, 1, 1, 1]},
+  {mode: 'Integer, limit 3',
+   configuration: {characterValidation: CharacterValidation.integer, characterLimit: 3},
+   keys: '12a345', text: '123',
+   refused: [RefusedReason.validation, RefusedReason.limit, RefusedReason.limit]},
+  {mode: 'Decimal, limit 4',
+   configuration: {characterValidation: CharacterValidation.decimal, characterLimit: 4},
+   keys: '1.2.34', text: '1.23', refused: [RefusedReason.validation, RefusedReason.limit]},
+  {mode: 'EmailAddress', configuration: {characterValidation: CharacterValidation.emailAddress},
+   keys: 'a@b@c', text: 'a@bc',
+   refused: [RefusedReason.validation]},
+  {mode: 'Name, limit 5',
+   configuration: {characterValidation: CharacterValidation.name, characterLimit: 5},
+   keys: 'al  bertx', text: 'Al Be',
+   refused: [
+     RefusedReason.validation, RefusedReason.limit, RefusedReason.limit, RefusedReason.limit,
+   ]},
 ];
 
 test('the same keys give the same text typed at once after the tap or once the keyboard is up',

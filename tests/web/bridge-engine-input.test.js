@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {KeyboardType, ReturnKeyType} = require('./support/codes');
 const {openEnginePage, focusField} = require('./support/engine');
 const {shownInput, engineTextBecomes, sendRaw, utf8} = require('./support/typing');
 
@@ -36,7 +37,13 @@ test('an unusable configuration shows the field with every setting at its defaul
     await t.test(name, async () => {
       const page = await openEnginePage(fixture);
       await focusField(
-          page, {keyboardType: 4, autocorrection: true, returnKeyType: 1}, {text: '12'});
+          page,
+          {
+            keyboardType: KeyboardType.numberPad,
+            autocorrection: true,
+            returnKeyType: ReturnKeyType.go,
+          },
+          {text: '12'});
       assert.deepEqual(
           await traitAttributes(page),
           {inputmode: 'numeric', enterkeyhint: 'go', autocorrect: 'on', spellcheck: 'true'});

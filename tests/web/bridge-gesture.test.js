@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {CharacterValidation} = require('./support/codes');
 const {openEnginePage, raiseKeyboard, waitForCallbacks} = require('./support/engine');
 
 const fixture = useBrowser();
@@ -13,16 +14,16 @@ test(
     'a show request made while handling a tap focuses the input inside the tap',
     {notIn: {webkit: 'WebKit\'s driver raises no touch events'}}, async () => {
   const page = await openEnginePage(fixture);
-  await page.evaluate(() => {
+  await page.evaluate((configuration) => {
     // The game's tap handler, on its canvas; then, on the window and after every other handler of
     // the tap, what has the focus.
     document.getElementById('game').addEventListener(
-        'touchend', () => engine.show('', 0, 0, {characterValidation: 1}));
+        'touchend', () => engine.show('', 0, 0, configuration));
     window.addEventListener('touchend', () => {
       const focused = document.activeElement;
       window.focusedAsTapEnds = focused && focused.dataset.nkbInput ? focused.tagName : 'none';
     });
-  });
+  }, {characterValidation: CharacterValidation.integer});
   await page.touchscreen.tap(100, 100);
   await page.waitForFunction(() => window.focusedAsTapEnds !== undefined);
   assert.equal(await page.evaluate(() => window.focusedAsTapEnds), 'INPUT');

@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {CharacterValidation} = require('./support/codes');
 const {openEnginePage, focusField} = require('./support/engine');
 const {shownInput, engineTextBecomes} = require('./support/typing');
 
@@ -17,30 +18,36 @@ test('a long text is filtered whole after one key, as on the phone', async (t) =
   const cases = [
     // [mode, configuration, text the engine shows, key typed, text the engine must hear]
     [
-      'None keeps everything, non-ASCII included', {characterValidation: 0},
+      'None keeps everything, non-ASCII included', {characterValidation: CharacterValidation.none},
       'a\u00e9\u4e2d\u{1F600}-1 '.repeat(times), 'z',
       'a\u00e9\u4e2d\u{1F600}-1 '.repeat(times) + 'z'
     ],
     [
-      'Integer keeps the digits', {characterValidation: 1}, '1a2b3\u0663'.repeat(times), '5',
+      'Integer keeps the digits', {characterValidation: CharacterValidation.integer},
+      '1a2b3\u0663'.repeat(times), '5',
       '123'.repeat(times) + '5'
     ],
     [
-      'Alphanumeric keeps ASCII letters and digits', {characterValidation: 3},
+      'Alphanumeric keeps ASCII letters and digits',
+      {characterValidation: CharacterValidation.alphanumeric},
       'ab-\u00e912 CD!'.repeat(times), 'x', 'ab12CD'.repeat(times) + 'x'
     ],
     [
-      'EmailAddress keeps the first at sign', {characterValidation: 5}, 'ab@cd'.repeat(times), 'x',
+      'EmailAddress keeps the first at sign',
+      {characterValidation: CharacterValidation.emailAddress},
+      'ab@cd'.repeat(times), 'x',
       'ab@cd' +
           'abcd'.repeat(times - 1) + 'x'
     ],
     [
-      'Decimal keeps the first separator', {characterValidation: 2}, '12.34'.repeat(times), '5',
+      'Decimal keeps the first separator', {characterValidation: CharacterValidation.decimal},
+      '12.34'.repeat(times), '5',
       '12.34' +
           '1234'.repeat(times - 1) + '5'
     ],
     [
-      'DecimalPoint turns the first comma into a full stop', {characterValidation: 9},
+      'DecimalPoint turns the first comma into a full stop',
+      {characterValidation: CharacterValidation.decimalPoint},
       '12,34'.repeat(times), '5',
       '12.34' +
           '1234'.repeat(times - 1) + '5'

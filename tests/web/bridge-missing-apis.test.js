@@ -7,6 +7,7 @@
 const assert = require('node:assert/strict');
 const {phone} = require('./support/browser');
 const {test, useBrowser, openDevicePage, calls} = require('./support/fixture');
+const {LineType} = require('./support/codes');
 const {installFakeVisualViewport} = require('./support/keyboard-sources');
 const {openEnginePage, waitForCallbacks, focusField} = require('./support/engine');
 const {engineTextBecomes} = require('./support/typing');
@@ -166,7 +167,7 @@ test('Return and delete are recognised when keydown says 229', async (t) => {
     },
     {
       name: 'Enter in a multi-line field inserts a line break',
-      configuration: {lineType: 2},
+      configuration: {lineType: LineType.multiLineNewline},
       act: (page) => page.keyboard.press('Enter'),
       callback: null,
       text: 'ab\n',

@@ -10,6 +10,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {CharacterValidation, LineType} = require('./support/codes');
 const {openEnginePage, focusField} = require('./support/engine');
 const {inputMethod} = require('./support/input-method');
 
@@ -41,9 +42,13 @@ function generator(seed) {
 // The fields the sessions run in: free text on several lines with emojis, sentences, and a short
 // alphanumeric one whose rules refuse much of what comes.
 const fields = [
-  {lineType: 2, emojisAllowed: true},
-  {characterValidation: 7, lineType: 2, emojisAllowed: true},
-  {characterValidation: 3, characterLimit: 12},
+  {lineType: LineType.multiLineNewline, emojisAllowed: true},
+  {
+    characterValidation: CharacterValidation.sentence,
+    lineType: LineType.multiLineNewline,
+    emojisAllowed: true,
+  },
+  {characterValidation: CharacterValidation.alphanumeric, characterLimit: 12},
 ];
 const typed = ['a', 'B', '1', '.', ' ', ','];
 const inserted = ['\u{1F600}', '\u00e9', ' ok', '\u{1F44D}\u{1F3FD}', '\u3042'];

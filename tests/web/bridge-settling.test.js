@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {KeyboardType, CharacterValidation, RefusedReason} = require('./support/codes');
 const {
   openEnginePage,
   heard,
@@ -38,12 +39,16 @@ test(
     'keys typed before a desktop show completes are judged, and the engine hears them',
     async () => {
       const page = await openEnginePage(fixture, (page) => page.setViewport(desktop));
-      await showAndWaitForFocus(page, '', {characterValidation: 5, keyboardType: 6});
+      await showAndWaitForFocus(page, '', {
+        characterValidation: CharacterValidation.emailAddress,
+        keyboardType: KeyboardType.emailAddress,
+      });
       await page.keyboard.type('a@b@c');  // at once: no soft keyboard will come on a desktop
       await waitForCallbacks(page, 'onKeyboardShow');
       assert.deepEqual(await engineTextBecomes(page, 'a@bc'), {text: 'a@bc', start: 4, end: 4});
       assert.deepEqual(await shownInput(page), {tag: 'INPUT', text: 'a@bc', start: 4, end: 4});
-      assert.deepEqual(await refusals(page), [3], 'the second at sign was dropped');
+      assert.deepEqual(
+          await refusals(page), [RefusedReason.validation], 'the second at sign was dropped');
       await page.keyboard.type('d');
       assert.deepEqual(await engineTextBecomes(page, 'a@bcd'), {text: 'a@bcd', start: 5, end: 5});
       assert.deepEqual(page.pageErrors, []);

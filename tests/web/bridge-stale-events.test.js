@@ -5,6 +5,7 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {LineType, AutofillType} = require('./support/codes');
 const {openEnginePage, waitForCallbacks, focusField} = require('./support/engine');
 
 const fixture = useBrowser();
@@ -47,14 +48,20 @@ async function typeIntoCurrentField(page) {
 // [first field, second field, what the engine hears after the stale events and a key typed
 // into the second field, what the first field's element shows].
 const switches = {
-  'single-line, then multi-line': [{}, {lineType: 1}, ['onTextEditUpdate two! 4 4'], 'one'],
-  'multi-line, then single-line': [{lineType: 1}, {}, ['onTextEditUpdate two! 4 4'], 'one'],
+  'single-line, then multi-line':
+      [{}, {lineType: LineType.multiLineSubmit}, ['onTextEditUpdate two! 4 4'], 'one'],
+  'multi-line, then single-line':
+      [{lineType: LineType.multiLineSubmit}, {}, ['onTextEditUpdate two! 4 4'], 'one'],
   // The browser's autofill may still fill the user name field (an "input" event), and the
   // engine hears of it; the keys do not reach it.
   'user name, then password': [
-    {autofillType: 1},
-    {autofillType: 2, secure: true},
-    ['onAutofillUpdate onezzz 1 0', 'onTextEditUpdate two! 4 4', 'onAutofillUpdate two! 2 0'],
+    {autofillType: AutofillType.username},
+    {autofillType: AutofillType.password, secure: true},
+    [
+      `onAutofillUpdate onezzz ${AutofillType.username} 0`,
+      'onTextEditUpdate two! 4 4',
+      `onAutofillUpdate two! ${AutofillType.password} 0`,
+    ],
     'onezzz',
   ],
 };

@@ -5,6 +5,15 @@
 
 const assert = require('node:assert/strict');
 const {test, useBrowser} = require('./support/fixture');
+const {
+  KeyboardType,
+  CharacterValidation,
+  LineType,
+  AutocapitalizationType,
+  ConditionOperator,
+  CharacterAction,
+  RefusedReason,
+} = require('./support/codes');
 const {openEnginePage, focusField, heard, waitForCallbacks} = require('./support/engine');
 const {shownInput, engineTextBecomes, refusals, callbackNames, collectLog} =
     require('./support/typing');
@@ -15,26 +24,38 @@ const fixture = useBrowser();
 const plateRules = JSON.stringify({
   rules: [
     {
-      conditions: [{conditionOperator: 5, conditionIntValue1: 97, conditionIntValue2: 122}],
-      action: 2
+      conditions: [{
+        conditionOperator: ConditionOperator.characterInRangeInclusive,
+        conditionIntValue1: 97,
+        conditionIntValue2: 122,
+      }],
+      action: CharacterAction.toUpperCase
     },
     {
-      conditions: [{conditionOperator: 5, conditionIntValue1: 65, conditionIntValue2: 90}],
-      action: 0
+      conditions: [{
+        conditionOperator: ConditionOperator.characterInRangeInclusive,
+        conditionIntValue1: 65,
+        conditionIntValue2: 90,
+      }],
+      action: CharacterAction.allow
     },
     {
-      conditions: [{conditionOperator: 5, conditionIntValue1: 48, conditionIntValue2: 57}],
-      action: 0
+      conditions: [{
+        conditionOperator: ConditionOperator.characterInRangeInclusive,
+        conditionIntValue1: 48,
+        conditionIntValue2: 57,
+      }],
+      action: CharacterAction.allow
     },
     {
       conditions: [
-        {conditionOperator: 0, conditionIntValue1: 45},
-        {conditionOperator: 15, conditionIntValue2: 1}
+        {conditionOperator: ConditionOperator.characterEqual, conditionIntValue1: 45},
+        {conditionOperator: ConditionOperator.occurrencesLess, conditionIntValue2: 1}
       ],
-      action: 0
+      action: CharacterAction.allow
     },
   ],
-  otherCharacterAction: 1,
+  otherCharacterAction: CharacterAction.block,
 });
 
 // Types `typed` into a fresh field of `configuration`; the engine's last text must be `text` with
@@ -55,56 +76,70 @@ test('each validation mode judges what is typed, and the page shows its verdict'
   const cases = [
     {
       mode: 'Integer: a letter is dropped',
-      configuration: {characterValidation: 1, characterLimit: 3, keyboardType: 4},
+      configuration: {
+        characterValidation: CharacterValidation.integer,
+        characterLimit: 3,
+        keyboardType: KeyboardType.numberPad,
+      },
       typed: '4x27',
       text: '427',
-      refused: [3],
+      refused: [RefusedReason.validation],
     },
     {
       mode: 'Decimal: one separator',
-      configuration: {characterValidation: 2, keyboardType: 2},
+      configuration:
+          {characterValidation: CharacterValidation.decimal, keyboardType: KeyboardType.decimalPad},
       typed: '12,5.0',
       text: '12,50',
-      refused: [3],
+      refused: [RefusedReason.validation],
     },
     {
       mode: 'DecimalPoint: a comma becomes a point, a second is dropped',
-      configuration: {characterValidation: 9},
+      configuration: {characterValidation: CharacterValidation.decimalPoint},
       typed: '1,5,2',
       text: '1.52',
-      refused: [3],
+      refused: [RefusedReason.validation],
     },
     {
       mode: 'Alphanumeric: no dash nor space',
-      configuration: {characterValidation: 3},
+      configuration: {characterValidation: CharacterValidation.alphanumeric},
       typed: 'a-b c1',
       text: 'abc1',
-      refused: [3, 3],
+      refused: [RefusedReason.validation, RefusedReason.validation],
     },
     {
       mode: 'Name: words re-cased, digits dropped',
-      configuration: {characterValidation: 4, autocapitalizationType: 2},
+      configuration: {
+        characterValidation: CharacterValidation.name,
+        autocapitalizationType: AutocapitalizationType.words,
+      },
       typed: 'ann o\'neil 2nd',
       text: 'Ann O\'neil Nd',
-      refused: [3],
+      refused: [RefusedReason.validation],
     },
     {
       mode: 'EmailAddress: a second at sign is dropped',
-      configuration: {characterValidation: 5, keyboardType: 6},
+      configuration: {
+        characterValidation: CharacterValidation.emailAddress,
+        keyboardType: KeyboardType.emailAddress,
+      },
       typed: 'a@b@c',
       text: 'a@bc',
-      refused: [3],
+      refused: [RefusedReason.validation],
     },
     {
       mode: 'IPAddress: at most three digits a group',
-      configuration: {characterValidation: 6, keyboardType: 7},
+      configuration: {
+        characterValidation: CharacterValidation.ipAddress,
+        keyboardType: KeyboardType.numbersAndPunctuation,
+      },
       typed: '10.0.300.2555',
       text: '10.0.300.255',
-      refused: [3],
+      refused: [RefusedReason.validation],
     },
     {
       mode: 'Sentence: each sentence starts upper-case',
-      configuration: {characterValidation: 7},
+      configuration: {characterValidation: CharacterValidation.sentence},
       typed: 'hi. yo',
       text: 'Hi. Yo',
       refused: [],
@@ -112,10 +147,14 @@ test('each validation mode judges what is typed, and the page shows its verdict'
     {
       mode: 'Custom: the licence plate rules',
       configuration:
-          {characterValidation: 8, characterLimit: 10, characterValidatorJSON: plateRules},
+          {
+            characterValidation: CharacterValidation.custom,
+            characterLimit: 10,
+            characterValidatorJSON: plateRules,
+          },
       typed: 'ab-12-cd!',
       text: 'AB-12CD',
-      refused: [3, 3],
+      refused: [RefusedReason.validation, RefusedReason.validation],
     },
   ];
   for (const {mode, configuration, typed, text, refused} of cases) {
@@ -125,7 +164,8 @@ test('each validation mode judges what is typed, and the page shows its verdict'
 
 test('a letter typed inside an Integer field leaves the caret where it was', async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {characterValidation: 1}, {text: '12', start: 1});
+  await focusField(
+      page, {characterValidation: CharacterValidation.integer}, {text: '12', start: 1});
   await page.keyboard.type('b');
   // The phone relays the unchanged text with the caret back at 1.
   await waitForCallbacks(page, 'onEditRefused');
@@ -141,14 +181,14 @@ test('the character limit and the emoji policy refuse edits', async (t) => {
       configuration: {characterLimit: 3},
       typed: 'abcd',
       text: 'abc',
-      refused: [1]
+      refused: [RefusedReason.limit]
     },
     {
       name: 'an emoji where none is allowed',
       configuration: {},
       typed: `a${grin}b`,
       text: 'ab',
-      refused: [2]
+      refused: [RefusedReason.emoji]
     },
     {
       name: 'allowed emojis lift the limit',
@@ -193,14 +233,14 @@ test('Enter is the Return key of the field\'s line type', async (t) => {
     },
     {
       name: 'multi-line, Return submits: Done',
-      configuration: {lineType: 1},
+      configuration: {lineType: LineType.multiLineSubmit},
       tag: 'TEXTAREA',
       text: 'a',
       done: 1
     },
     {
       name: 'multi-line: a line feed',
-      configuration: {lineType: 2},
+      configuration: {lineType: LineType.multiLineNewline},
       tag: 'TEXTAREA',
       text: 'a\n',
       done: 0
@@ -302,7 +342,7 @@ test(
     'an engine update while the field is focused is shown, and typing goes on from it',
     async () => {
       const page = await openEnginePage(fixture);
-      await focusField(page, {characterValidation: 4});
+      await focusField(page, {characterValidation: CharacterValidation.name});
       await page.keyboard.type('ann');
       await engineTextBecomes(page, 'Ann');
       await page.evaluate(() => engine.update('Bob Lee', 3, 3));
@@ -316,7 +356,9 @@ test(
 
 test('a multi-line field: typing, Enter for a line feed, Backspace over it', async () => {
   const page = await openEnginePage(fixture);
-  await focusField(page, {lineType: 2, characterValidation: 7});
+  await focusField(
+      page,
+      {lineType: LineType.multiLineNewline, characterValidation: CharacterValidation.sentence});
   await page.keyboard.type('one. two');
   await page.keyboard.press('Enter');
   await page.keyboard.type('x');
@@ -334,7 +376,10 @@ test('a multi-line field: typing, Enter for a line feed, Backspace over it', asy
 test('a caret that validation would put before the text is logged as on the phone', async () => {
   const page = await openEnginePage(fixture);
   const log = collectLog(page);
-  await focusField(page, {lineType: 2, characterValidation: 1}, {text: 'abc', start: 0});
+  await focusField(
+      page,
+      {lineType: LineType.multiLineNewline, characterValidation: CharacterValidation.integer},
+      {text: 'abc', start: 0});
   await page.keyboard.type('1');
   const {text, start, end} = await engineTextBecomes(page, '1');
   assert.deepEqual(await shownInput(page), {tag: 'TEXTAREA', text, start, end});

@@ -11,6 +11,7 @@ const assert = require('node:assert/strict');
 const {after, before, test} = require('node:test');
 const {startServer} = require('./support/server');
 const {missing, startDesktop, openBrowser, readPage} = require('./support/desktop');
+const {KeyboardType, LineType, AutofillType} = require('./support/codes');
 
 const unavailable = missing();
 let server;
@@ -30,7 +31,11 @@ after(async () => {
 const fields = [
   {
     field: {
-      config: {label: 'E-mail address', placeholder: 'name@example.com', keyboardType: 6},
+      config: {
+        label: 'E-mail address',
+        placeholder: 'name@example.com',
+        keyboardType: KeyboardType.emailAddress,
+      },
       text: 'ada@example.com',
       rect: {x: 20, y: 100, width: 300, height: 40},
       announce: 'Signed in',
@@ -39,7 +44,7 @@ const fields = [
   },
   {
     field: {
-      config: {label: 'Password', autofillType: 2, secure: true},
+      config: {label: 'Password', autofillType: AutofillType.password, secure: true},
       text: 'hunter22',
       rect: {x: 40, y: 220, width: 200, height: 36},
     },
@@ -47,7 +52,7 @@ const fields = [
     secure: true,
   },
   {
-    field: {config: {label: 'Notes', lineType: 2}, text: 'one\ntwo'},
+    field: {config: {label: 'Notes', lineType: LineType.multiLineNewline}, text: 'one\ntwo'},
     reads: {roles: ['entry', 'text'], name: 'Notes', text: 'one\ntwo', multiLine: true},
   },
 ];

@@ -30,8 +30,12 @@
 //   moved it (some browsers raise no selectionchange inside an input); a blur the user causes is
 //   the keyboard's dismissal.
 //
-// While the toolkit answers an edit that the browser has yet to apply, or while a composition
-// runs, what code changes is kept in the model and shown once the browser is done.
+// The element is the page's one copy of the text, the toolkit input's the other: the peer keeps
+// none. What an event needs of the toolkit's text, selection or marked range it reads from the
+// toolkit then (port.toolkitText, port.toolkitSelection). While the toolkit answers an edit that
+// the browser has yet to apply, or while a composition runs, the element is the browser's: what
+// code changes meanwhile is noted, and the element shows the toolkit's text once the browser is
+// done.
 var NkbWeb = typeof NkbWeb !== 'undefined' ? NkbWeb : {};
 
 NkbWeb.DomPeer = class {
@@ -71,25 +75,23 @@ NkbWeb.DomPeer = class {
     this.fieldRect = null;
     this.place();
     this.element.dataset.nkbInput = String(id);
-    // What the toolkit holds: text and selection in UTF-16 code units, and its marked text's
-    // range ({start, end}) while it holds one (null or absent otherwise).
-    this.model = {text: '', start: 0, end: 0, marked: null};
-    // Bumped by every change that code pushes, to tell whether code acted during a call.
-    this.pushes = 0;
+    // What code changed while the element was held (null for nothing): 'text', which the element
+    // shows once it is free, or a selection ({start, end}) alone.
+    this.unshown = null;
     // Set while the toolkit answers an edit that the browser applies afterwards.
     this.answering = false;
-    // What the browser will show once it has applied an accepted edit ({text, start, end}), until
-    // "input".
+    // An accepted edit that the browser has yet to apply, until "input": its `text`, put at
+    // `start`, and the `length` of the text the browser will then show.
     this.browserEdit = null;
     // A typed text that ends in the first half of a surrogate pair, which the browser shows while
-    // the second half is awaited: {start, end} that it replaces in the model, its `text`, and
-    // what the element `shows` with it. Null otherwise.
+    // the second half is awaited: {start, end} that it replaces in what the element showed
+    // `before`, its `text`, and what the element `shows` with it. Null otherwise.
     this.halfTyped = null;
     // Whether the browser is composing, and what of it the toolkit has heard: null when it is
     // not; 'fresh' until a step is put to the toolkit (again once the marked range widens);
     // 'marking' after; 'abandoned' once code has set the text (the toolkit then holds no marked
-    // text, and the rest is not put). What a step replaces is the toolkit's: the model's marked
-    // range, or its selection while nothing is marked.
+    // text, and the rest is not put). What a step replaces is the toolkit's: its marked range, or
+    // its selection while nothing is marked.
     this.composing = null;
     // A composition step that the browser has shown and the toolkit has yet to hear, as the
     // element showed it then ({value, start, end}; the browser may move the selection later): put
@@ -153,28 +155,33 @@ NkbWeb.DomPeer = class {
 
   // --- Changes made by code ---------------------------------------------------------------------
 
-  // `marked` is the toolkit's marked range, null (or absent) for none.
-  setText(text, start, end, marked) {
-    this.model = {text, start, end, marked: marked || null};
-    ++this.pushes;
+  // The toolkit's text and selection, shown at once unless the element is held.
+  setText(text, start, end) {
     this.halfTyped = null;
     if (this.composing) this.composing = 'abandoned';
-    this.showModelUnlessHeld();
+    if (this.isHeld()) {
+      this.unshown = 'text';
+      return;
+    }
+    this.unshown = null;
+    this.show(text, start, end);
   }
 
   setSelection(start, end) {
-    this.model = {text: this.model.text, start, end, marked: this.model.marked};
-    ++this.pushes;
-    this.halfTyped = null;
-    this.showModelUnlessHeld();
+    this.dropHalfTyped();
+    if (this.isHeld()) {
+      if (this.unshown !== 'text') this.unshown = {start, end};
+      return;
+    }
+    this.select(start, end);
   }
 
   setTraits(traits) {
-    NkbWeb.TraitAttributes.apply(this.element, NkbWeb.TraitAttributes.attributesFor(traits));
+    // A change of type may reset the element's selection.
+    this.keepingSelection(() => NkbWeb.TraitAttributes.apply(
+        this.element, NkbWeb.TraitAttributes.attributesFor(traits)));
     // A login input joins the login form, and leaves it when its content type changes.
     this.device.adopt(this);
-    // A change of type may reset the element's selection.
-    this.showModelUnlessHeld();
   }
 
   // What a screen reader says of the element: the field's name as its accessible name, and its
@@ -196,8 +203,8 @@ NkbWeb.DomPeer = class {
   focus() {
     this.place();
     this.element.removeAttribute('aria-hidden');
-    this.device.focusMovedByCode(() => this.element.focus({preventScroll: true}));
-    this.showModelUnlessHeld();
+    this.keepingSelection(
+        () => this.device.focusMovedByCode(() => this.element.focus({preventScroll: true})));
   }
 
   // The toolkit ended the composition (code set the text, the focus moved): the element shows
@@ -206,27 +213,70 @@ NkbWeb.DomPeer = class {
   endComposition() {
     if (!this.composing) return;
     this.composing = null;
-    this.showModelUnlessHeld();
+    this.showUnshown();
   }
 
   blur() { this.device.focusMovedByCode(() => this.element.blur()); }
 
-  showModelUnlessHeld() {
-    if (this.answering || this.browserEdit !== null || this.composing) return;
-    this.showModel();
+  // Whether the element is the browser's for now: the toolkit answers an edit that the browser
+  // applies afterwards, or the browser has yet to apply one, or it composes.
+  isHeld() { return this.answering || this.browserEdit !== null || Boolean(this.composing); }
+
+  // Runs `change` of the element and gives it back the selection it had, where the element is
+  // not held (a composition's selection is the browser's).
+  keepingSelection(change) {
+    const start = this.element.selectionStart;
+    const end = this.element.selectionEnd;
+    change();
+    if (!this.isHeld() && start !== null) this.select(start, end);
   }
 
-  // The element shows the model: the text where it differs (assigning the value resets the
-  // browser's undo history and caret), then the selection. `shown` is the element's text, when
-  // the caller holds it: compared by identity with the model's (the usual case after an accepted
-  // edit), the check costs nothing, where reading the value back and comparing it costs a pass
-  // over the whole text.
-  showModel(shown = this.element.value) {
-    const element = this.element;
-    if (shown !== this.model.text) element.value = this.model.text;
-    if (element.selectionStart !== this.model.start || element.selectionEnd !== this.model.end) {
-      element.setSelectionRange(this.model.start, this.model.end);
+  // The element shows what code changed while it was held, once it is free.
+  showUnshown() {
+    if (this.unshown === null || this.isHeld()) return;
+    const unshown = this.unshown;
+    this.unshown = null;
+    if (unshown === 'text') {
+      this.showToolkit();
+    } else {
+      this.select(unshown.start, unshown.end);
     }
+  }
+
+  // The element shows the toolkit's text and selection, read from the toolkit.
+  showToolkit() {
+    this.unshown = null;
+    const toolkit = this.toolkit();
+    if (toolkit !== null) this.show(toolkit.text, toolkit.start, toolkit.end);
+  }
+
+  // What the toolkit holds, read for one event: its text, selection and marked range (null for
+  // none), or null for an input it no longer has.
+  toolkit() {
+    const text = this.port.toolkitText(this.id);
+    const selection = this.port.toolkitSelection(this.id);
+    if (text === null || selection === null) return null;
+    return {text, start: selection.start, end: selection.end, marked: selection.marked};
+  }
+
+  // The element shows `text` where it differs (assigning the value resets the browser's undo
+  // history and caret), then the selection.
+  show(text, start, end) {
+    if (this.element.value !== text) this.element.value = text;
+    this.select(start, end);
+  }
+
+  select(start, end) {
+    const element = this.element;
+    if (element.selectionStart !== start || element.selectionEnd !== end) {
+      element.setSelectionRange(start, end);
+    }
+  }
+
+  // Whether the element shows the toolkit's text: no edit, composition or half character is
+  // under way, and nothing that code changed waits to be shown.
+  showsToolkitText() {
+    return !this.isHeld() && this.halfTyped === null && this.unshown === null;
   }
 
   // --- The user's actions -----------------------------------------------------------------------
@@ -239,6 +289,9 @@ NkbWeb.DomPeer = class {
     if (event.isComposing || event.inputType === 'insertCompositionText') return;
     this.dropHalfTypedUnlessCompleted(event);
     const key = NkbWeb.DomPeer.keyOf(event);
+    // What the toolkit holds, for this event: the selection the user may have moved, the length
+    // the text will have.
+    let held = null;
     if (this.composing) {
       // Inside a composition only the Return and delete keys are the toolkit's (they commit the
       // marked text first, and so end the composition); the rest joins the marked text.
@@ -246,7 +299,8 @@ NkbWeb.DomPeer = class {
       this.composing = null;
     } else {
       this.settleUnfinishedEdit();
-      this.reportSelection();
+      held = this.port.toolkitSelection(this.id);
+      this.reportSelection(held);
     }
     if (key) {
       event.preventDefault();
@@ -255,11 +309,16 @@ NkbWeb.DomPeer = class {
       } else {
         this.port.pressDelete(this.id);
       }
-      this.showModelUnlessHeld();
+      this.showUnshown();
       return;
     }
     if (event.inputType === 'insertText' && typeof event.data === 'string') {
-      this.replaceBeforeBrowser(event);
+      // No input to put it to: nothing is typed.
+      if (held === null) {
+        event.preventDefault();
+      } else {
+        this.replaceBeforeBrowser(event, held.length);
+      }
     }
     // Any other edit is settled at "input", once the browser has shown what it did.
   }
@@ -282,7 +341,7 @@ NkbWeb.DomPeer = class {
   }
 
   // A first half of a surrogate pair that the next edit does not complete is no character: the
-  // element stops showing it, and the edit applies to the model's text.
+  // element stops showing it, and the edit applies to the toolkit's text.
   dropHalfTypedUnlessCompleted(event) {
     if (this.halfTyped === null) return;
     const completes = event.inputType === 'insertText' && typeof event.data === 'string' &&
@@ -290,51 +349,49 @@ NkbWeb.DomPeer = class {
     if (!completes || this.element.value !== this.halfTyped.shows) this.dropHalfTyped();
   }
 
+  // The element shows again what it showed before the half came, which the toolkit holds.
   dropHalfTyped() {
-    if (this.halfTyped === null) return;
+    const half = this.halfTyped;
+    if (half === null) return;
     this.halfTyped = null;
-    this.showModel();
+    this.show(half.before, half.start, half.end);
   }
 
-  // Puts a typed text to the toolkit as an edit of the selection; the browser applies it when
-  // the toolkit accepts it, and nothing happens when the toolkit refuses it. A text that ends in
-  // the first half of a surrogate pair is left to the browser to show, unjudged, until the
-  // second half comes: the pair is put then, replacing what the first half replaced.
-  replaceBeforeBrowser(event) {
+  // Puts a typed text to the toolkit as an edit of the selection (of a text of `length` units);
+  // the browser applies it when the toolkit accepts it, and nothing happens when the toolkit
+  // refuses it. A text that ends in the first half of a surrogate pair is left to the browser to
+  // show, unjudged, until the second half comes: the pair is put then, replacing what the first
+  // half replaced.
+  replaceBeforeBrowser(event, length) {
     const half = this.halfTyped;
     this.halfTyped = null;
     const start = half ? half.start : this.element.selectionStart;
     const end = half ? half.end : this.element.selectionEnd;
     const text = half ? half.text + event.data : event.data;
-    const before = this.model;
-    const applied = NkbWeb.TextEdits.splice(before.text, start, end, text);
     if (NkbWeb.TextEdits.endsInHighSurrogate(text)) {
-      this.halfTyped = {start, end, text, shows: applied.text};
+      // What the element shows until then, which the toolkit holds.
+      const before = half ? half.before : this.element.value;
+      const shows = NkbWeb.TextEdits.splice(before, start, end, text).text;
+      this.halfTyped = {start, end, text, before, shows};
       return;
     }
-    if (this.askToolkit(start, end, text, applied, before)) {
-      this.browserEdit = applied;
+    if (this.askToolkit(start, end, text)) {
+      this.browserEdit = {start, text, length: length - (end - start) + text.length};
     } else {
       event.preventDefault();
-      this.showModel();
+      if (half) this.show(half.before, start, end);
+      this.showUnshown();
     }
   }
 
-  // The toolkit's user edit. The model becomes the edit's result first, so that what code
-  // changes while the toolkit answers lands on top of it; a refused edit that code left alone
-  // leaves the model as it was.
-  askToolkit(start, end, text, applied, before) {
-    const pushes = this.pushes;
-    this.model = applied;
+  // The toolkit's user edit, with the element held while the toolkit answers.
+  askToolkit(start, end, text) {
     this.answering = true;
-    let accepted = false;
     try {
-      accepted = this.port.userReplace(this.id, start, end, text);
+      return this.port.userReplace(this.id, start, end, text);
     } finally {
       this.answering = false;
     }
-    if (!accepted && this.pushes === pushes) this.model = before;
-    return accepted;
   }
 
   onInput(event) {
@@ -350,7 +407,7 @@ NkbWeb.DomPeer = class {
     this.halfTyped = null;
     const expected = this.browserEdit;
     this.browserEdit = null;
-    this.settle(expected === null ? this.model.text : expected.text);
+    this.settle(expected);
   }
 
   // An accepted edit whose "input" never came (a browser that dropped it) is settled before the
@@ -359,25 +416,53 @@ NkbWeb.DomPeer = class {
     if (this.browserEdit === null) return;
     const expected = this.browserEdit;
     this.browserEdit = null;
-    this.settle(expected.text);
+    this.settle(expected);
   }
 
-  // The browser has edited the element on its own: `base` is what it was expected to show. A
-  // difference that the toolkit has not heard of goes to it as one edit, unless code has changed
-  // the text meanwhile (code wins). Then the element shows the toolkit's text and selection.
-  settle(base) {
-    const shown = this.element.value;
-    if (shown === base) {
-      this.showModel(base);
+  // The browser has edited the element on its own: `expected` is the accepted edit it was to
+  // apply, or null (the element showed the toolkit's text before). A difference that the toolkit
+  // has not heard of goes to it as one edit, unless code has changed the text meanwhile (code
+  // wins). Then the element shows the toolkit's text and selection.
+  settle(expected) {
+    if (this.unshown === 'text') {
+      this.showToolkit();
       return;
     }
-    if (base === this.model.text) {
-      const edit = NkbWeb.TextEdits.difference(base, shown);
-      this.askToolkit(
-          edit.start, edit.end, edit.text,
-          NkbWeb.TextEdits.splice(base, edit.start, edit.end, edit.text), this.model);
+    const shown = this.element.value;
+    if (expected !== null && NkbWeb.DomPeer.applied(shown, expected)) {
+      if (this.unshown === null) {
+        const caret = expected.start + expected.text.length;
+        this.select(caret, caret);
+      }
+      this.showUnshown();
+      return;
     }
-    this.showModel();
+    // The toolkit's text: with the accepted edit in it, if there was one.
+    const base = this.port.toolkitText(this.id);
+    if (base === null) return;
+    if (shown === base) {
+      // The toolkit's selection, where the browser's own edit may have left another.
+      this.unshown = null;
+      const selection = this.port.toolkitSelection(this.id);
+      if (selection !== null) this.select(selection.start, selection.end);
+      return;
+    }
+    const edit = NkbWeb.TextEdits.changedRegion(base, shown);
+    this.unshown = null;
+    if (!this.askToolkit(edit.start, edit.end, edit.text) || this.unshown !== null) {
+      // Refused, or code changed the text or selection in answer: the toolkit's stand.
+      this.showToolkit();
+    } else {
+      const caret = edit.start + edit.text.length;
+      this.select(caret, caret);
+    }
+  }
+
+  // Whether the element `shown` holds the accepted edit as the browser applies it: the edit's
+  // text where it was put, in a text of the length it makes. (The rest is what the element showed
+  // before, the toolkit's text, which no browser changes in the same edit.)
+  static applied(shown, expected) {
+    return shown.length === expected.length && shown.startsWith(expected.text, expected.start);
   }
 
   onKeyDown(event) {
@@ -435,67 +520,61 @@ NkbWeb.DomPeer = class {
   // committed.
   reportMarkedText(shown = this.shown()) {
     if (this.composing !== 'fresh' && this.composing !== 'marking') return;
+    const toolkit = this.toolkit();
+    if (toolkit === null) return;
     const value = shown.value;
-    const replaced = this.model.marked || this.model;
-    const region = NkbWeb.TextEdits.changedRegion(
-        this.model.text, value, replaced.start, replaced.end);
+    const replaced = toolkit.marked || toolkit;
+    const region =
+        NkbWeb.TextEdits.changedRegion(toolkit.text, value, replaced.start, replaced.end);
     if ((region.start !== replaced.start || region.end !== replaced.end) &&
-        !this.widenMarkedRange(region)) {
+        !this.widenMarkedRange(toolkit, region)) {
       return;
     }
     const clamp = (offset) => Math.min(Math.max(offset - region.start, 0), region.text.length);
     const text = region.text;
     const start = clamp(shown.start);
     const end = clamp(shown.end);
-    if (this.composing === 'marking' && this.isMarkedInModel(region.start, text, start, end)) {
+    if (this.composing === 'marking' &&
+        NkbWeb.DomPeer.holdsMarked(toolkit, region.start, text, start, end)) {
       return;
     }
     this.composing = 'marking';
-    const pushes = this.pushes;
-    const before = this.model;
-    // What the toolkit holds after the step.
-    const marked = text.length > 0 ? {start: region.start, end: region.start + text.length} : null;
-    this.model = {text: value, start: region.start + start, end: region.start + end, marked};
-    if (!this.port.setMarkedText(this.id, text, start, end) && this.pushes === pushes) {
-      this.abandonComposition(before);
+    // Refused, the toolkit has no part in this composition any more (unless code ended it).
+    if (!this.port.setMarkedText(this.id, text, start, end) && this.composing === 'marking') {
+      this.composing = 'abandoned';
     }
   }
 
+  // Whether the toolkit hears the composition's steps: code has not ended it meanwhile.
+  putsSteps() { return this.composing === 'fresh' || this.composing === 'marking'; }
+
   // Whether the toolkit holds `text` marked at `at` already, with the selection start..end of it
   // (an empty step leaves nothing marked, and the caret at `at`).
-  isMarkedInModel(at, text, start, end) {
-    const model = this.model;
-    const marked = model.marked || {start: at, end: at};
-    return marked.start === at && model.text.slice(marked.start, marked.end) === text &&
-        model.start === at + start && model.end === at + end;
+  static holdsMarked(toolkit, at, text, start, end) {
+    const marked = toolkit.marked || {start: at, end: at};
+    return marked.start === at && marked.end - marked.start === text.length &&
+        toolkit.text.startsWith(text, at) && toolkit.start === at + start &&
+        toolkit.end === at + end;
   }
 
   // The browser changed the text outside what the step replaces (a key deleted what came before
   // it): the toolkit's marked text is taken out, and the wider range, in the toolkit's text
   // without it, selected, for the next step to replace. False when the toolkit refused.
-  widenMarkedRange(region) {
-    const model = this.model;
-    const replaced = model.marked || model;
-    const pushes = this.pushes;
-    // Without the marked text (or the selection the composition began on) the toolkit holds this.
-    const remaining = model.text.slice(0, replaced.start) + model.text.slice(replaced.end);
-    const suffix = model.text.length - region.end;
-    const widened = {start: region.start, end: remaining.length - suffix};
-    this.model = {text: remaining, start: widened.start, end: widened.end, marked: null};
-    if (!this.port.setMarkedText(this.id, '', 0, 0) || this.pushes !== pushes) {
-      if (this.pushes === pushes) this.abandonComposition(model);
+  widenMarkedRange(toolkit, region) {
+    const replaced = toolkit.marked || toolkit;
+    // Without the marked text (or the selection the composition began on) the toolkit holds
+    // this much.
+    const remaining = toolkit.text.length - (replaced.end - replaced.start);
+    const suffix = toolkit.text.length - region.end;
+    const widened = {start: region.start, end: remaining - suffix};
+    if (!this.port.setMarkedText(this.id, '', 0, 0)) {
+      if (this.putsSteps()) this.composing = 'abandoned';
       return false;
     }
-    this.port.userSelect(this.id, widened.start, widened.end);
-    if (this.pushes !== pushes) return false;
+    if (this.putsSteps()) this.port.userSelect(this.id, widened.start, widened.end);
+    if (!this.putsSteps()) return false;
     this.composing = 'fresh';
     return true;
-  }
-
-  // The toolkit has no part in this composition any more: its end shows the toolkit's text.
-  abandonComposition(model) {
-    this.model = model;
-    this.composing = 'abandoned';
   }
 
   onCompositionEnd() {
@@ -511,15 +590,14 @@ NkbWeb.DomPeer = class {
     this.composing = null;
     this.browserEdit = null;
     if (composing === 'marking') {
-      const pushes = this.pushes;
+      // Committed, the marked text stays in the text as it stood; the toolkit shows what it
+      // made of it.
       this.port.commitMarkedText(this.id);
-      // Committed, the marked text stays in the text as it stood.
-      if (this.pushes === pushes) this.model = Object.assign({}, this.model, {marked: null});
-      this.showModel();
+      this.showUnshown();
     } else if (composing === 'fresh') {
-      this.settle(this.model.text);
+      this.settle(null);
     } else {
-      this.showModel();
+      this.showToolkit();
     }
   }
 
@@ -528,25 +606,23 @@ NkbWeb.DomPeer = class {
   // put, when the step reaches beyond what it replaces (the toolkit then hears it as a step first)
   // or repeats the marked text as the toolkit holds it.
   commitInOneEdit() {
+    const toolkit = this.toolkit();
+    if (toolkit === null) return false;
     const value = this.element.value;
-    const replaced = this.model.marked || this.model;
-    const region = NkbWeb.TextEdits.changedRegion(
-        this.model.text, value, replaced.start, replaced.end);
+    const replaced = toolkit.marked || toolkit;
+    const region =
+        NkbWeb.TextEdits.changedRegion(toolkit.text, value, replaced.start, replaced.end);
     if (region.start !== replaced.start || region.end !== replaced.end) return false;
-    const caret = region.start + region.text.length;
     if (this.composing === 'marking' &&
-        this.isMarkedInModel(region.start, region.text, this.model.start - region.start,
-                             this.model.end - region.start)) {
+        NkbWeb.DomPeer.holdsMarked(toolkit, region.start, region.text,
+                                   toolkit.start - region.start, toolkit.end - region.start)) {
       return false;
     }
     this.composing = null;
     this.browserEdit = null;
-    const pushes = this.pushes;
-    const before = this.model;
-    this.model = {text: value, start: caret, end: caret, marked: null};
-    // The toolkit shows what it made of the commit; without its word, what it held stands.
-    if (!this.port.commitText(this.id, region.text) && this.pushes === pushes) this.model = before;
-    this.showModel();
+    // The toolkit shows what it made of the commit; without its word, what it holds.
+    if (!this.port.commitText(this.id, region.text)) this.showToolkit();
+    this.showUnshown();
     return true;
   }
 
@@ -555,16 +631,15 @@ NkbWeb.DomPeer = class {
     this.reportSelection();
   }
 
-  // Tells the toolkit of a selection that the user moved, while the element shows the model's
-  // text (otherwise an edit is under way and its settling places the caret). The text is compared
-  // last: a selection that has not moved (every key typed) costs no pass over it.
-  reportSelection() {
+  // Tells the toolkit of a selection that the user moved, while the element shows the toolkit's
+  // text (otherwise an edit is under way and its settling places the caret). `held`: the
+  // toolkit's selection, where the caller has read it.
+  reportSelection(held) {
     const start = this.element.selectionStart;
     const end = this.element.selectionEnd;
-    if (start === null) return;
-    if (start === this.model.start && end === this.model.end) return;
-    if (this.element.value !== this.model.text) return;
-    this.model = {text: this.model.text, start, end};
+    if (start === null || !this.showsToolkitText()) return;
+    const selection = held === undefined ? this.port.toolkitSelection(this.id) : held;
+    if (selection === null || (start === selection.start && end === selection.end)) return;
     this.port.userSelect(this.id, start, end);
   }
 

@@ -23,47 +23,30 @@ NkbWeb.TextEdits = (function() {
     };
   }
 
-  // The edit {start, end, text} that turns `before` into `after`: the longest common prefix and
-  // suffix are kept and the rest replaced. Neither end splits a surrogate pair, so the edit's
-  // range and text hold whole characters.
-  function difference(before, after) {
-    const shorter = Math.min(before.length, after.length);
-    let prefix = 0;
-    while (prefix < shorter && before.charCodeAt(prefix) === after.charCodeAt(prefix)) ++prefix;
-    if (prefix > 0 && isHighSurrogate(before.charCodeAt(prefix - 1))) --prefix;
-    let suffix = 0;
-    while (suffix < shorter - prefix &&
-           before.charCodeAt(before.length - 1 - suffix) ===
-               after.charCodeAt(after.length - 1 - suffix)) {
-      ++suffix;
-    }
-    if (suffix > 0 && isLowSurrogate(before.charCodeAt(before.length - suffix))) --suffix;
-    return {
-      start: prefix,
-      end: before.length - suffix,
-      text: after.slice(prefix, after.length - suffix),
-    };
-  }
-
   // What of `after` stands in place of start..end of `before` ({start, end} in `before`, and the
   // `text` of `after` there): that range, widened to cover whatever else differs between the
-  // two, and no further. Neither end splits a surrogate pair.
+  // two, and no further. Without a range, the one edit that turns `before` into `after`: the
+  // longest common prefix and suffix kept, the rest replaced. One scan from each end, which
+  // never splits a surrogate pair (a range's own ends are the caller's to choose).
   function changedRegion(before, after, start, end) {
+    const prefixLimit = start === undefined ? Infinity : start;
+    const suffixLimit = end === undefined ? Infinity : before.length - end;
     const shorter = Math.min(before.length, after.length);
     let prefix = 0;
-    while (prefix < start && prefix < shorter &&
+    while (prefix < prefixLimit && prefix < shorter &&
            before.charCodeAt(prefix) === after.charCodeAt(prefix)) {
       ++prefix;
     }
-    if (prefix > 0 && prefix < start && isHighSurrogate(before.charCodeAt(prefix - 1))) --prefix;
+    if (prefix > 0 && prefix < prefixLimit && isHighSurrogate(before.charCodeAt(prefix - 1))) {
+      --prefix;
+    }
     let suffix = 0;
-    const keptAfter = before.length - end;
-    while (suffix < keptAfter && suffix < shorter - prefix &&
+    while (suffix < suffixLimit && suffix < shorter - prefix &&
            before.charCodeAt(before.length - 1 - suffix) ===
                after.charCodeAt(after.length - 1 - suffix)) {
       ++suffix;
     }
-    if (suffix > 0 && suffix < keptAfter &&
+    if (suffix > 0 && suffix < suffixLimit &&
         isLowSurrogate(before.charCodeAt(before.length - suffix))) {
       --suffix;
     }
@@ -73,6 +56,9 @@ NkbWeb.TextEdits = (function() {
       text: after.slice(prefix, after.length - suffix),
     };
   }
+
+  // The edit {start, end, text} that turns `before` into `after`.
+  function difference(before, after) { return changedRegion(before, after); }
 
   // Whether `text` ends in the first half of a surrogate pair, or begins with the second half.
   function endsInHighSurrogate(text) {

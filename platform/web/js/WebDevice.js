@@ -9,6 +9,13 @@
 //                                               marked text (or the selection), `text`'s
 //                                               start..end selected; true when the toolkit took it
 //   commitMarkedText(id)                        the input method committed its marked text
+//   commitText(id, text) -> bool                the input method committed `text` in place of
+//                                               the marked text (or the selection); true when
+//                                               the toolkit took it
+//   toolkitText(id) -> text or null             what the toolkit holds, read when an event needs
+//   toolkitSelection(id) -> {start, end,        it (null for an input it no longer has): its
+//       marked: {start, end} or null, length}   text, selection, marked range and the text's
+//       or null                                 length; the peers keep no copy
 //   pressReturn(id), pressDelete(id)            the Return and delete keys
 //   userSelect(id, start, end)                  the user moved the selection
 //   userDismiss(id)                             the user dismissed the keyboard
@@ -166,10 +173,7 @@ NkbWeb.WebDevice = class {
     if (peer) change(peer);
   }
 
-  // `marked`: the toolkit's marked range ({start, end}), or null.
-  setText(id, text, start, end, marked) {
-    this.withPeer(id, (peer) => peer.setText(text, start, end, marked));
-  }
+  setText(id, text, start, end) { this.withPeer(id, (peer) => peer.setText(text, start, end)); }
 
   setSelection(id, start, end) { this.withPeer(id, (peer) => peer.setSelection(start, end)); }
 

@@ -66,8 +66,33 @@ class ToolkitModel {
     const input = this.inputs.get(id);
     if (!input) return false;
     if (!input.marked) input.marked = {start: input.start, end: input.end};
-    input.marked.text = text;
+    Object.assign(input.marked, {text, selected: {start, end}});
     return true;
+  }
+
+  // What the input holds as a toolkit shows it, which the page reads when an event needs it:
+  // the marked text in place of what it replaces, and selected as the input method said.
+  toolkitText(id) {
+    const input = this.inputs.get(id);
+    if (!input) return null;
+    const marked = input.marked;
+    return marked ? NkbWeb.TextEdits.splice(input.text, marked.start, marked.end, marked.text).text :
+                    input.text;
+  }
+
+  toolkitSelection(id) {
+    const input = this.inputs.get(id);
+    if (!input) return null;
+    const marked = input.marked;
+    const length = this.toolkitText(id).length;
+    if (!marked) return {start: input.start, end: input.end, marked: null, length};
+    const end = marked.start + marked.text.length;
+    return {
+      start: marked.start + marked.selected.start,
+      end: marked.start + marked.selected.end,
+      marked: marked.text.length > 0 ? {start: marked.start, end} : null,
+      length,
+    };
   }
 
   commitMarkedText(id) {
