@@ -22,7 +22,7 @@ test('the difference between two texts is one edit of whole characters', () => {
     ['\u{1F600}\u{1F601}', '\u{1F601}', {start: 0, end: 2, text: ''}],
   ];
   for (const [before, after, edit] of cases) {
-    const found = TextEdits.difference(before, after);
+    const found = TextEdits.changedRegion(before, after);
     assert.deepEqual({...found}, edit, `${before} -> ${after}`);
     const spliced = TextEdits.splice(before, found.start, found.end, found.text);
     assert.equal(spliced.text, after);

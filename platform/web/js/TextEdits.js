@@ -57,9 +57,6 @@ NkbWeb.TextEdits = (function() {
     };
   }
 
-  // The edit {start, end, text} that turns `before` into `after`.
-  function difference(before, after) { return changedRegion(before, after); }
-
   // Whether `text` ends in the first half of a surrogate pair, or begins with the second half.
   function endsInHighSurrogate(text) {
     return text.length > 0 && isHighSurrogate(text.charCodeAt(text.length - 1));
@@ -68,5 +65,5 @@ NkbWeb.TextEdits = (function() {
     return text.length > 0 && isLowSurrogate(text.charCodeAt(0));
   }
 
-  return {splice, difference, changedRegion, endsInHighSurrogate, beginsWithLowSurrogate};
+  return {splice, changedRegion, endsInHighSurrogate, beginsWithLowSurrogate};
 })();
