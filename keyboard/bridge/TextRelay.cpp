@@ -338,7 +338,8 @@ void TextRelay::discardComposition() {
   auto* input = dynamic_cast<platform::TextInput*>(views_.current());
   const auto marked = input ? input->markedTextRange() : std::nullopt;
   using End = nkb::TextSession::CompositionEnd;
-  if (textSession_.discard(marked.has_value()) != End::Unmark) return;
+  // Unmark comes only with marked text; the compiler cannot tell.
+  if (textSession_.discard(marked.has_value()) != End::Unmark || !marked) return;
   writeBack(*input, {marked->start.offset, marked->end.offset - marked->start.offset}, u"");
   const Selection selection = selectionOf(*input);
   extended_.onCompositionUpdate(input->text(), selection.start, selection.end, -1, -1);
